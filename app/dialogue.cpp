@@ -1,0 +1,154 @@
+#include "dialogue.h"
+
+#include <cmath>
+#include <cstdio>
+#include <optional>
+#include <string>
+
+#include "input_parsing.h"
+#include "root_finder.h"
+
+namespace polyroots {
+
+namespace {
+
+constexpr QuadraticFactor kFirstFactorStart{.s = 0.271828, .r = 0.314159};
+constexpr int kOrderDigits = 2;  // 1 to kMaxOrder has at most two digits
+
+void writeLineEnd(std::ostream& out) { out << '\n' << std::flush; }
+
+void writeError(std::ostream& out, const std::string& message) {
+  out << "Error! " << message;
+  writeLineEnd(out);
+}
+
+// Flushes the pending prompt and reads the next answer; reports the end of
+// input itself.
+std::optional<std::string> readAnswer(std::istream& in, std::ostream& out) {
+  out.flush();
+  std::string token;
+  if (!(in >> token)) {
+    writeError(out, "Unexpected end of input.");
+    return std::nullopt;
+  }
+  return token;
+}
+
+// Reads an order; reports anything but an order from 1 to kMaxOrder.
+std::optional<int> readOrder(std::istream& in, std::ostream& out) {
+  const std::optional<std::string> answer = readAnswer(in, out);
+  if (!answer) return std::nullopt;
+  if (!isWholeNumber(*answer)) {
+    writeError(out, "Invalid order: not a whole number.");
+    return std::nullopt;
+  }
+  const std::string order = plainDecimal(*answer);
+  const bool inRange = order[0] != '-' && order.size() <= kOrderDigits &&
+                       std::stoi(order) >= 1 && std::stoi(order) <= kMaxOrder;
+  if (!inRange) {
+    writeError(out, "Invalid order: n = " + order);
+    return std::nullopt;
+  }
+  return std::stoi(order);
+}
+
+// Reads a finite decimal number; reports anything else.
+std::optional<double> readNumber(std::istream& in, std::ostream& out) {
+  const std::optional<std::string> answer = readAnswer(in, out);
+  if (!answer) return std::nullopt;
+  if (!isDecimalNumber(*answer)) {
+    writeError(out, "Invalid input: not a number.");
+    return std::nullopt;
+  }
+  const double value = decimalValue(*answer);
+  if (!std::isfinite(value)) {
+    writeError(out, "Number out of range.");
+    return std::nullopt;
+  }
+  return value;
+}
+
+// Asks the person for new starting values after a convergence failure. An
+// answer of s = 0, or any failed read, ends the run.
+bool askForNewStart(std::istream& in, std::ostream& out,
+                    QuadraticFactor& factor) {
+  writeError(out, "Convergence failure in quadratic x^2 + r*x + s.");
+  out << "Enter new trial value for 'r': ";
+  const std::optional<double> r = readNumber(in, out);
+  if (!r) return false;
+  out << "Enter new trial value for 's' ( 0 to exit): ";
+  const std::optional<double> s = readNumber(in, out);
+  if (!s || *s == 0.0) return false;
+  factor = {.s = *s, .r = *r};
+  return true;
+}
+
+// Sign always, one digit, point, 15 digits, e, signed exponent of at least
+// two digits: +2.000000000000000e+00.
+void writeRootPart(std::ostream& out, double value) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%+.15e", value);
+  out << text;
+}
+
+}  // namespace
+
+int runDialogue(std::istream& in, std::ostream& out) {
+  double coefficients[kArrayCapacity];
+  double table[kArrayCapacity];
+  double realParts[kArrayCapacity];
+  double imagParts[kArrayCapacity];
+
+  out << "Polynomial order (1 <= n <= 20): ";
+  const std::optional<int> order = readOrder(in, out);
+  if (!order) return 1;
+  const int n = *order;
+
+  out << "Enter coefficients, high order to low order";
+  writeLineEnd(out);
+  for (int i = 0; i <= n; ++i) {
+    out << "C[" << n - i << "] * x^" << n - i << " : ";
+    const std::optional<double> coefficient = readNumber(in, out);
+    if (!coefficient) return 1;
+    coefficients[i] = *coefficient;
+    if (coefficients[0] == 0.0) {
+      writeError(out, "Highest coefficient cannot be 0.");
+      return 0;
+    }
+  }
+  if (coefficients[n] == 0.0) {
+    writeError(out, "Lowest coefficient (constant term) cannot be 0.");
+    return 0;
+  }
+  if (!hasFiniteMonicForm(coefficients, n)) {
+    writeError(out,
+               "Coefficients out of range: dividing by the highest "
+               "coefficient overflows.");
+    return 1;
+  }
+
+  QuadraticFactor factor = kFirstFactorStart;
+  RestartGenerator restarts;
+  const bool solved = factorize(
+      coefficients, n, factor, table, restarts,
+      [&](QuadraticFactor& next) { return askForNewStart(in, out, next); });
+  if (!solved) return 1;
+  const int count = rootsFromFactors(table, n, realParts, imagParts);
+
+  writeLineEnd(out);
+  out << "Roots (" << count << " found):";
+  writeLineEnd(out);
+  for (int j = 0; j < n; ++j) {
+    // A root whose parts are both zero, of either sign, is not listed.
+    if (realParts[j] != 0.0 || imagParts[j] != 0.0) {
+      writeRootPart(out, realParts[j]);
+      out << ' ';
+      writeRootPart(out, imagParts[j]);
+      out << 'I';
+      writeLineEnd(out);
+    }
+  }
+  return 0;
+}
+
+}  // namespace polyroots

@@ -1,0 +1,62 @@
+#include "input_parsing.h"
+
+#include <cctype>
+#include <cstdlib>
+
+namespace polyroots {
+
+namespace {
+
+bool isDigit(char c) { return std::isdigit(static_cast<unsigned char>(c)) != 0; }
+
+bool isSign(char c) { return c == '+' || c == '-'; }
+
+// Advances pos past a run of digits and returns how many there were.
+std::size_t skipDigits(const std::string& text, std::size_t& pos) {
+  const std::size_t start = pos;
+  while (pos < text.size() && isDigit(text[pos])) ++pos;
+  return pos - start;
+}
+
+}  // namespace
+
+bool isWholeNumber(const std::string& token) {
+  std::size_t pos = 0;
+  if (pos < token.size() && isSign(token[pos])) ++pos;
+  return skipDigits(token, pos) > 0 && pos == token.size();
+}
+
+std::string plainDecimal(const std::string& wholeNumber) {
+  const bool negative = wholeNumber[0] == '-';
+  const std::size_t firstDigit = isSign(wholeNumber[0]) ? 1 : 0;
+  const std::size_t firstNonZero = wholeNumber.find_first_not_of('0', firstDigit);
+  if (firstNonZero == std::string::npos) return "0";
+  std::string plain = negative ? "-" : "";
+  plain.append(wholeNumber, firstNonZero);
+  return plain;
+}
+
+bool isDecimalNumber(const std::string& token) {
+  std::size_t pos = 0;
+  if (pos < token.size() && isSign(token[pos])) ++pos;
+  std::size_t digits = skipDigits(token, pos);
+  if (pos < token.size() && token[pos] == '.') {
+    ++pos;
+    digits += skipDigits(token, pos);
+  }
+  if (digits == 0) return false;
+  if (pos < token.size() && (token[pos] == 'e' || token[pos] == 'E')) {
+    ++pos;
+    if (pos < token.size() && isSign(token[pos])) ++pos;
+    if (skipDigits(token, pos) == 0) return false;
+  }
+  return pos == token.size();
+}
+
+double decimalValue(const std::string& decimalNumber) {
+  // strtod rounds to nearest and gives an infinity on overflow; the
+  // underflow it reports is a rounding towards zero, which is wanted here.
+  return std::strtod(decimalNumber.c_str(), nullptr);
+}
+
+}  // namespace polyroots

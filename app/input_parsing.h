@@ -1,0 +1,25 @@
+// Checks on the answers typed at the dialogue's prompts. Each answer is one
+// whitespace-delimited token.
+#pragma once
+
+#include <string>
+
+namespace polyroots {
+
+// An optional + or - followed by decimal digits only.
+bool isWholeNumber(const std::string& token);
+
+// A whole number in plain decimal: no plus sign, no leading zeros, and a minus
+// sign only when it is negative and not zero ("-007" gives "-7", "-0" gives
+// "0"). Works for numbers of any size.
+std::string plainDecimal(const std::string& wholeNumber);
+
+// An optional sign, digits with an optional decimal point (at least one digit
+// in all), and an optional exponent: e or E, an optional sign, and digits.
+bool isDecimalNumber(const std::string& token);
+
+// The double nearest to a decimal number accepted by isDecimalNumber; an
+// infinity when its magnitude rounds beyond the largest finite double.
+double decimalValue(const std::string& decimalNumber);
+
+}  // namespace polyroots

@@ -1,0 +1,16 @@
+// Extraction of quadratic factors one after another, with deflation.
+#pragma once
+
+#include "root_finder.h"
+
+namespace polyroots {
+
+// Fills the factor table (layout as for factorize) for a monic polynomial of
+// order n, 3 <= n <= kMaxOrder. coefficients is read only; factor holds the
+// starting values for the first factor and is overwritten. Returns false when
+// askForNewStart ended the run.
+bool extractFactors(const double* coefficients, int n, QuadraticFactor& factor,
+                    double* table, RestartGenerator& restarts,
+                    const RecoveryPrompt& askForNewStart);
+
+}  // namespace polyroots

@@ -1,0 +1,20 @@
+#include "restart_generator.h"
+
+namespace polyroots {
+
+namespace {
+
+constexpr std::uint64_t kMultiplier = 0x0000015A00004E35;
+
+}  // namespace
+
+std::uint32_t nextDraw(RestartGenerator& generator) {
+  generator.state = generator.state * kMultiplier + 1;
+  return static_cast<std::uint32_t>((generator.state >> 32) & 0x7FFFFFFF);
+}
+
+double nextRestartValue(RestartGenerator& generator) {
+  return static_cast<double>(static_cast<int>(nextDraw(generator) % 8) - 4);
+}
+
+}  // namespace polyroots

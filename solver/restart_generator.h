@@ -1,0 +1,16 @@
+// Random restart values for the factor extraction.
+#pragma once
+
+#include <cstdint>
+
+#include "root_finder.h"
+
+namespace polyroots {
+
+// Advances the generator by one draw and returns it, from 0 to 2^31 - 1.
+std::uint32_t nextDraw(RestartGenerator& generator);
+
+// A restart value from one draw: (draw mod 8) - 4, an integer from -4 to 3.
+double nextRestartValue(RestartGenerator& generator);
+
+}  // namespace polyroots

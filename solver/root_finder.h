@@ -1,0 +1,69 @@
+// Polynomial root finder: Bairstow's method with deflation.
+//
+// Polynomials are arrays of doubles, highest order first: element 0 holds the
+// coefficient of x^n and element n the constant term. The root finder factors a
+// polynomial into monic quadratics x^2 + r*x + s (plus one linear factor x + c
+// for odd orders) and turns those factors into roots.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+
+namespace polyroots {
+
+inline constexpr int kMaxOrder = 20;
+inline constexpr int kMaxIterations = 500;
+
+// Capacity of the coefficient array, the factor table and each root array.
+inline constexpr int kArrayCapacity = kMaxOrder + 1;
+
+// The quadratic x^2 + r*x + s.
+struct QuadraticFactor {
+  double s;
+  double r;
+};
+
+// Source of the random restart values for factors the iteration cannot find.
+// One draw: state = state * 0x0000015A00004E35 + 1 (mod 2^64), drawing
+// (state >> 32) & 0x7FFFFFFF. A run uses one generator for all its factors.
+struct RestartGenerator {
+  std::uint64_t state = 22695478;
+};
+
+// Asked when a factor still does not fit after five attempts. It either writes
+// new starting values into the factor and returns true, or returns false to end
+// the run.
+using RecoveryPrompt = std::function<bool(QuadraticFactor& factor)>;
+
+// Makes the polynomial of order n (1 to kMaxOrder) monic and factors it.
+//
+// coefficients: n+1 doubles, element 0 not zero; rewritten in place so that
+//   element 0 is 1.0 and every other element is divided by the old element 0.
+// factor: starting values for the first quadratic factor (orders 3 and up);
+//   overwritten with the last factor worked on. Orders 1 and 2 leave it alone.
+// table: receives the factors. The quadratic taken from the working polynomial
+//   of order k is table[k-2] = r, table[k-1] = s. A quadratic rest is
+//   table[0] = r, table[1] = s; a linear rest x + c is table[0] = c.
+// restarts: advanced by the random restarts, if any.
+// askForNewStart: consulted when a factor cannot be found automatically.
+//
+// Returns true when the table is filled, false when askForNewStart ended the
+// run (the table is then incomplete).
+bool factorize(double* coefficients, int n, QuadraticFactor& factor,
+               double* table, RestartGenerator& restarts,
+               const RecoveryPrompt& askForNewStart);
+
+// True when dividing each coefficient of the polynomial of order n by the
+// highest one, as factorize does, gives only finite values.
+bool hasFiniteMonicForm(const double* coefficients, int n);
+
+// Solves every factor of a table filled by factorize for order n, writing the
+// roots at the positions their factor occupies: realParts[j] and
+// imagParts[j] for j = 0 to n-1. Of two real roots of a quadratic the larger
+// magnitude comes first; of a complex pair the one with positive imaginary
+// part. Returns the count of roots found: a quadratic with a double root at
+// zero adds none.
+int rootsFromFactors(const double* table, int n, double* realParts,
+                     double* imagParts);
+
+}  // namespace polyroots

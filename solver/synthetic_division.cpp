@@ -1,0 +1,28 @@
+#include "synthetic_division.h"
+
+#include "extended.h"
+
+namespace polyroots {
+
+void deflateByQuadratic(const double* poly, int m, double* quotient,
+                        const QuadraticFactor& factor, double& remainder) {
+  const double r = factor.r;
+  const double s = factor.s;
+  double* b = quotient;
+  b[1] = toDouble(Extended(poly[1]) - r);
+  for (int i = 2; i <= m; ++i) {
+    b[i] = toDouble(Extended(poly[i]) - Extended(r) * b[i - 1] -
+                    Extended(s) * b[i - 2]);
+  }
+  remainder = toDouble(magnitude(b[m - 1]) + magnitude(b[m]));
+}
+
+void scaledDerivative(const double* poly, int m, double* out) {
+  out[0] = 1.0;
+  for (int i = 1; i <= m - 1; ++i) {
+    // The product is divided before any rounding to double.
+    out[i] = toDouble(Extended(m - i) * poly[i] / Extended(m));
+  }
+}
+
+}  // namespace polyroots

@@ -1,0 +1,96 @@
+#include "derivative_refinement.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "bairstow_iteration.h"
+#include "synthetic_division.h"
+
+namespace polyroots {
+namespace {
+
+constexpr QuadraticFactor kDialogueStart{.s = 0.271828, .r = 0.314159};
+constexpr double kUntouchedStep = -1.0;
+constexpr int kUntouchedCounter = -1;
+
+TEST(RefineFromDerivative, TakesALowOrderPolynomialAsTheFactor) {
+  const struct {
+    const char* name;
+    std::vector<double> d;
+    double r, s;
+  } cases[] = {
+      {"quadratic", {1, 3, 2}, 3, 2},
+      {"cubic with a near-zero constant term", {1, 3, 2, 1e-17}, 3, 2},
+      {"cubic with a negative near-zero constant term", {1, 3, 2, -9e-17}, 3, 2},
+  };
+  for (const auto& c : cases) {
+    QuadraticFactor factor = kDialogueStart;
+    double stepSize = kUntouchedStep;
+    int counter = kUntouchedCounter;
+    refineFromDerivative(c.d.data(), static_cast<int>(c.d.size()) - 1, factor,
+                         stepSize, counter);
+    EXPECT_EQ(factor.r, c.r) << c.name;
+    EXPECT_EQ(factor.s, c.s) << c.name;
+    EXPECT_EQ(stepSize, kUntouchedStep) << c.name;
+    EXPECT_EQ(counter, kUntouchedCounter) << c.name;
+  }
+}
+
+TEST(RefineFromDerivative, BelowOrderTwoLeavesEverythingAsItWas) {
+  // The scaled derivative of x^3 + 4x^2 - 9.5: x^2 + (8/3)x, constant zero.
+  const double d[] = {1, 8.0 / 3.0, 0};
+  QuadraticFactor factor = kDialogueStart;
+  double stepSize = kUntouchedStep;
+  int counter = kUntouchedCounter;
+  refineFromDerivative(d, 2, factor, stepSize, counter);
+  EXPECT_EQ(factor.r, kDialogueStart.r);
+  EXPECT_EQ(factor.s, kDialogueStart.s);
+  EXPECT_EQ(stepSize, kUntouchedStep);
+  EXPECT_EQ(counter, kUntouchedCounter);
+}
+
+TEST(RefineFromDerivative, QuickConvergenceIsAcceptedWithoutDescending) {
+  const double cubic[] = {1, -6, 11, -6};
+  QuadraticFactor factor{.s = 2.0000001, .r = -3.0000001};
+  double stepSize = kUntouchedStep;
+  int counter = kUntouchedCounter;
+  refineFromDerivative(cubic, 3, factor, stepSize, counter);
+  EXPECT_EQ(factor.r, -3.0);
+  EXPECT_EQ(factor.s, 2.0);
+  EXPECT_LE(counter, 5);
+  EXPECT_LT(stepSize, 1e-12);
+}
+
+TEST(RefineFromDerivative, NeitherConvergedNorDescendedLeavesTheFactor) {
+  // The iteration runs 500 steps and moves the factor far.
+  const double cubic[] = {1, 4, 0, -9.5};
+  QuadraticFactor factor = kDialogueStart;
+  double stepSize = kUntouchedStep;
+  int counter = kUntouchedCounter;
+  refineFromDerivative(cubic, 3, factor, stepSize, counter);
+  EXPECT_EQ(factor.r, kDialogueStart.r);
+  EXPECT_EQ(factor.s, kDialogueStart.s);
+  EXPECT_EQ(counter, kMaxIterations + 1);
+  EXPECT_GE(stepSize, 1e-12);
+}
+
+TEST(RefineFromDerivative, QuadrupleRootIsFoundOnTheSecondDerivative) {
+  // As the extraction does for (x - 1)^4: the iteration on the quartic fails,
+  // its derivative (x - 1)^3 converges slowly without moving far, and the
+  // next derivative (x - 1)^2 is the factor.
+  const double quartic[] = {1, -4, 6, -4, 1};
+  double scratch[5] = {1.0};
+  QuadraticFactor factor = kDialogueStart;
+  double stepSize = 0.0;
+  int counter = 0;
+  bairstowIterate(quartic, 4, scratch, factor, stepSize, counter);
+  ASSERT_EQ(counter, kMaxIterations + 1);
+  scaledDerivative(quartic, 4, scratch);
+  refineFromDerivative(scratch, 3, factor, stepSize, counter);
+  EXPECT_EQ(factor.r, -2.0);
+  EXPECT_EQ(factor.s, 1.0);
+}
+
+}  // namespace
+}  // namespace polyroots

@@ -1,0 +1,64 @@
+#include "input_parsing.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+namespace polyroots {
+namespace {
+
+TEST(WholeNumber, AcceptsSignedDigitsOnly) {
+  for (const char* token : {"5", "+5", "-3", "05", "-0", "000", "99999999999"}) {
+    EXPECT_TRUE(isWholeNumber(token)) << token;
+  }
+  for (const char* token : {"", "+", "-", "abc", "3.5", "2x", "1e1", "+-1",
+                            " 1", "0x10"}) {
+    EXPECT_FALSE(isWholeNumber(token)) << token;
+  }
+}
+
+TEST(WholeNumber, PlainDecimalDropsPlusSignAndLeadingZeros) {
+  const struct {
+    const char* token;
+    const char* plain;
+  } cases[] = {{"21", "21"},  {"+21", "21"},      {"-3", "-3"},
+               {"-0", "0"},   {"000", "0"},       {"+000", "0"},
+               {"-007", "-7"}, {"0099999999999", "99999999999"}};
+  for (const auto& c : cases) EXPECT_EQ(plainDecimal(c.token), c.plain) << c.token;
+}
+
+TEST(DecimalNumber, AcceptsSignDigitsPointAndExponent) {
+  for (const char* token : {"2", "-4", "+1.5", ".5", "5.", "1e-3", "2E+10",
+                            "-.5e3", "0", "-0.0", "1e400", "007"}) {
+    EXPECT_TRUE(isDecimalNumber(token)) << token;
+  }
+}
+
+TEST(DecimalNumber, RejectsEverythingElse) {
+  for (const char* token : {"", "abc", "1.2.3", "inf", "nan", "infinity",
+                            "0x10", "1e", "1e+", "--1", "1,5", ".", "+.",
+                            "e5", ".e5", "1e5.0", "1 ", "+-1"}) {
+    EXPECT_FALSE(isDecimalNumber(token)) << token;
+  }
+}
+
+TEST(DecimalNumber, ValueIsTheNearestDouble) {
+  EXPECT_EQ(decimalValue("0.1"), 0.1);
+  EXPECT_EQ(decimalValue("+1.5"), 1.5);
+  EXPECT_EQ(decimalValue(".5"), 0.5);
+  EXPECT_EQ(decimalValue("2E+10"), 2e10);
+  EXPECT_EQ(decimalValue("1.7976931348623157e308"),
+            std::numeric_limits<double>::max());
+  EXPECT_EQ(decimalValue("4.9e-324"), std::numeric_limits<double>::denorm_min());
+  EXPECT_TRUE(std::signbit(decimalValue("-0")));
+}
+
+TEST(DecimalNumber, BeyondTheDoubleRangeIsInfiniteAndBelowItIsZero) {
+  EXPECT_TRUE(std::isinf(decimalValue("1e309")));
+  EXPECT_TRUE(std::isinf(decimalValue("-1.8e308")));
+  EXPECT_EQ(decimalValue("1e-400"), 0.0);
+}
+
+}  // namespace
+}  // namespace polyroots
