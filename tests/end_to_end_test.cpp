@@ -111,6 +111,16 @@ const Transcript kTranscripts[] = {
                "+5.000000000000000e-01 +8.660254037844386e-01I\n"
                "+5.000000000000000e-01 -8.660254037844386e-01I\n",
      0},
+    // Evaluated in plain doubles, the first factor found is the other complex
+    // pair, and the two pairs print the other way round.
+    {"ExtendedEvaluationDecidesWhichFactorComesFirst", "5 -2 5 -5 -3 -2 -6",
+     PROMPTS_5 "\nRoots (5 found):\n"
+               "-8.459878024956353e-01 +0.000000000000000e+00I\n"
+               "+1.638805748304501e+00 +1.261686464498371e+00I\n"
+               "+1.638805748304501e+00 -1.261686464498371e+00I\n"
+               "+3.418815294331706e-02 +9.098615591203139e-01I\n"
+               "+3.418815294331706e-02 -9.098615591203139e-01I\n",
+     0},
     // The iteration fails on the multiple root; the derivatives find it.
     {"TripleRoot", "3 1 -3 3 -1",
      PROMPTS_3 "\nRoots (3 found):\n" REAL_ONE REAL_ONE REAL_ONE, 0},
