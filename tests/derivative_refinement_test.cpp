@@ -14,6 +14,21 @@ constexpr QuadraticFactor kDialogueStart{.s = 0.271828, .r = 0.314159};
 constexpr double kUntouchedStep = -1.0;
 constexpr int kUntouchedCounter = -1;
 
+struct Result {
+  QuadraticFactor factor;
+  double stepSize;
+  int counter;
+};
+
+// Refines from start, with the output slots preset so that leaving them
+// alone shows.
+Result refine(const std::vector<double>& d, QuadraticFactor start) {
+  Result result{start, kUntouchedStep, kUntouchedCounter};
+  refineFromDerivative(d.data(), static_cast<int>(d.size()) - 1,
+                       result.factor, result.stepSize, result.counter);
+  return result;
+}
+
 TEST(RefineFromDerivative, TakesALowOrderPolynomialAsTheFactor) {
   const struct {
     const char* name;
@@ -25,54 +40,39 @@ TEST(RefineFromDerivative, TakesALowOrderPolynomialAsTheFactor) {
       {"cubic with a negative near-zero constant term", {1, 3, 2, -9e-17}, 3, 2},
   };
   for (const auto& c : cases) {
-    QuadraticFactor factor = kDialogueStart;
-    double stepSize = kUntouchedStep;
-    int counter = kUntouchedCounter;
-    refineFromDerivative(c.d.data(), static_cast<int>(c.d.size()) - 1, factor,
-                         stepSize, counter);
-    EXPECT_EQ(factor.r, c.r) << c.name;
-    EXPECT_EQ(factor.s, c.s) << c.name;
-    EXPECT_EQ(stepSize, kUntouchedStep) << c.name;
-    EXPECT_EQ(counter, kUntouchedCounter) << c.name;
+    const Result result = refine(c.d, kDialogueStart);
+    EXPECT_EQ(result.factor.r, c.r) << c.name;
+    EXPECT_EQ(result.factor.s, c.s) << c.name;
+    EXPECT_EQ(result.stepSize, kUntouchedStep) << c.name;
+    EXPECT_EQ(result.counter, kUntouchedCounter) << c.name;
   }
 }
 
 TEST(RefineFromDerivative, BelowOrderTwoLeavesEverythingAsItWas) {
   // The scaled derivative of x^3 + 4x^2 - 9.5: x^2 + (8/3)x, constant zero.
-  const double d[] = {1, 8.0 / 3.0, 0};
-  QuadraticFactor factor = kDialogueStart;
-  double stepSize = kUntouchedStep;
-  int counter = kUntouchedCounter;
-  refineFromDerivative(d, 2, factor, stepSize, counter);
-  EXPECT_EQ(factor.r, kDialogueStart.r);
-  EXPECT_EQ(factor.s, kDialogueStart.s);
-  EXPECT_EQ(stepSize, kUntouchedStep);
-  EXPECT_EQ(counter, kUntouchedCounter);
+  const Result result = refine({1, 8.0 / 3.0, 0}, kDialogueStart);
+  EXPECT_EQ(result.factor.r, kDialogueStart.r);
+  EXPECT_EQ(result.factor.s, kDialogueStart.s);
+  EXPECT_EQ(result.stepSize, kUntouchedStep);
+  EXPECT_EQ(result.counter, kUntouchedCounter);
 }
 
 TEST(RefineFromDerivative, QuickConvergenceIsAcceptedWithoutDescending) {
-  const double cubic[] = {1, -6, 11, -6};
-  QuadraticFactor factor{.s = 2.0000001, .r = -3.0000001};
-  double stepSize = kUntouchedStep;
-  int counter = kUntouchedCounter;
-  refineFromDerivative(cubic, 3, factor, stepSize, counter);
-  EXPECT_EQ(factor.r, -3.0);
-  EXPECT_EQ(factor.s, 2.0);
-  EXPECT_LE(counter, 5);
-  EXPECT_LT(stepSize, 1e-12);
+  const Result result =
+      refine({1, -6, 11, -6}, {.s = 2.0000001, .r = -3.0000001});
+  EXPECT_EQ(result.factor.r, -3.0);
+  EXPECT_EQ(result.factor.s, 2.0);
+  EXPECT_LE(result.counter, 5);
+  EXPECT_LT(result.stepSize, 1e-12);
 }
 
 TEST(RefineFromDerivative, NeitherConvergedNorDescendedLeavesTheFactor) {
   // The iteration runs 500 steps and moves the factor far.
-  const double cubic[] = {1, 4, 0, -9.5};
-  QuadraticFactor factor = kDialogueStart;
-  double stepSize = kUntouchedStep;
-  int counter = kUntouchedCounter;
-  refineFromDerivative(cubic, 3, factor, stepSize, counter);
-  EXPECT_EQ(factor.r, kDialogueStart.r);
-  EXPECT_EQ(factor.s, kDialogueStart.s);
-  EXPECT_EQ(counter, kMaxIterations + 1);
-  EXPECT_GE(stepSize, 1e-12);
+  const Result result = refine({1, 4, 0, -9.5}, kDialogueStart);
+  EXPECT_EQ(result.factor.r, kDialogueStart.r);
+  EXPECT_EQ(result.factor.s, kDialogueStart.s);
+  EXPECT_EQ(result.counter, kMaxIterations + 1);
+  EXPECT_GE(result.stepSize, 1e-12);
 }
 
 TEST(RefineFromDerivative, QuadrupleRootIsFoundOnTheSecondDerivative) {
@@ -87,9 +87,9 @@ TEST(RefineFromDerivative, QuadrupleRootIsFoundOnTheSecondDerivative) {
   bairstowIterate(quartic, 4, scratch, factor, stepSize, counter);
   ASSERT_EQ(counter, kMaxIterations + 1);
   scaledDerivative(quartic, 4, scratch);
-  refineFromDerivative(scratch, 3, factor, stepSize, counter);
-  EXPECT_EQ(factor.r, -2.0);
-  EXPECT_EQ(factor.s, 1.0);
+  const Result result = refine({scratch, scratch + 4}, factor);
+  EXPECT_EQ(result.factor.r, -2.0);
+  EXPECT_EQ(result.factor.s, 1.0);
 }
 
 }  // namespace
