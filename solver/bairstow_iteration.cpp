@@ -31,7 +31,8 @@ void bairstowIterate(const double* poly, int m, double* quotient,
   double dr = 0.0;
   double ds = 0.0;
   double* b = quotient;
-  std::vector<double> c(m + 1);
+  // The step reads c[0] to c[m-1] only, so c[m] is never formed.
+  std::vector<double> c(m);
   c[0] = 1.0;
 
   counter = 1;
@@ -42,12 +43,14 @@ void bairstowIterate(const double* poly, int m, double* quotient,
     }
     b[1] = toDouble(Extended(poly[1]) - r);
     c[1] = toDouble(Extended(b[1]) - r);
-    for (int i = 2; i <= m; ++i) {
+    for (int i = 2; i < m; ++i) {
       b[i] = toDouble(Extended(poly[i]) - Extended(r) * b[i - 1] -
                       Extended(s) * b[i - 2]);
       c[i] = toDouble(Extended(b[i]) - Extended(r) * c[i - 1] -
                       Extended(s) * c[i - 2]);
     }
+    b[m] = toDouble(Extended(poly[m]) - Extended(r) * b[m - 1] -
+                    Extended(s) * b[m - 2]);
     double det = toDouble(Extended(c[m - 1]) * c[m - 3] -
                           Extended(c[m - 2]) * c[m - 2]);
     const double nr = toDouble(Extended(b[m]) * c[m - 3] -

@@ -1,0 +1,33 @@
+// Benchmark bodies: each solves every polynomial of an order's corpus once
+// per iteration. The peers are built in only when CMake found their library.
+#pragma once
+
+#include <benchmark/benchmark.h>
+
+#include "corpus.h"
+
+namespace polyroots::bench {
+
+// Adds the counter that shows the time per polynomial of the corpus.
+inline void countPerPolynomial(benchmark::State& state,
+                               const OrderCorpus& corpus) {
+  state.counters["per_poly"] = benchmark::Counter(
+      static_cast<double>(corpus.timed.size()),
+      benchmark::Counter::kIsIterationInvariantRate |
+          benchmark::Counter::kInvert);
+}
+
+// factorize plus rootsFromFactors, as the console runs them.
+void timePolyroots(benchmark::State& state, const OrderCorpus& corpus);
+
+#ifdef POLYROOTS_BENCH_HAVE_GSL
+// gsl_poly_complex_solve, with its workspace allocated outside the timing.
+void timeGsl(benchmark::State& state, const OrderCorpus& corpus);
+#endif
+
+#ifdef POLYROOTS_BENCH_HAVE_EIGEN
+// Eigen::PolynomialSolver::compute, one solver object reused.
+void timeEigen(benchmark::State& state, const OrderCorpus& corpus);
+#endif
+
+}  // namespace polyroots::bench
