@@ -37,8 +37,9 @@ ProgramRun runProgram(const std::string& input, const std::string& arguments = "
   const std::string inPath = stem + ".in";
   const std::string outPath = stem + ".out";
   std::ofstream(inPath, std::ios::binary) << input;
-  const std::string command = std::string(POLYROOTS_PROGRAM) + arguments + " < '" +
-                              inPath + "' > '" + outPath + "'";
+  const std::string command = std::string(POLYROOTS_PROGRAM_LAUNCHER) +
+                              POLYROOTS_PROGRAM + arguments + " < '" + inPath +
+                              "' > '" + outPath + "'";
   const int raw = std::system(command.c_str());
   std::stringstream output;
   output << std::ifstream(outPath, std::ios::binary).rdbuf();
