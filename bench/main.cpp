@@ -23,6 +23,9 @@ struct Solver {
 
 const std::vector<Solver>& peers() {
   static const std::vector<Solver> built{
+#ifdef POLYROOTS_BENCH_HAVE_SOFTWARE
+      {"software", timeSoftwareExtended},
+#endif
 #ifdef POLYROOTS_BENCH_HAVE_GSL
       {"gsl", timeGsl},
 #endif
@@ -34,6 +37,10 @@ const std::vector<Solver>& peers() {
 }
 
 void printMissingPeers() {
+#ifndef POLYROOTS_BENCH_HAVE_SOFTWARE
+  std::printf("Note: the software extended type is not timed; it needs Boost "
+              "1.81 (libboost1.81-dev) and a build with the hardware type.\n");
+#endif
 #ifndef POLYROOTS_BENCH_HAVE_GSL
   std::printf("Note: GSL is not compared; libgsl-dev was not found when the "
               "benchmark was configured.\n");
@@ -84,9 +91,10 @@ class SummaryReporter : public benchmark::ConsoleReporter {
 void printSummary(const SummaryReporter& reporter,
                   const std::vector<OrderCorpus>& corpora) {
   std::printf("\nTime per polynomial in microseconds; each ratio is polyroots' "
-              "time over the peer's.\n");
+              "time over the other's (software: the same root finder with its "
+              "extended arithmetic in software).\n");
   std::printf("order  polys  left out  polyroots");
-  for (const Solver& peer : peers()) std::printf("  %9s  ratio", peer.name);
+  for (const Solver& peer : peers()) std::printf("  %9s   ratio", peer.name);
   std::printf("\n");
   for (const OrderCorpus& corpus : corpora) {
     const double ours =
@@ -99,9 +107,9 @@ void printSummary(const SummaryReporter& reporter,
       const double theirs =
           reporter.secondsPerIteration(benchmarkName(peer.name, corpus.order));
       if (theirs < 0.0) {
-        std::printf("  %9s  %5s", "-", "-");
+        std::printf("  %9s  %6s", "-", "-");
       } else {
-        std::printf("  %9.2f  %5.2f", theirs / polys * 1e6, ours / theirs);
+        std::printf("  %9.2f  %6.3g", theirs / polys * 1e6, ours / theirs);
       }
     }
     std::printf("\n");

@@ -20,6 +20,11 @@ inline void countPerPolynomial(benchmark::State& state,
 // factorize plus rootsFromFactors, as the console runs them.
 void timePolyroots(benchmark::State& state, const OrderCorpus& corpus);
 
+#ifdef POLYROOTS_BENCH_HAVE_SOFTWARE
+// factorize plus rootsFromFactors with the extended arithmetic in software.
+void timeSoftwareExtended(benchmark::State& state, const OrderCorpus& corpus);
+#endif
+
 #ifdef POLYROOTS_BENCH_HAVE_GSL
 // gsl_poly_complex_solve, with its workspace allocated outside the timing.
 void timeGsl(benchmark::State& state, const OrderCorpus& corpus);
