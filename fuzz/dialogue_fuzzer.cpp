@@ -14,10 +14,12 @@
 #include <string_view>
 
 #include "dialogue.h"
+#include "root_finder.h"
 
 namespace {
 
-constexpr int kMaxOrder = 20;
+using polyroots::kMaxOrder;
+
 constexpr std::string_view kOrderPrompt = "Polynomial order (1 <= n <= 20): ";
 constexpr std::string_view kCoefficientsHeader =
     "Enter coefficients, high order to low order\n";
@@ -168,6 +170,8 @@ bool endedByFailedRead(const Run& run, std::string_view& rest) {
   return true;
 }
 
+// Reads the output in the order the dialogue writes it and checks the status
+// against the way the run ended.
 void checkTranscript(const Run& run) {
   std::string_view rest = run.output;
   require(run, take(rest, kOrderPrompt), "starts with the order prompt");
