@@ -7,7 +7,9 @@ namespace polyroots {
 
 namespace {
 
-bool isDigit(char c) { return std::isdigit(static_cast<unsigned char>(c)) != 0; }
+bool isDigit(char c) {
+  return std::isdigit(static_cast<unsigned char>(c)) != 0;
+}
 
 bool isSign(char c) { return c == '+' || c == '-'; }
 
@@ -29,7 +31,8 @@ bool isWholeNumber(const std::string& token) {
 std::string plainDecimal(const std::string& wholeNumber) {
   const bool negative = wholeNumber[0] == '-';
   const std::size_t firstDigit = isSign(wholeNumber[0]) ? 1 : 0;
-  const std::size_t firstNonZero = wholeNumber.find_first_not_of('0', firstDigit);
+  const std::size_t firstNonZero =
+      wholeNumber.find_first_not_of('0', firstDigit);
   if (firstNonZero == std::string::npos) return "0";
   std::string plain = negative ? "-" : "";
   plain.append(wholeNumber, firstNonZero);

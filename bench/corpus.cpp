@@ -70,7 +70,8 @@ OrderCorpus makeOrderCorpus(int order) {
         order, [&] { return static_cast<double>(uniformInteger(engine)); }));
   }
   for (int i = 0; i < kNormalPolynomials; ++i) {
-    all.push_back(drawPolynomial(order, [&] { return standardNormal(engine); }));
+    all.push_back(
+        drawPolynomial(order, [&] { return standardNormal(engine); }));
   }
 
   OrderCorpus corpus;

@@ -38,16 +38,19 @@ const std::vector<Solver>& peers() {
 
 void printMissingPeers() {
 #ifndef POLYROOTS_BENCH_HAVE_SOFTWARE
-  std::printf("Note: the software extended type is not timed; it needs Boost "
-              "1.81 (libboost1.81-dev) and a build with the hardware type.\n");
+  std::printf(
+      "Note: the software extended type is not timed; it needs Boost "
+      "1.81 (libboost1.81-dev) and a build with the hardware type.\n");
 #endif
 #ifndef POLYROOTS_BENCH_HAVE_GSL
-  std::printf("Note: GSL is not compared; libgsl-dev was not found when the "
-              "benchmark was configured.\n");
+  std::printf(
+      "Note: GSL is not compared; libgsl-dev was not found when the "
+      "benchmark was configured.\n");
 #endif
 #ifndef POLYROOTS_BENCH_HAVE_EIGEN
-  std::printf("Note: Eigen is not compared; libeigen3-dev was not found when "
-              "the benchmark was configured.\n");
+  std::printf(
+      "Note: Eigen is not compared; libeigen3-dev was not found when "
+      "the benchmark was configured.\n");
 #endif
 }
 
@@ -90,9 +93,10 @@ class SummaryReporter : public benchmark::ConsoleReporter {
 
 void printSummary(const SummaryReporter& reporter,
                   const std::vector<OrderCorpus>& corpora) {
-  std::printf("\nTime per polynomial in microseconds; each ratio is polyroots' "
-              "time over the other's (software: the same root finder with its "
-              "extended arithmetic in software).\n");
+  std::printf(
+      "\nTime per polynomial in microseconds; each ratio is polyroots' "
+      "time over the other's (software: the same root finder with its "
+      "extended arithmetic in software).\n");
   std::printf("order  polys  left out  polyroots");
   for (const Solver& peer : peers()) std::printf("  %9s   ratio", peer.name);
   std::printf("\n");
@@ -114,8 +118,9 @@ void printSummary(const SummaryReporter& reporter,
     }
     std::printf("\n");
   }
-  std::printf("Left out: polynomials that would reach the recovery prompt; "
-              "no solver is timed on them.\n");
+  std::printf(
+      "Left out: polynomials that would reach the recovery prompt; "
+      "no solver is timed on them.\n");
 }
 
 }  // namespace

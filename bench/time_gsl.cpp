@@ -16,7 +16,8 @@ void timeGsl(benchmark::State& state, const OrderCorpus& corpus) {
   for (const Coefficients& coefficients : corpus.timed) {
     lowestFirst.emplace_back(coefficients.rbegin(), coefficients.rend());
   }
-  gsl_poly_complex_workspace* workspace = gsl_poly_complex_workspace_alloc(n + 1);
+  gsl_poly_complex_workspace* workspace =
+      gsl_poly_complex_workspace_alloc(n + 1);
   std::vector<double> roots(2 * n);
 
   int failed = 0;

@@ -11,10 +11,10 @@ namespace polyroots::bench {
 // Adds the counter that shows the time per polynomial of the corpus.
 inline void countPerPolynomial(benchmark::State& state,
                                const OrderCorpus& corpus) {
-  state.counters["per_poly"] = benchmark::Counter(
-      static_cast<double>(corpus.timed.size()),
-      benchmark::Counter::kIsIterationInvariantRate |
-          benchmark::Counter::kInvert);
+  state.counters["per_poly"] =
+      benchmark::Counter(static_cast<double>(corpus.timed.size()),
+                         benchmark::Counter::kIsIterationInvariantRate |
+                             benchmark::Counter::kInvert);
 }
 
 // factorize plus rootsFromFactors, as the console runs them.

@@ -31,7 +31,8 @@ constexpr std::string_view kSPrompt =
 
 // The messages of a failed read of an order, and of a number.
 constexpr std::string_view kEndOfInput = "Unexpected end of input.";
-constexpr std::string_view kNotWholeNumber = "Invalid order: not a whole number.";
+constexpr std::string_view kNotWholeNumber =
+    "Invalid order: not a whole number.";
 constexpr std::string_view kInvalidOrder = "Invalid order: n = ";
 constexpr std::string_view kNotANumber = "Invalid input: not a number.";
 constexpr std::string_view kOutOfRange = "Number out of range.";
@@ -197,7 +198,8 @@ void checkTranscript(const Run& run) {
             "coefficient prompts from C[n] down to C[0]");
     if (k == n && errorMessage(rest) == kHighestZero) {
       takeFinalErrorLine(run, rest);
-      require(run, run.status == 0, "status 0 after a zero highest coefficient");
+      require(run, run.status == 0,
+              "status 0 after a zero highest coefficient");
       return;
     }
     if (endedByFailedRead(run, rest)) return;
@@ -239,7 +241,8 @@ void checkTranscript(const Run& run) {
 
 }  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
+                                      std::size_t size) {
   const std::string input(reinterpret_cast<const char*>(data), size);
   std::istringstream in(input);
   std::ostringstream out;

@@ -51,12 +51,12 @@ void bairstowIterate(const double* poly, int m, double* quotient,
     }
     b[m] = toDouble(Extended(poly[m]) - Extended(r) * b[m - 1] -
                     Extended(s) * b[m - 2]);
-    double det = toDouble(Extended(c[m - 1]) * c[m - 3] -
-                          Extended(c[m - 2]) * c[m - 2]);
-    const double nr = toDouble(Extended(b[m]) * c[m - 3] -
-                               Extended(b[m - 1]) * c[m - 2]);
-    const double ns = toDouble(Extended(b[m - 1]) * c[m - 1] -
-                               Extended(b[m]) * c[m - 2]);
+    double det =
+        toDouble(Extended(c[m - 1]) * c[m - 3] - Extended(c[m - 2]) * c[m - 2]);
+    const double nr =
+        toDouble(Extended(b[m]) * c[m - 3] - Extended(b[m - 1]) * c[m - 2]);
+    const double ns =
+        toDouble(Extended(b[m - 1]) * c[m - 1] - Extended(b[m]) * c[m - 2]);
     if (std::fabs(det) < kDeterminantGuard) {
       det = det < 0.0 ? -kSubstituteDeterminant : kSubstituteDeterminant;
     }

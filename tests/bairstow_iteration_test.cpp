@@ -79,7 +79,8 @@ TEST(BairstowIterate, StopsOnceTheFactorLeavesTheDoubleRange) {
   // Starting far out, the step overflows; the factor comes back as it is.
   const double cubic[] = {1, 0, 0, 1};
   const Result result = iterate(cubic, {.s = 1e300, .r = -1e300});
-  EXPECT_FALSE(std::isfinite(result.factor.r) && std::isfinite(result.factor.s));
+  EXPECT_FALSE(std::isfinite(result.factor.r) &&
+               std::isfinite(result.factor.s));
   EXPECT_FALSE(std::isfinite(result.stepSize));
   EXPECT_LT(result.counter, kMaxIterations + 1);
 }

@@ -58,7 +58,8 @@ std::string wholeNumber(Random& random, int maxDigits) {
 // between -maxExponent and maxExponent.
 std::string realNumber(Random& random, int maxExponent) {
   const std::string sign = random.chance(50) ? "-" : "";
-  const std::string mantissa = digits(random, static_cast<int>(random.between(1, 17)));
+  const std::string mantissa =
+      digits(random, static_cast<int>(random.between(1, 17)));
   std::string text = sign + mantissa.substr(0, 1);
   if (mantissa.size() > 1) text += "." + mantissa.substr(1);
   return text + "e" + std::to_string(random.between(-maxExponent, maxExponent));
@@ -174,7 +175,8 @@ std::vector<std::string> coefficientsFor(Random& random, int kind, int order) {
     case 7:
       return asText(consecutiveRoots(order));
     default: {  // roots of similar size with every coefficient scaled
-      std::vector<std::string> scaled = asText(withMultipleRoots(random, order));
+      std::vector<std::string> scaled =
+          asText(withMultipleRoots(random, order));
       const std::string scale = "e" + std::to_string(random.between(-20, 20));
       for (std::string& x : scaled) x += scale;
       return scaled;

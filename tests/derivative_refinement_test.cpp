@@ -24,8 +24,8 @@ struct Result {
 // alone shows.
 Result refine(const std::vector<double>& d, QuadraticFactor start) {
   Result result{start, kUntouchedStep, kUntouchedCounter};
-  refineFromDerivative(d.data(), static_cast<int>(d.size()) - 1,
-                       result.factor, result.stepSize, result.counter);
+  refineFromDerivative(d.data(), static_cast<int>(d.size()) - 1, result.factor,
+                       result.stepSize, result.counter);
   return result;
 }
 
@@ -37,7 +37,10 @@ TEST(RefineFromDerivative, TakesALowOrderPolynomialAsTheFactor) {
   } cases[] = {
       {"quadratic", {1, 3, 2}, 3, 2},
       {"cubic with a near-zero constant term", {1, 3, 2, 1e-17}, 3, 2},
-      {"cubic with a negative near-zero constant term", {1, 3, 2, -9e-17}, 3, 2},
+      {"cubic with a negative near-zero constant term",
+       {1, 3, 2, -9e-17},
+       3,
+       2},
   };
   for (const auto& c : cases) {
     const Result result = refine(c.d, kDialogueStart);

@@ -30,7 +30,8 @@ struct ProgramRun {
   int status;
 };
 
-ProgramRun runProgram(const std::string& input, const std::string& arguments = "") {
+ProgramRun runProgram(const std::string& input,
+                      const std::string& arguments = "") {
   const std::filesystem::path dir = std::filesystem::temp_directory_path();
   const std::string stem =
       (dir / ("polyroots_e2e_" + std::to_string(::getpid()))).string();
@@ -53,17 +54,19 @@ ProgramRun runProgram(const std::string& input, const std::string& arguments = "
 #define PROMPTS_1 ORDER_PROMPT COEFFICIENTS_HEADER "C[1] * x^1 : C[0] * x^0 : "
 #define PROMPTS_2 \
   ORDER_PROMPT COEFFICIENTS_HEADER "C[2] * x^2 : C[1] * x^1 : C[0] * x^0 : "
-#define PROMPTS_3                                            \
-  ORDER_PROMPT COEFFICIENTS_HEADER "C[3] * x^3 : C[2] * x^2 " \
-                                   ": C[1] * x^1 : C[0] * x^0 : "
-#define PROMPTS_4                                                  \
-  ORDER_PROMPT COEFFICIENTS_HEADER "C[4] * x^4 : C[3] * x^3 : C[2] " \
-                                   "* x^2 : C[1] * x^1 : C[0] * x^0 : "
+#define PROMPTS_3                  \
+  ORDER_PROMPT COEFFICIENTS_HEADER \
+      "C[3] * x^3 : C[2] * x^2 "   \
+      ": C[1] * x^1 : C[0] * x^0 : "
+#define PROMPTS_4                       \
+  ORDER_PROMPT COEFFICIENTS_HEADER      \
+      "C[4] * x^4 : C[3] * x^3 : C[2] " \
+      "* x^2 : C[1] * x^1 : C[0] * x^0 : "
 #define PROMPTS_5                                                       \
   ORDER_PROMPT COEFFICIENTS_HEADER                                      \
       "C[5] * x^5 : C[4] * x^4 : C[3] * x^3 : C[2] * x^2 : C[1] * x^1 " \
       ": C[0] * x^0 : "
-#define CONVERGENCE_FAILURE                                 \
+#define CONVERGENCE_FAILURE                                  \
   "Error! Convergence failure in quadratic x^2 + r*x + s.\n" \
   "Enter new trial value for 'r': "
 #define S_PROMPT "Enter new trial value for 's' ( 0 to exit): "
@@ -72,7 +75,8 @@ ProgramRun runProgram(const std::string& input, const std::string& arguments = "
 const Transcript kTranscripts[] = {
     // Orders 1 and 2, solved directly.
     {"LinearRoot", "1\n2\n-4\n",
-     PROMPTS_1 "\nRoots (1 found):\n+2.000000000000000e+00 +0.000000000000000e+00I\n",
+     PROMPTS_1
+     "\nRoots (1 found):\n+2.000000000000000e+00 +0.000000000000000e+00I\n",
      0},
     {"TwoRealRootsLargerFirst", "2\n1 -3 2\n",
      PROMPTS_2 "\nRoots (2 found):\n"
@@ -195,7 +199,8 @@ const Transcript kTranscripts[] = {
 
     // Orders.
     {"OrderZero", "0\n", ORDER_PROMPT "Error! Invalid order: n = 0\n", 1},
-    {"OrderTwentyOne", "21\n", ORDER_PROMPT "Error! Invalid order: n = 21\n", 1},
+    {"OrderTwentyOne", "21\n", ORDER_PROMPT "Error! Invalid order: n = 21\n",
+     1},
     {"NegativeOrder", "-3\n", ORDER_PROMPT "Error! Invalid order: n = -3\n", 1},
     {"NegativeZeroOrderPrintsAsZero", "-0",
      ORDER_PROMPT "Error! Invalid order: n = 0\n", 1},

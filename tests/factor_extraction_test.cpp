@@ -63,8 +63,8 @@ TEST(ExtractFactors, TableLayoutForOddAndEvenOrders) {
     std::vector<double> table(kArrayCapacity, kUnwritten);
     QuadraticFactor factor = kDialogueStart;
     RestartGenerator restarts;
-    ASSERT_TRUE(extractFactors(c.poly.data(), n, factor, table.data(),
-                               restarts, neverAsked))
+    ASSERT_TRUE(extractFactors(c.poly.data(), n, factor, table.data(), restarts,
+                               neverAsked))
         << c.name;
     EXPECT_EQ(std::vector<double>(table.begin(), table.begin() + n + 1),
               c.table)
@@ -79,13 +79,12 @@ TEST(ExtractFactors, FailedSeriesDrawsTenValuesBeforeAsking) {
   QuadraticFactor factor = kDialogueStart;
   RestartGenerator restarts;
   int asked = 0;
-  const bool solved =
-      extractFactors(kNeedsRecovery, 5, factor, table.data(), restarts,
-                     [&](QuadraticFactor&) {
-                       ++asked;
-                       EXPECT_EQ(restarts.state, afterDraws(10).state);
-                       return false;
-                     });
+  const bool solved = extractFactors(
+      kNeedsRecovery, 5, factor, table.data(), restarts, [&](QuadraticFactor&) {
+        ++asked;
+        EXPECT_EQ(restarts.state, afterDraws(10).state);
+        return false;
+      });
   EXPECT_FALSE(solved);
   EXPECT_EQ(asked, 1);
 }

@@ -26,8 +26,10 @@ TEST(Factorize, MakesMonicAndSolvesOrdersOneAndTwoDirectly) {
       {"x^2 + 1", {1, 0, 1}, {1, 0, 1}, {0, 1}},
       // One extended division, rounded once; plain double division gives
       // 1.3096952263814663.
-      {"rounded once", {1.2402688424428818, 1.6243741823771094},
-       {1, 1.3096952263814665}, {1.3096952263814665}},
+      {"rounded once",
+       {1.2402688424428818, 1.6243741823771094},
+       {1, 1.3096952263814665},
+       {1.3096952263814665}},
   };
   for (const auto& c : cases) {
     std::vector<double> coefficients = c.coefficients;
@@ -52,8 +54,8 @@ TEST(Factorize, DeclinedPromptEndsTheRun) {
   std::vector<double> table(kArrayCapacity);
   QuadraticFactor factor{.s = 0.271828, .r = 0.314159};
   RestartGenerator restarts;
-  EXPECT_FALSE(factorize(coefficients.data(), 5, factor, table.data(),
-                         restarts, [](QuadraticFactor&) { return false; }));
+  EXPECT_FALSE(factorize(coefficients.data(), 5, factor, table.data(), restarts,
+                         [](QuadraticFactor&) { return false; }));
 }
 
 TEST(HasFiniteMonicForm, FailsOnlyWhenADivisionOverflows) {

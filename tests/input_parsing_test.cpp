@@ -9,11 +9,12 @@ namespace polyroots {
 namespace {
 
 TEST(WholeNumber, AcceptsSignedDigitsOnly) {
-  for (const char* token : {"5", "+5", "-3", "05", "-0", "000", "99999999999"}) {
+  for (const char* token :
+       {"5", "+5", "-3", "05", "-0", "000", "99999999999"}) {
     EXPECT_TRUE(isWholeNumber(token)) << token;
   }
-  for (const char* token : {"", "+", "-", "abc", "3.5", "2x", "1e1", "+-1",
-                            " 1", "0x10"}) {
+  for (const char* token :
+       {"", "+", "-", "abc", "3.5", "2x", "1e1", "+-1", " 1", "0x10"}) {
     EXPECT_FALSE(isWholeNumber(token)) << token;
   }
 }
@@ -22,10 +23,12 @@ TEST(WholeNumber, PlainDecimalDropsPlusSignAndLeadingZeros) {
   const struct {
     const char* token;
     const char* plain;
-  } cases[] = {{"21", "21"},  {"+21", "21"},      {"-3", "-3"},
-               {"-0", "0"},   {"000", "0"},       {"+000", "0"},
+  } cases[] = {{"21", "21"},   {"+21", "21"},
+               {"-3", "-3"},   {"-0", "0"},
+               {"000", "0"},   {"+000", "0"},
                {"-007", "-7"}, {"0099999999999", "99999999999"}};
-  for (const auto& c : cases) EXPECT_EQ(plainDecimal(c.token), c.plain) << c.token;
+  for (const auto& c : cases)
+    EXPECT_EQ(plainDecimal(c.token), c.plain) << c.token;
 }
 
 TEST(DecimalNumber, AcceptsSignDigitsPointAndExponent) {
@@ -36,9 +39,9 @@ TEST(DecimalNumber, AcceptsSignDigitsPointAndExponent) {
 }
 
 TEST(DecimalNumber, RejectsEverythingElse) {
-  for (const char* token : {"", "abc", "1.2.3", "inf", "nan", "infinity",
-                            "0x10", "1e", "1e+", "--1", "1,5", ".", "+.",
-                            "e5", ".e5", "1e5.0", "1 ", "+-1"}) {
+  for (const char* token :
+       {"", "abc", "1.2.3", "inf", "nan", "infinity", "0x10", "1e", "1e+",
+        "--1", "1,5", ".", "+.", "e5", ".e5", "1e5.0", "1 ", "+-1"}) {
     EXPECT_FALSE(isDecimalNumber(token)) << token;
   }
 }
@@ -50,7 +53,8 @@ TEST(DecimalNumber, ValueIsTheNearestDouble) {
   EXPECT_EQ(decimalValue("2E+10"), 2e10);
   EXPECT_EQ(decimalValue("1.7976931348623157e308"),
             std::numeric_limits<double>::max());
-  EXPECT_EQ(decimalValue("4.9e-324"), std::numeric_limits<double>::denorm_min());
+  EXPECT_EQ(decimalValue("4.9e-324"),
+            std::numeric_limits<double>::denorm_min());
   EXPECT_TRUE(std::signbit(decimalValue("-0")));
 }
 

@@ -35,8 +35,14 @@ TEST(RootsFromFactors, SolvesEachFactorInPlace) {
        {3, -3, 2},
        {{-3, 0}, {2, 0}, {1, 0}},
        3},
-      {"(x^2 + 1)(x^2 - 3x + 2)", {0, 1, -3, 2}, {{-0.0, 1}, {-0.0, -1}, {2, 0}, {1, 0}}, 4},
-      {"disc overflows as a double", {1e300, 1}, {{-1e300, 0}, {-1e-300, 0}}, 2},
+      {"(x^2 + 1)(x^2 - 3x + 2)",
+       {0, 1, -3, 2},
+       {{-0.0, 1}, {-0.0, -1}, {2, 0}, {1, 0}},
+       4},
+      {"disc overflows as a double",
+       {1e300, 1},
+       {{-1e300, 0}, {-1e-300, 0}},
+       2},
   };
   for (const auto& c : cases) {
     const int n = static_cast<int>(c.roots.size());
