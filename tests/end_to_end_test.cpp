@@ -56,12 +56,12 @@ ProgramRun runProgram(const std::string& input,
   ORDER_PROMPT COEFFICIENTS_HEADER "C[2] * x^2 : C[1] * x^1 : C[0] * x^0 : "
 #define PROMPTS_3                  \
   ORDER_PROMPT COEFFICIENTS_HEADER \
-      "C[3] * x^3 : C[2] * x^2 "   \
-      ": C[1] * x^1 : C[0] * x^0 : "
-#define PROMPTS_4                       \
-  ORDER_PROMPT COEFFICIENTS_HEADER      \
-      "C[4] * x^4 : C[3] * x^3 : C[2] " \
-      "* x^2 : C[1] * x^1 : C[0] * x^0 : "
+      "C[3] * x^3 : C[2] * x^2 : " \
+      "C[1] * x^1 : C[0] * x^0 : "
+#define PROMPTS_4                  \
+  ORDER_PROMPT COEFFICIENTS_HEADER \
+      "C[4] * x^4 : C[3] * x^3 : " \
+      "C[2] * x^2 : C[1] * x^1 : C[0] * x^0 : "
 #define PROMPTS_5                                                       \
   ORDER_PROMPT COEFFICIENTS_HEADER                                      \
       "C[5] * x^5 : C[4] * x^4 : C[3] * x^3 : C[2] * x^2 : C[1] * x^1 " \
