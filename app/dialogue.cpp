@@ -1,18 +1,19 @@
 #include "dialogue.h"
 
 #include <cmath>
+#include <complex>
 #include <cstdio>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "input_parsing.h"
-#include "root_finder.h"
+#include "polyroots/polyroots.h"
 
 namespace polyroots {
 
 namespace {
 
-constexpr QuadraticFactor kFirstFactorStart{.s = 0.271828, .r = 0.314159};
 constexpr int kOrderDigits = 2;  // 1 to kMaxOrder has at most two digits
 
 void writeLineEnd(std::ostream& out) { out << '\n' << std::flush; }
@@ -94,16 +95,12 @@ void writeRootPart(std::ostream& out, double value) {
 }  // namespace
 
 int runDialogue(std::istream& in, std::ostream& out) {
-  double coefficients[kArrayCapacity];
-  double table[kArrayCapacity];
-  double realParts[kArrayCapacity];
-  double imagParts[kArrayCapacity];
-
   out << "Polynomial order (1 <= n <= 20): ";
   const std::optional<int> order = readOrder(in, out);
   if (!order) return 1;
   const int n = *order;
 
+  std::vector<double> coefficients(n + 1);
   out << "Enter coefficients, high order to low order";
   writeLineEnd(out);
   for (int i = 0; i <= n; ++i) {
@@ -120,30 +117,25 @@ int runDialogue(std::istream& in, std::ostream& out) {
     writeError(out, "Lowest coefficient (constant term) cannot be 0.");
     return 0;
   }
-  if (!hasFiniteMonicForm(coefficients, n)) {
-    writeError(out,
-               "Coefficients out of range: dividing by the highest "
-               "coefficient overflows.");
-    return 1;
-  }
 
-  QuadraticFactor factor = kFirstFactorStart;
-  RestartGenerator restarts;
-  const bool solved = factorize(
-      coefficients, n, factor, table, restarts,
-      [&](QuadraticFactor& next) { return askForNewStart(in, out, next); });
-  if (!solved) return 1;
-  const int count = rootsFromFactors(table, n, realParts, imagParts);
+  Options options;
+  options.askForNewStart = [&](QuadraticFactor& next) {
+    return askForNewStart(in, out, next);
+  };
+  const Solution solution = solve(coefficients, options);
+  if (solution.status == Status::invalidInput)
+    writeError(out, solution.message);
+  if (solution.status != Status::solved) return 1;
 
   writeLineEnd(out);
-  out << "Roots (" << count << " found):";
+  out << "Roots (" << solution.found << " found):";
   writeLineEnd(out);
-  for (int j = 0; j < n; ++j) {
+  for (const std::complex<double>& root : solution.roots) {
     // A root whose parts are both zero, of either sign, is not listed.
-    if (realParts[j] != 0.0 || imagParts[j] != 0.0) {
-      writeRootPart(out, realParts[j]);
+    if (root.real() != 0.0 || root.imag() != 0.0) {
+      writeRootPart(out, root.real());
       out << ' ';
-      writeRootPart(out, imagParts[j]);
+      writeRootPart(out, root.imag());
       out << 'I';
       writeLineEnd(out);
     }

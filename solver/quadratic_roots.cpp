@@ -1,7 +1,7 @@
 #include <cmath>
 
 #include "extended.h"
-#include "root_finder.h"
+#include "polyroots/root_finder.h"
 
 namespace polyroots {
 

@@ -9,6 +9,8 @@
 #include <cstdint>
 #include <functional>
 
+#include "polyroots/export.h"
+
 namespace polyroots {
 
 inline constexpr int kMaxOrder = 20;
@@ -49,13 +51,14 @@ using RecoveryPrompt = std::function<bool(QuadraticFactor& factor)>;
 //
 // Returns true when the table is filled, false when askForNewStart ended the
 // run (the table is then incomplete).
-bool factorize(double* coefficients, int n, QuadraticFactor& factor,
-               double* table, RestartGenerator& restarts,
-               const RecoveryPrompt& askForNewStart);
+POLYROOTS_EXPORT bool factorize(double* coefficients, int n,
+                                QuadraticFactor& factor, double* table,
+                                RestartGenerator& restarts,
+                                const RecoveryPrompt& askForNewStart);
 
 // True when dividing each coefficient of the polynomial of order n by the
 // highest one, as factorize does, gives only finite values.
-bool hasFiniteMonicForm(const double* coefficients, int n);
+POLYROOTS_EXPORT bool hasFiniteMonicForm(const double* coefficients, int n);
 
 // Solves every factor of a table filled by factorize for order n, writing the
 // roots at the positions their factor occupies: realParts[j] and
@@ -63,7 +66,7 @@ bool hasFiniteMonicForm(const double* coefficients, int n);
 // magnitude comes first; of a complex pair the one with positive imaginary
 // part. Returns the count of roots found: a quadratic with a double root at
 // zero adds none.
-int rootsFromFactors(const double* table, int n, double* realParts,
-                     double* imagParts);
+POLYROOTS_EXPORT int rootsFromFactors(const double* table, int n,
+                                      double* realParts, double* imagParts);
 
 }  // namespace polyroots

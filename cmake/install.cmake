@@ -1,0 +1,41 @@
+# Installs the library with its public headers, the program, a CMake package
+# (find_package(polyroots CONFIG), target polyroots::polyroots) and a
+# pkg-config file.
+include(CMakePackageConfigHelpers)
+
+set(POLYROOTS_CMAKE_DIR ${CMAKE_INSTALL_LIBDIR}/cmake/polyroots)
+
+install(TARGETS polyroots_library EXPORT polyroots-targets
+  ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR}
+  LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}
+  RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(TARGETS polyroots RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(FILES
+  ${PROJECT_SOURCE_DIR}/include/polyroots/polyroots.h
+  ${PROJECT_SOURCE_DIR}/include/polyroots/root_finder.h
+  ${POLYROOTS_GENERATED_INCLUDE}/polyroots/export.h
+  ${POLYROOTS_GENERATED_INCLUDE}/polyroots/version.h
+  DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/polyroots)
+
+install(EXPORT polyroots-targets
+  NAMESPACE polyroots::
+  DESTINATION ${POLYROOTS_CMAKE_DIR})
+configure_package_config_file(${CMAKE_CURRENT_LIST_DIR}/polyroots-config.cmake.in
+  ${PROJECT_BINARY_DIR}/polyroots-config.cmake
+  INSTALL_DESTINATION ${POLYROOTS_CMAKE_DIR})
+write_basic_package_version_file(
+  ${PROJECT_BINARY_DIR}/polyroots-config-version.cmake
+  COMPATIBILITY SameMajorVersion)
+install(FILES
+  ${PROJECT_BINARY_DIR}/polyroots-config.cmake
+  ${PROJECT_BINARY_DIR}/polyroots-config-version.cmake
+  DESTINATION ${POLYROOTS_CMAKE_DIR})
+
+# The pkg-config file finds the prefix from where it lies, so it stays right
+# for any cmake --install --prefix.
+file(RELATIVE_PATH POLYROOTS_PC_TO_PREFIX
+  /prefix/${CMAKE_INSTALL_LIBDIR}/pkgconfig /prefix)
+configure_file(${CMAKE_CURRENT_LIST_DIR}/polyroots.pc.in
+  ${PROJECT_BINARY_DIR}/polyroots.pc @ONLY)
+install(FILES ${PROJECT_BINARY_DIR}/polyroots.pc
+  DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig)

@@ -1,0 +1,74 @@
+// polyroots: every root, real and complex, of a polynomial with real
+// coefficients of order 1 to 20, by Bairstow's method with deflation.
+//
+//   #include <polyroots/polyroots.h>
+//
+//   const double coefficients[] = {1, -6, 11, -6};  // x^3 - 6x^2 + 11x - 6
+//   const polyroots::Solution solution = polyroots::solve(coefficients);
+//   if (solution.status == polyroots::Status::solved) {
+//     for (const std::complex<double>& root : solution.roots) use(root);
+//   } else {
+//     report(solution.message);
+//   }
+//
+// Every function here is reentrant: it keeps no state between calls, so any
+// number of threads may solve at once.
+#pragma once
+
+#include <complex>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "polyroots/export.h"
+#include "polyroots/root_finder.h"
+
+namespace polyroots {
+
+// How a call to solve ended.
+enum class Status {
+  solved,         // every root is in Solution::roots
+  noFactorFound,  // a quadratic factor could not be found; no roots
+  invalidInput,   // the coefficients were rejected; no roots
+};
+
+// Settings of a solve. The defaults give the console's roots.
+struct Options {
+  // Asked when a quadratic factor still does not fit after its five
+  // attempts, with the last factor tried. It writes new starting values into
+  // the factor and returns true to try again, or returns false to give up.
+  // When empty, the solve gives up at once with Status::noFactorFound.
+  RecoveryPrompt askForNewStart;
+};
+
+// The outcome of a solve.
+struct Solution {
+  Status status = Status::invalidInput;
+  // Solved: the n roots of the polynomial of order n, in the console's order:
+  // the roots of the factor found last come first, the two roots of a
+  // quadratic factor side by side (of a complex pair the one with the
+  // positive imaginary part first, of two real roots the larger magnitude
+  // first). Empty otherwise.
+  std::vector<std::complex<double>> roots;
+  // Solved: the count the console reports as found. A quadratic factor x^2,
+  // a double root at zero, counts none, and the console does not list a
+  // root whose parts are both zero.
+  int found = 0;
+  // Not solved: one line, without a line end, saying why; the console's
+  // "Error! " line with the same message.
+  std::string message;
+};
+
+// Solves the polynomial whose coefficients are given highest order first:
+// its order is coefficients.size() - 1, from 1 to kMaxOrder. The highest and
+// the constant coefficient must not be zero, every coefficient must be
+// finite, and dividing by the highest one must not overflow; otherwise the
+// status is Status::invalidInput with the reason in the message.
+POLYROOTS_EXPORT Solution solve(std::span<const double> coefficients);
+POLYROOTS_EXPORT Solution solve(std::span<const double> coefficients,
+                                const Options& options);
+
+// The library's version, such as "1.1.0".
+POLYROOTS_EXPORT const char* version();
+
+}  // namespace polyroots
