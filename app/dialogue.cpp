@@ -2,13 +2,13 @@
 
 #include <cmath>
 #include <complex>
-#include <cstdio>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "input_parsing.h"
 #include "polyroots/polyroots.h"
+#include "root_output.h"
 
 namespace polyroots {
 
@@ -84,14 +84,6 @@ bool askForNewStart(std::istream& in, std::ostream& out,
   return true;
 }
 
-// Sign always, one digit, point, 15 digits, e, signed exponent of at least
-// two digits: +2.000000000000000e+00.
-void writeRootPart(std::ostream& out, double value) {
-  char text[32];
-  std::snprintf(text, sizeof text, "%+.15e", value);
-  out << text;
-}
-
 }  // namespace
 
 int runDialogue(std::istream& in, std::ostream& out) {
@@ -133,10 +125,7 @@ int runDialogue(std::istream& in, std::ostream& out) {
   for (const std::complex<double>& root : solution.roots) {
     // A root whose parts are both zero, of either sign, is not listed.
     if (root.real() != 0.0 || root.imag() != 0.0) {
-      writeRootPart(out, root.real());
-      out << ' ';
-      writeRootPart(out, root.imag());
-      out << 'I';
+      out << rootLine(root);
       writeLineEnd(out);
     }
   }

@@ -1,6 +1,3 @@
-#include <iostream>
+#include "program.h"
 
-#include "dialogue.h"
-
-// Command-line arguments are ignored: the program reads only its answers.
-int main() { return polyroots::runDialogue(std::cin, std::cout); }
+int main(int argc, char** argv) { return polyroots::runProgram(argc, argv); }

@@ -1,17 +1,16 @@
 // Runs the built program on a given standard input and compares its whole
 // standard output, byte for byte, and its exit status.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <cstdio>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <ostream>
-#include <sstream>
 #include <string>
 
+#include "program_runner.h"
+
 namespace {
+
+using polyroots::tests::ProgramRun;
+using polyroots::tests::runProgram;
 
 struct Transcript {
   const char* name;
@@ -23,30 +22,6 @@ struct Transcript {
 // Names the case in test listings instead of dumping its bytes.
 void PrintTo(const Transcript& transcript, std::ostream* out) {
   *out << transcript.name;
-}
-
-struct ProgramRun {
-  std::string output;
-  int status;
-};
-
-ProgramRun runProgram(const std::string& input,
-                      const std::string& arguments = "") {
-  const std::filesystem::path dir = std::filesystem::temp_directory_path();
-  const std::string stem =
-      (dir / ("polyroots_e2e_" + std::to_string(::getpid()))).string();
-  const std::string inPath = stem + ".in";
-  const std::string outPath = stem + ".out";
-  std::ofstream(inPath, std::ios::binary) << input;
-  const std::string command = std::string(POLYROOTS_PROGRAM_LAUNCHER) +
-                              POLYROOTS_PROGRAM + arguments + " < '" + inPath +
-                              "' > '" + outPath + "'";
-  const int raw = std::system(command.c_str());
-  std::stringstream output;
-  output << std::ifstream(outPath, std::ios::binary).rdbuf();
-  std::filesystem::remove(inPath);
-  std::filesystem::remove(outPath);
-  return {output.str(), WIFEXITED(raw) ? WEXITSTATUS(raw) : -1};
 }
 
 #define ORDER_PROMPT "Polynomial order (1 <= n <= 20): "
@@ -266,12 +241,5 @@ INSTANTIATE_TEST_SUITE_P(Transcripts, EndToEnd, testing::ValuesIn(kTranscripts),
                          [](const testing::TestParamInfo<Transcript>& info) {
                            return std::string(info.param.name);
                          });
-
-TEST(EndToEndArguments, CommandLineArgumentsAreIgnored) {
-  const ProgramRun plain = runProgram("1 2 -4");
-  const ProgramRun withArguments = runProgram("1 2 -4", " --help -n 5 extra");
-  EXPECT_EQ(withArguments.output, plain.output);
-  EXPECT_EQ(withArguments.status, plain.status);
-}
 
 }  // namespace

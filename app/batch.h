@@ -1,0 +1,25 @@
+// Many polynomials at once: one per input line, solved on several threads,
+// written in input order.
+#pragma once
+
+#include <ostream>
+
+#include "polyroots/polyroots.h"
+#include "root_output.h"
+
+namespace polyroots {
+
+struct BatchSettings {
+  Format format = Format::text;
+  unsigned jobs = 1;  // threads that solve, at least 1
+  Options options;
+};
+
+// Solves every polynomial line read from the file descriptor and writes the
+// results to out in input order, the same bytes for any count of jobs; it
+// begins writing before the input ends, and holds only a bounded window of
+// lines at a time. Returns 1 when a line failed or the input could not be
+// read, 0 otherwise; stops early once a write to out has failed.
+int runBatch(int inputFd, const BatchSettings& settings, std::ostream& out);
+
+}  // namespace polyroots

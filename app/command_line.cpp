@@ -1,0 +1,130 @@
+#include "command_line.h"
+
+#include <CLI/CLI.hpp>
+#include <algorithm>
+#include <iostream>
+#include <map>
+#include <thread>
+
+#include "input_parsing.h"
+#include "polyroots/polyroots.h"
+
+namespace polyroots {
+
+namespace {
+
+constexpr const char* kDescription =
+    "Finds every root, real and complex, of a polynomial with real "
+    "coefficients of order 1 to 20, by Bairstow's method with deflation.";
+
+constexpr const char* kFooter = R"(Modes:
+  polyroots                  the dialogue: asks for the order and the
+                             coefficients
+  polyroots C[n] ... C[0]    solves the polynomial with these coefficients,
+                             highest order first, and prints only its roots
+  polyroots --batch [FILE]   one polynomial per line of FILE (or standard
+                             input); coefficients highest order first,
+                             separated by spaces, tabs or commas; blank lines
+                             and lines starting with # are skipped
+
+Output formats (arguments and batch):
+  text  one line per root: real part, imaginary part and I, to 16
+        significant digits; in a batch an empty line between polynomials
+        and "Error! Line N: ..." for a line that failed
+  json  one JSON object per polynomial: {"line":1,"status":"solved",
+        "roots":[[3,0],[2,0],[1,0]]} or "status":"error" with "message"
+  csv   a header row, then one row per root: line,status,real,imag,message
+
+Exit status:
+  0  every polynomial solved (in the dialogue also a zero highest or
+     constant coefficient)
+  1  a bad answer or coefficient, a polynomial not solved, an unreadable
+     input, or a failed write to standard output
+  2  a usage error)";
+
+unsigned allCores() {
+  const unsigned cores = std::thread::hardware_concurrency();
+  return cores == 0 ? 1 : cores;
+}
+
+// A negative number such as -.5 would read as an option; -0.5 has the same
+// value and reads as a coefficient.
+std::vector<std::string> withLeadingZeros(int argc, const char* const* argv) {
+  std::vector<std::string> arguments(argv + 1, argv + argc);
+  for (std::string& argument : arguments) {
+    if (argument.starts_with("-.") && isDecimalNumber(argument)) {
+      argument.insert(1, "0");
+    }
+  }
+  return arguments;
+}
+
+}  // namespace
+
+ParsedCommandLine parseCommandLine(int argc, const char* const* argv,
+                                   std::ostream& out) {
+  CommandLine commandLine;
+  commandLine.jobs = allCores();
+  CLI::App app{kDescription, "polyroots"};
+  app.footer(kFooter);
+  bool showVersion = false;
+  app.add_flag("--version", showVersion, "Print the version and exit");
+  app.add_option("coefficients", commandLine.coefficients,
+                 "Coefficients C[n] ... C[0], highest order first");
+  CLI::Option* batch =
+      app.add_option("--batch", commandLine.batchFile,
+                     "Solve one polynomial per line of FILE ('-' or none: "
+                     "standard input)")
+          ->expected(0, 1)
+          ->type_name("[FILE]");
+  const std::map<std::string, Format> formats{
+      {"text", Format::text}, {"json", Format::json}, {"csv", Format::csv}};
+  std::string formatName = "text";
+  CLI::Option* format =
+      app.add_option("--format", formatName,
+                     "Output format: text (default), json or csv")
+          ->check(CLI::IsMember({"text", "json", "csv"}))
+          ->type_name("FORMAT");
+  CLI::Option* jobs =
+      app.add_option("--jobs", commandLine.jobs,
+                     "Threads that solve a batch (default: all cores)")
+          ->check(CLI::Range(1u, 4096u))
+          ->type_name("N");
+
+  std::vector<std::string> arguments = withLeadingZeros(argc, argv);
+  std::reverse(arguments.begin(), arguments.end());
+  try {
+    app.parse(arguments);
+    if (showVersion) {
+      out << "polyroots " << version() << '\n';
+      return {std::nullopt, 0};
+    }
+    if (batch->count() > 0 && !commandLine.coefficients.empty()) {
+      throw CLI::ValidationError(
+          "--batch reads the coefficients from its input, not from the "
+          "command line");
+    }
+    if (batch->count() == 0 && jobs->count() > 0) {
+      throw CLI::ValidationError("--jobs applies to --batch only");
+    }
+    if (batch->count() == 0 && commandLine.coefficients.empty() &&
+        format->count() > 0) {
+      throw CLI::ValidationError(
+          "--format applies to coefficients or --batch, not to the dialogue");
+    }
+  } catch (const CLI::CallForHelp& help) {
+    return {std::nullopt, app.exit(help, out, std::cerr)};
+  } catch (const CLI::ParseError& error) {
+    std::cerr << "polyroots: " << error.what() << " (see polyroots --help)\n";
+    return {std::nullopt, 2};
+  }
+  commandLine.format = formats.at(formatName);
+  if (batch->count() > 0) {
+    commandLine.mode = Mode::batch;
+  } else if (!commandLine.coefficients.empty()) {
+    commandLine.mode = Mode::arguments;
+  }
+  return {commandLine, 0};
+}
+
+}  // namespace polyroots

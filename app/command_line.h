@@ -1,0 +1,35 @@
+// The command line: which mode runs, and with what settings.
+#pragma once
+
+#include <optional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "root_output.h"
+
+namespace polyroots {
+
+enum class Mode { dialogue, arguments, batch };
+
+struct CommandLine {
+  Mode mode = Mode::dialogue;
+  std::vector<std::string> coefficients;  // the argument mode's
+  std::string batchFile;                  // empty or "-": standard input
+  Format format = Format::text;
+  unsigned jobs = 1;
+};
+
+// What parsing decided: run with the command line, or end at once with the
+// status (after --help, --version or a usage error, already reported).
+struct ParsedCommandLine {
+  std::optional<CommandLine> commandLine;
+  int status = 0;
+};
+
+// Parses the arguments. --help and --version write to out; a usage error
+// writes one line to standard error and gives status 2.
+ParsedCommandLine parseCommandLine(int argc, const char* const* argv,
+                                   std::ostream& out);
+
+}  // namespace polyroots

@@ -1,0 +1,32 @@
+// Polynomials given as text outside the dialogue: the coefficients of the
+// argument mode, and one line of a batch.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace polyroots {
+
+// Coefficients read from words, highest order first, or the reason they
+// cannot be solved (the dialogue's message for the same answer).
+struct ParsedCoefficients {
+  std::vector<double> values;
+  std::string error;  // empty when every word is a finite decimal number
+};
+
+// Reads each word as the dialogue reads a coefficient. The count of words
+// gives the order; a count outside 1 to 20 orders is reported first, then
+// the first word that is not a number or out of the double range.
+ParsedCoefficients parseCoefficients(
+    const std::vector<std::string_view>& words);
+
+// The words of a batch line: coefficients separated by spaces, tabs or a
+// comma (with any spaces around it). An empty field, as in "1,,2" or a comma
+// at either end, is kept as an empty word, which is not a number.
+std::vector<std::string_view> splitBatchLine(std::string_view line);
+
+// A batch line that holds no polynomial: blank, or a comment starting with #.
+bool isSkippedBatchLine(std::string_view line);
+
+}  // namespace polyroots

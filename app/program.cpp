@@ -1,0 +1,96 @@
+#include "program.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <iostream>
+#include <ostream>
+
+#include "batch.h"
+#include "command_line.h"
+#include "dialogue.h"
+#include "polynomial_line.h"
+#include "standard_output.h"
+
+namespace polyroots {
+
+namespace {
+
+// Solves the coefficients given as arguments: their roots to out, an error
+// to standard error (and, in JSON and CSV, as a record to out too).
+int solveArguments(const CommandLine& commandLine, std::ostream& out) {
+  const std::vector<std::string_view> words(commandLine.coefficients.begin(),
+                                            commandLine.coefficients.end());
+  const ParsedCoefficients parsed = parseCoefficients(words);
+  NumberedSolution result;
+  result.line = 1;
+  if (parsed.error.empty()) {
+    result.solution = solve(parsed.values, Options{});
+  } else {
+    result.solution.message = parsed.error;
+  }
+  const bool solved = result.solution.status == Status::solved;
+  switch (commandLine.format) {
+    case Format::text:
+      if (solved) out << textRoots(result.solution);
+      break;
+    case Format::json:
+      out << jsonRecord(result);
+      break;
+    case Format::csv:
+      out << csvHeader() << csvRows(result);
+      break;
+  }
+  if (solved) return 0;
+  out.flush();
+  std::fprintf(stderr, "Error! %s\n", result.solution.message.c_str());
+  return 1;
+}
+
+int runBatchMode(const CommandLine& commandLine, std::ostream& out) {
+  const bool fromStandardInput =
+      commandLine.batchFile.empty() || commandLine.batchFile == "-";
+  int fd = STDIN_FILENO;
+  if (!fromStandardInput) {
+    fd = ::open(commandLine.batchFile.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+      std::fprintf(stderr, "Error! Cannot read input: %s: %s.\n",
+                   commandLine.batchFile.c_str(), std::strerror(errno));
+      return 1;
+    }
+  }
+  const BatchSettings settings{.format = commandLine.format,
+                               .jobs = commandLine.jobs,
+                               .options = Options{}};
+  const int status = runBatch(fd, settings, out);
+  if (!fromStandardInput) ::close(fd);
+  return status;
+}
+
+}  // namespace
+
+int runProgram(int argc, const char* const* argv) {
+  FileDescriptorBuffer buffer(STDOUT_FILENO);
+  std::ostream out(&buffer);
+  const ParsedCommandLine parsed = parseCommandLine(argc, argv, out);
+  if (!parsed.commandLine) return finishOutput(out, buffer, parsed.status);
+  const CommandLine& commandLine = *parsed.commandLine;
+  int status = 0;
+  switch (commandLine.mode) {
+    case Mode::dialogue:
+      status = runDialogue(std::cin, out);
+      break;
+    case Mode::arguments:
+      status = solveArguments(commandLine, out);
+      break;
+    case Mode::batch:
+      status = runBatchMode(commandLine, out);
+      break;
+  }
+  return finishOutput(out, buffer, status);
+}
+
+}  // namespace polyroots

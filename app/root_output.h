@@ -1,0 +1,38 @@
+// The formats in which solutions leave the program: the dialogue's root
+// lines (text), JSON Lines, and CSV.
+#pragma once
+
+#include <complex>
+#include <string>
+
+#include "polyroots/polyroots.h"
+
+namespace polyroots {
+
+enum class Format { text, json, csv };
+
+// One solved (or rejected) polynomial and the input line it came from.
+struct NumberedSolution {
+  long long line = 0;
+  Solution solution;
+};
+
+// The dialogue's root line without its line end: real part, a space, the
+// imaginary part and I, each part as +2.000000000000000e+00.
+std::string rootLine(std::complex<double> root);
+
+// The root lines of a solution, each with its line end. A root whose parts
+// are both zero is not listed, as in the dialogue.
+std::string textRoots(const Solution& solution);
+
+// One JSON object and a line end: {"line":3,"status":"solved","roots":
+// [[3,0],[2,0],[1,0]]} with every number in its shortest round-trip form,
+// or "status":"error" with the "message".
+std::string jsonRecord(const NumberedSolution& result);
+
+// The CSV header row, and the rows of one solution: one per root, or one
+// with the message when it was not solved. Each ends with a line end.
+std::string csvHeader();
+std::string csvRows(const NumberedSolution& result);
+
+}  // namespace polyroots

@@ -1,0 +1,232 @@
+// Runs the built program with command-line arguments, as scripts do, and
+// compares its whole standard output and standard error and its status.
+#include <gtest/gtest.h>
+
+#include <ostream>
+#include <string>
+
+#include "program_runner.h"
+
+namespace {
+
+using polyroots::tests::ProgramRun;
+using polyroots::tests::runProgram;
+
+struct Case {
+  const char* name;
+  const char* arguments;
+  const char* input;
+  const char* output;
+  const char* errors;
+  int status;
+};
+
+void PrintTo(const Case& c, std::ostream* out) { *out << c.name; }
+
+#define ROOT(re, im) re " " im "I\n"
+#define ROOTS_123                                          \
+  ROOT("+3.000000000000000e+00", "+0.000000000000000e+00") \
+  ROOT("+2.000000000000000e+00", "+0.000000000000000e+00") \
+  ROOT("+1.000000000000000e+00", "+0.000000000000000e+00")
+#define JSON_123 \
+  "{\"line\":1,\"status\":\"solved\",\"roots\":[[3,0],[2,0],[1,0]]}\n"
+
+// A batch with every kind of line: comments, blank lines, commas, tabs, a
+// line ending in \r, and bad lines between good ones.
+#define MIXED_BATCH          \
+  "# x^3 - 6x^2 + 11x - 6\n" \
+  "1 -6 11 -6\n"             \
+  "\n"                       \
+  "1,\t-3 , 2\r\n"           \
+  "0 1\n"                    \
+  "   # indented comment\n"  \
+  "1 2 x\n"                  \
+  "1 0 1"
+
+const Case kCases[] = {
+    // Coefficients as arguments.
+    {"ArgumentsPrintOnlyTheRoots", "1 -6 11 -6", "", ROOTS_123, "", 0},
+    {"ArgumentsTakeEveryNumberForm", "2 -.5", "",
+     ROOT("+2.500000000000000e-01", "+0.000000000000000e+00"), "", 0},
+    {"ArgumentsComplexPair", "1 0 1", "",
+     ROOT("-0.000000000000000e+00", "+1.000000000000000e+00")
+         ROOT("-0.000000000000000e+00", "-1.000000000000000e+00"),
+     "", 0},
+    {"ArgumentsJson", "--format json 1 -6 11 -6", "", JSON_123, "", 0},
+    {"ArgumentsCsv", "1 -6 11 -6 --format=csv", "",
+     "line,status,real,imag,message\n1,solved,3,0,\n1,solved,2,0,\n"
+     "1,solved,1,0,\n",
+     "", 0},
+    {"ArgumentsZeroHighestCoefficientIsAnError", "0 1 2", "", "",
+     "Error! Highest coefficient cannot be 0.\n", 1},
+    {"ArgumentsZeroConstantTermIsAnError", "1 2 0", "", "",
+     "Error! Lowest coefficient (constant term) cannot be 0.\n", 1},
+    {"ArgumentsNotANumber", "1 two", "", "",
+     "Error! Invalid input: not a number.\n", 1},
+    {"ArgumentsOutOfRange", "1 1e999", "", "", "Error! Number out of range.\n",
+     1},
+    {"ArgumentsOneCoefficientIsOrderZero", "5", "", "",
+     "Error! Invalid order: n = 0\n", 1},
+    {"ArgumentsErrorAsJsonRecord", "--format json 0 1", "",
+     "{\"line\":1,\"status\":\"error\",\"message\":\"Highest coefficient "
+     "cannot be 0.\"}\n",
+     "Error! Highest coefficient cannot be 0.\n", 1},
+    {"ArgumentsIgnoreStandardInput", "1 -2", "3 1 2 3 4",
+     ROOT("+2.000000000000000e+00", "+0.000000000000000e+00"), "", 0},
+
+    // Batch.
+    {"BatchText", "--batch", MIXED_BATCH,
+     ROOTS_123 "\n" ROOT("+2.000000000000000e+00", "+0.000000000000000e+00")
+         ROOT("+1.000000000000000e+00",
+              "+0.000000000000000e+00") "\nError! Line 5: Highest coefficient "
+                                        "cannot be 0.\n"
+                                        "\nError! Line 7: Invalid input: not a "
+                                        "number.\n\n" ROOT(
+                                            "-0.000000000000000e+00",
+                                            "+1.000000000000000e+00")
+                                            ROOT("-0.000000000000000e+00",
+                                                 "-1.000000000000000e+00"),
+     "", 1},
+    {"BatchJson", "--batch - --format json", MIXED_BATCH,
+     "{\"line\":2,\"status\":\"solved\",\"roots\":[[3,0],[2,0],[1,0]]}\n"
+     "{\"line\":4,\"status\":\"solved\",\"roots\":[[2,0],[1,0]]}\n"
+     "{\"line\":5,\"status\":\"error\",\"message\":\"Highest coefficient "
+     "cannot be 0.\"}\n"
+     "{\"line\":7,\"status\":\"error\",\"message\":\"Invalid input: not a "
+     "number.\"}\n"
+     "{\"line\":8,\"status\":\"solved\",\"roots\":[[-0.0,1],[-0.0,-1]]}\n",
+     "", 1},
+    {"BatchCsv", "--format csv --batch", MIXED_BATCH,
+     "line,status,real,imag,message\n"
+     "2,solved,3,0,\n2,solved,2,0,\n2,solved,1,0,\n"
+     "4,solved,2,0,\n4,solved,1,0,\n"
+     "5,error,,,\"Highest coefficient cannot be 0.\"\n"
+     "7,error,,,\"Invalid input: not a number.\"\n"
+     "8,solved,-0,1,\n8,solved,-0,-1,\n",
+     "", 1},
+    {"BatchAllGoodLinesEndWithStatusZero", "--batch --format json",
+     "1 -6 11 -6\n# done\n",
+     "{\"line\":1,\"status\":\"solved\",\"roots\":"
+     "[[3,0],[2,0],[1,0]]}\n",
+     "", 0},
+    {"BatchEmptyInput", "--batch", "", "", "", 0},
+    {"BatchEmptyFields", "--batch --format json", "1,,2\n1 2,\n",
+     "{\"line\":1,\"status\":\"error\",\"message\":\"Invalid input: not a "
+     "number.\"}\n{\"line\":2,\"status\":\"error\",\"message\":\"Invalid "
+     "input: not a number.\"}\n",
+     "", 1},
+    {"BatchOrderOutOfRange", "--batch",
+     "1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 16 17 18 19 20 21 22\n",
+     "Error! Line 1: Invalid order: n = 21\n", "", 1},
+    {"BatchMissingFile", "--batch /nonexistent/polys.txt", "", "",
+     "Error! Cannot read input: /nonexistent/polys.txt: No such file or "
+     "directory.\n",
+     1},
+    {"BatchUnreadableInput", "--batch /", "", "",
+     "Error! Cannot read input: Is a directory.\n", 1},
+
+    // Options.
+    {"Version", "--version", "", "polyroots " POLYROOTS_VERSION "\n", "", 0},
+    {"UnknownOption", "--frobnicate", "", "",
+     "polyroots: The following argument was not expected: --frobnicate "
+     "(see polyroots --help)\n",
+     2},
+    {"BadFormat", "--format xml 1 2", "", "",
+     "polyroots: --format: xml not in {text,json,csv} (see polyroots "
+     "--help)\n",
+     2},
+    {"JobsOutOfRange", "--batch --jobs 0", "", "",
+     "polyroots: --jobs: Value 0 not in range 1 to 4096 (see polyroots "
+     "--help)\n",
+     2},
+    {"JobsWithoutBatch", "--jobs 2 1 2", "", "",
+     "polyroots: --jobs applies to --batch only (see polyroots --help)\n", 2},
+    {"BatchWithCoefficients", "--batch 1 2", "", "",
+     "polyroots: --batch reads the coefficients from its input, not from "
+     "the command line (see polyroots --help)\n",
+     2},
+    {"FormatInDialogue", "--format json", "", "",
+     "polyroots: --format applies to coefficients or --batch, not to the "
+     "dialogue (see polyroots --help)\n",
+     2},
+
+    // A failed write is a failure in every mode; the dialogue's too.
+    {"ArgumentsOnFullDisk", "1 -6 11 -6 > /dev/full", "", "",
+     "polyroots: write error: No space left on device\n", 1},
+    {"BatchOnFullDisk", "--batch > /dev/full", "1 -6 11 -6\n", "",
+     "polyroots: write error: No space left on device\n", 1},
+    {"DialogueOnFullDisk", "> /dev/full", "2 1 -3 2", "",
+     "polyroots: write error: No space left on device\n", 1},
+    {"HelpOnFullDisk", "--help > /dev/full", "", "",
+     "polyroots: write error: No space left on device\n", 1},
+    {"ArgumentsWithStandardOutputClosed", "1 -6 11 -6 >&-", "", "",
+     "polyroots: write error: Bad file descriptor\n", 1},
+    {"BatchWithStandardOutputClosed", "--batch >&-", "1 2\n", "",
+     "polyroots: write error: Bad file descriptor\n", 1},
+    {"DialogueWithStandardOutputClosed", ">&-", "1 1 2", "",
+     "polyroots: write error: Bad file descriptor\n", 1},
+};
+
+class CommandLine : public testing::TestWithParam<Case> {};
+
+TEST_P(CommandLine, PrintsExactlyTheExpectedOutput) {
+  const Case& c = GetParam();
+  const std::string arguments = c.arguments;
+  // A case that redirects standard output itself names it last.
+  const std::size_t redirect = arguments.find('>');
+  const ProgramRun run =
+      redirect == std::string::npos
+          ? runProgram(c.input, arguments)
+          : runProgram(c.input, arguments.substr(0, redirect),
+                       arguments.substr(redirect));
+  EXPECT_EQ(run.output, c.output);
+  EXPECT_EQ(run.errors, c.errors);
+  EXPECT_EQ(run.status, c.status);
+}
+
+INSTANTIATE_TEST_SUITE_P(Runs, CommandLine, testing::ValuesIn(kCases),
+                         [](const testing::TestParamInfo<Case>& info) {
+                           return std::string(info.param.name);
+                         });
+
+TEST(CommandLineHelp, ListsModesFormatsAndExitStatuses) {
+  for (const char* flag : {"--help", "-h"}) {
+    const ProgramRun run = runProgram("", flag);
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.errors, "");
+    for (const char* text : {"--batch", "--format", "--jobs", "--version",
+                             "Exit status:", "json", "csv"}) {
+      EXPECT_NE(run.output.find(text), std::string::npos) << flag << text;
+    }
+  }
+}
+
+// The output is the same bytes for any count of threads, and in input order,
+// over a batch long enough to span several windows of lines.
+TEST(CommandLineBatch, SameOutputForAnyCountOfJobs) {
+  std::string input;
+  for (int i = 0; i < 20000; ++i) {
+    const int order = 1 + i % 12;
+    for (int k = 0; k <= order; ++k) {
+      const int c = (i * 7919 + k * 104729) % 19 - 9;
+      input += std::to_string(k == 0 || k == order ? (c == 0 ? 1 : c) : c);
+      input += k < order ? ' ' : '\n';
+    }
+  }
+  const ProgramRun one = runProgram(input, "--batch --format json --jobs 1");
+  const ProgramRun eight = runProgram(input, "--batch --format json --jobs 8");
+  EXPECT_EQ(one.errors, "");
+  EXPECT_EQ(eight.output, one.output);
+  EXPECT_EQ(eight.status, one.status);
+  // One record per line, numbered in input order.
+  std::size_t position = 0;
+  for (int line = 1; line <= 20000; ++line) {
+    const std::string expected = "{\"line\":" + std::to_string(line) + ",";
+    ASSERT_EQ(one.output.compare(position, expected.size(), expected), 0)
+        << "record " << line;
+    position = one.output.find('\n', position) + 1;
+  }
+  EXPECT_EQ(position, one.output.size());
+}
+
+}  // namespace

@@ -1,0 +1,47 @@
+#include "program_runner.h"
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace polyroots::tests {
+
+namespace {
+
+std::string contents(const std::string& path) {
+  std::stringstream text;
+  text << std::ifstream(path, std::ios::binary).rdbuf();
+  return text.str();
+}
+
+}  // namespace
+
+ProgramRun runProgram(const std::string& input, const std::string& arguments,
+                      const std::string& outputRedirection) {
+  const std::filesystem::path dir = std::filesystem::temp_directory_path();
+  const std::string stem =
+      (dir / ("polyroots_run_" + std::to_string(::getpid()))).string();
+  const std::string inPath = stem + ".in";
+  const std::string outPath = stem + ".out";
+  const std::string errPath = stem + ".err";
+  std::ofstream(inPath, std::ios::binary) << input;
+  std::ofstream(outPath, std::ios::binary).flush();
+  const std::string output =
+      outputRedirection.empty() ? "> '" + outPath + "'" : outputRedirection;
+  const std::string command = std::string(POLYROOTS_PROGRAM_LAUNCHER) +
+                              POLYROOTS_PROGRAM + " " + arguments + " < '" +
+                              inPath + "' " + output + " 2> '" + errPath + "'";
+  const int raw = std::system(command.c_str());
+  ProgramRun run{contents(outPath), contents(errPath),
+                 WIFEXITED(raw) ? WEXITSTATUS(raw) : -1};
+  std::filesystem::remove(inPath);
+  std::filesystem::remove(outPath);
+  std::filesystem::remove(errPath);
+  return run;
+}
+
+}  // namespace polyroots::tests

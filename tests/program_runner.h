@@ -1,0 +1,22 @@
+// Runs the built program as a person or a script would, through the shell,
+// and keeps everything it printed and its exit status.
+#pragma once
+
+#include <string>
+
+namespace polyroots::tests {
+
+struct ProgramRun {
+  std::string output;  // standard output
+  std::string errors;  // standard error
+  int status;          // exit status, or -1 when it did not exit normally
+};
+
+// The program with arguments (shell words, appended as they are) and the
+// given standard input. Standard output goes to a file that is read back,
+// unless outputRedirection replaces it, as "> /dev/full" or ">&-" do.
+ProgramRun runProgram(const std::string& input,
+                      const std::string& arguments = "",
+                      const std::string& outputRedirection = "");
+
+}  // namespace polyroots::tests
