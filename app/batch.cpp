@@ -1,9 +1,10 @@
 #include "batch.h"
 
 #include <algorithm>
-#include <atomic>
+#include <condition_variable>
 #include <cstdio>
 #include <cstring>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -15,13 +16,11 @@ namespace polyroots {
 
 namespace {
 
-// A window is solved in full before the next is read: enough lines to keep
-// every thread busy, few enough bytes to keep memory small.
-constexpr std::size_t kWindowLinesPerJob = 512;
-constexpr std::size_t kMaxWindowLines = 16384;
-constexpr std::size_t kMaxWindowBytes = std::size_t{4} << 20;
-// Lines a thread takes at a time: small enough to even out slow ones.
-constexpr std::size_t kLinesPerTake = 8;
+// Lines read but not yet written: enough to keep every thread busy while a
+// slow polynomial holds up the output, few enough to keep memory small.
+constexpr std::size_t kLinesInFlightPerJob = 256;
+constexpr std::size_t kMaxLinesInFlight = 16384;
+constexpr std::size_t kMaxBytesInFlight = std::size_t{4} << 20;
 
 struct InputLine {
   long long number = 0;
@@ -69,72 +68,136 @@ OutputBlock formatLine(const InputLine& line, const BatchSettings& settings) {
   return block;
 }
 
-// Solves the window on the given count of threads, each taking the next few
-// lines until none are left.
-std::vector<OutputBlock> solveWindow(const std::vector<InputLine>& window,
-                                     const BatchSettings& settings) {
-  std::vector<OutputBlock> blocks(window.size());
-  std::atomic<std::size_t> next{0};
-  const auto work = [&] {
-    for (;;) {
-      const std::size_t first = next.fetch_add(kLinesPerTake);
-      if (first >= window.size()) return;
-      const std::size_t last = std::min(first + kLinesPerTake, window.size());
-      for (std::size_t i = first; i < last; ++i) {
-        blocks[i] = formatLine(window[i], settings);
-      }
-    }
-  };
-  const std::size_t threads = std::min<std::size_t>(
-      settings.jobs, (window.size() + kLinesPerTake - 1) / kLinesPerTake);
-  std::vector<std::jthread> helpers;
-  for (std::size_t t = 1; t < threads; ++t) helpers.emplace_back(work);
-  work();
-  return blocks;
+// One line on its way through: read, solved by some thread, written in turn.
+struct Slot {
+  InputLine line;
+  OutputBlock block;
+  bool done = false;
+};
+
+// The lines between the reader and the writer. Slot i % slots.size() holds
+// line i; lines [written, read) are in flight, [taken, read) wait for a
+// thread.
+struct Pipeline {
+  explicit Pipeline(std::size_t capacity) : slots(capacity) {}
+
+  std::vector<Slot> slots;
+  std::mutex mutex;
+  std::condition_variable lineRead;
+  std::condition_variable lineDone;
+  std::size_t read = 0;
+  std::size_t taken = 0;
+  std::size_t written = 0;
+  std::size_t bytesInFlight = 0;
+  bool inputEnded = false;
+
+  Slot& slot(std::size_t index) { return slots[index % slots.size()]; }
+};
+
+// A solving thread: takes the next line read, solves it and marks it done,
+// until the input has ended and every line is taken.
+void solveLines(Pipeline& pipeline, const BatchSettings& settings) {
+  std::unique_lock lock(pipeline.mutex);
+  for (;;) {
+    pipeline.lineRead.wait(lock, [&] {
+      return pipeline.taken < pipeline.read || pipeline.inputEnded;
+    });
+    if (pipeline.taken == pipeline.read) return;
+    Slot& slot = pipeline.slot(pipeline.taken++);
+    lock.unlock();
+    OutputBlock block = formatLine(slot.line, settings);
+    lock.lock();
+    slot.block = std::move(block);
+    slot.done = true;
+    pipeline.lineDone.notify_one();
+  }
 }
 
 }  // namespace
 
 int runBatch(int inputFd, const BatchSettings& settings, std::ostream& out) {
+  const unsigned jobs = std::max(settings.jobs, 1u);
+  Pipeline pipeline(std::min(kMaxLinesInFlight, kLinesInFlightPerJob * jobs));
+  std::vector<std::jthread> threads;
+  for (unsigned t = 0; t < jobs; ++t) {
+    threads.emplace_back([&] { solveLines(pipeline, settings); });
+  }
+
   LineReader reader(inputFd);
-  const std::size_t windowLines = std::min(
-      kMaxWindowLines, kWindowLinesPerJob * std::max(settings.jobs, 1u));
-  if (settings.format == Format::csv) out << csvHeader();
+  LineReader::Result result = LineReader::Result::line;
+  long long number = 0;
   bool anyFailed = false;
   bool first = true;
-  long long number = 0;
-  LineReader::Result result = LineReader::Result::line;
-  std::vector<InputLine> window;
   std::string text;
-  while (result != LineReader::Result::end &&
-         result != LineReader::Result::error && out) {
-    window.clear();
-    std::size_t bytes = 0;
-    // A window also ends where the input pauses, so that the results of
-    // lines already written reach the reader without waiting for more.
-    while (window.size() < windowLines && bytes < kMaxWindowBytes &&
-           (window.empty() || !reader.wouldWait())) {
-      result = reader.next(text);
-      if (result == LineReader::Result::end ||
-          result == LineReader::Result::error) {
-        break;
-      }
-      ++number;
-      if (result == LineReader::Result::line && isSkippedBatchLine(text)) {
-        continue;
-      }
-      bytes += text.size();
-      window.push_back({number, text, result == LineReader::Result::tooLong});
-    }
-    for (const OutputBlock& block : solveWindow(window, settings)) {
+  if (settings.format == Format::csv) out << csvHeader();
+  std::unique_lock lock(pipeline.mutex);
+  for (;;) {
+    // Write every line that is done, in input order.
+    while (pipeline.written < pipeline.read &&
+           pipeline.slot(pipeline.written).done) {
+      Slot& slot = pipeline.slot(pipeline.written);
+      const OutputBlock block = std::move(slot.block);
+      pipeline.bytesInFlight -= slot.line.text.size();
+      slot.done = false;
+      ++pipeline.written;
+      lock.unlock();
       // In text, an empty line stands between two polynomials.
       if (settings.format == Format::text && !first) out << '\n';
       first = false;
       out << block.text;
       anyFailed = anyFailed || block.failed;
+      lock.lock();
     }
+    const bool idle = pipeline.written == pipeline.read;
+    if (pipeline.inputEnded && idle) break;
+    if (!out) {
+      // Nothing more can be written: read no further.
+      pipeline.inputEnded = true;
+      pipeline.lineRead.notify_all();
+      break;
+    }
+
+    // Read while there is room; wait for input only when nothing is in
+    // flight, so that finished lines never wait behind a pause in the input.
+    const bool room =
+        pipeline.read - pipeline.written < pipeline.slots.size() &&
+        pipeline.bytesInFlight < kMaxBytesInFlight;
+    if (!pipeline.inputEnded && room && (idle || !reader.wouldWait())) {
+      lock.unlock();
+      // All that is solved is written: let the reader of the output see it
+      // before waiting for more input.
+      if (idle && reader.wouldWait()) out.flush();
+      result = reader.next(text);
+      lock.lock();
+      if (result == LineReader::Result::end ||
+          result == LineReader::Result::error) {
+        pipeline.inputEnded = true;
+        pipeline.lineRead.notify_all();
+        continue;
+      }
+      ++number;
+      if (result == LineReader::Result::line && isSkippedBatchLine(text)) {
+        continue;
+      }
+      Slot& slot = pipeline.slot(pipeline.read);
+      slot.line.number = number;
+      slot.line.tooLong = result == LineReader::Result::tooLong;
+      std::swap(slot.line.text, text);
+      pipeline.bytesInFlight += slot.line.text.size();
+      ++pipeline.read;
+      pipeline.lineRead.notify_one();
+      continue;
+    }
+    // Flush what is written before waiting, so a reader sees it at once.
+    lock.unlock();
     out.flush();
+    lock.lock();
+    pipeline.lineDone.wait(
+        lock, [&] { return pipeline.slot(pipeline.written).done; });
   }
+  lock.unlock();
+  out.flush();
+  threads.clear();
   if (result == LineReader::Result::error) {
     std::fprintf(stderr, "Error! Cannot read input: %s.\n",
                  std::strerror(reader.error()));

@@ -1,0 +1,123 @@
+// Times the batch mode over a seeded file of polynomials of orders 3 to 20:
+// polynomials per second for 1, 2, 4 and 8 threads and all cores, and the
+// peak memory of the process.
+//
+// --batch_polynomials=N sets the size of the file (default 100000).
+#include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "batch.h"
+#include "standard_output.h"
+
+namespace polyroots::bench {
+
+namespace {
+
+constexpr long kDefaultPolynomials = 100000;
+constexpr std::uint64_t kSeed = 20261222;
+
+// One polynomial per line, integer coefficients from -10 to 10, the highest
+// and the constant one never zero.
+void writeBatchFile(const std::filesystem::path& path, long count) {
+  std::mt19937_64 random(kSeed);
+  std::uniform_int_distribution<int> order(3, 20);
+  std::uniform_int_distribution<int> coefficient(-10, 10);
+  std::ofstream file(path);
+  for (long i = 0; i < count; ++i) {
+    const int n = order(random);
+    for (int k = 0; k <= n; ++k) {
+      int c = coefficient(random);
+      if (c == 0 && (k == 0 || k == n)) c = 1;
+      file << c << (k < n ? ' ' : '\n');
+    }
+  }
+}
+
+double peakMegabytes() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return static_cast<double>(usage.ru_maxrss) / 1024.0;
+}
+
+void timeBatch(benchmark::State& state, const std::string& path, long count,
+               unsigned jobs) {
+  const int sink = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+  for (auto _ : state) {
+    const int input = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    FileDescriptorBuffer buffer(sink);
+    std::ostream out(&buffer);
+    const BatchSettings settings{
+        .format = Format::json, .jobs = jobs, .options = Options{}};
+    benchmark::DoNotOptimize(runBatch(input, settings, out));
+    ::close(input);
+  }
+  ::close(sink);
+  state.counters["polys_per_s"] =
+      benchmark::Counter(static_cast<double>(count),
+                         benchmark::Counter::kIsIterationInvariantRate);
+  state.counters["peak_MB"] = peakMegabytes();
+}
+
+// Takes --batch_polynomials=N out of the arguments.
+long takePolynomialCount(int& argc, char** argv) {
+  constexpr std::string_view kFlag = "--batch_polynomials=";
+  long count = kDefaultPolynomials;
+  int kept = 1;
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view argument = argv[i];
+    if (argument.starts_with(kFlag)) {
+      count = std::atol(argv[i] + kFlag.size());
+    } else {
+      argv[kept++] = argv[i];
+    }
+  }
+  argc = kept;
+  return count > 0 ? count : kDefaultPolynomials;
+}
+
+}  // namespace
+
+int run(int argc, char** argv) {
+  const long count = takePolynomialCount(argc, argv);
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+
+  const std::filesystem::path path =
+      std::filesystem::temp_directory_path() /
+      ("polyroots_batch_" + std::to_string(::getpid()) + ".txt");
+  writeBatchFile(path, count);
+  const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+  std::vector<unsigned> jobs{1, 2, 4, 8};
+  if (cores != 1 && cores != 2 && cores != 4 && cores != 8) {
+    jobs.push_back(cores);
+  }
+  for (const unsigned j : jobs) {
+    benchmark::RegisterBenchmark(("batch/jobs:" + std::to_string(j)).c_str(),
+                                 [&path, count, j](benchmark::State& state) {
+                                   timeBatch(state, path.string(), count, j);
+                                 })
+        ->Unit(benchmark::kMillisecond)
+        ->UseRealTime()
+        ->Iterations(1);
+  }
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  std::filesystem::remove(path);
+  return 0;
+}
+
+}  // namespace polyroots::bench
+
+int main(int argc, char** argv) { return polyroots::bench::run(argc, argv); }
