@@ -39,3 +39,6 @@ configure_file(${CMAKE_CURRENT_LIST_DIR}/polyroots.pc.in
   ${PROJECT_BINARY_DIR}/polyroots.pc @ONLY)
 install(FILES ${PROJECT_BINARY_DIR}/polyroots.pc
   DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig)
+
+install(FILES ${PROJECT_SOURCE_DIR}/man/polyroots.1
+  DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)

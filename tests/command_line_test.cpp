@@ -2,7 +2,11 @@
 // compares its whole standard output and standard error and its status.
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <ostream>
+#include <regex>
+#include <set>
+#include <sstream>
 #include <string>
 
 #include "program_runner.h"
@@ -199,6 +203,28 @@ TEST(CommandLineHelp, ListsModesFormatsAndExitStatuses) {
       EXPECT_NE(run.output.find(text), std::string::npos) << flag << text;
     }
   }
+}
+
+// Every option --help lists has its entry in the man page, and the man page
+// names no option that --help does not.
+TEST(CommandLineHelp, ManPageNamesTheSameOptions) {
+  const std::regex option("--([a-z]+)");
+  const auto optionsIn = [&](const std::string& text) {
+    std::set<std::string> names;
+    for (auto it = std::sregex_iterator(text.begin(), text.end(), option);
+         it != std::sregex_iterator(); ++it) {
+      names.insert((*it)[1]);
+    }
+    return names;
+  };
+  std::stringstream page;
+  page << std::ifstream(POLYROOTS_MAN_PAGE).rdbuf();
+  // In roff a minus sign is written \-.
+  const std::string manPage =
+      std::regex_replace(page.str(), std::regex(R"(\\-)"), "-");
+  const std::set<std::string> inHelp = optionsIn(runProgram("", "--help").output);
+  EXPECT_FALSE(inHelp.empty());
+  EXPECT_EQ(optionsIn(manPage), inHelp);
 }
 
 // The output is the same bytes for any count of threads, and in input order,
