@@ -9,46 +9,15 @@
 #include <iostream>
 #include <ostream>
 
+#include "argument_mode.h"
 #include "batch.h"
 #include "command_line.h"
 #include "dialogue.h"
-#include "polynomial_line.h"
 #include "standard_output.h"
 
 namespace polyroots {
 
 namespace {
-
-// Solves the coefficients given as arguments: their roots to out, an error
-// to standard error (and, in JSON and CSV, as a record to out too).
-int solveArguments(const CommandLine& commandLine, std::ostream& out) {
-  const std::vector<std::string_view> words(commandLine.coefficients.begin(),
-                                            commandLine.coefficients.end());
-  const ParsedCoefficients parsed = parseCoefficients(words);
-  NumberedSolution result;
-  result.line = 1;
-  if (parsed.error.empty()) {
-    result.solution = solve(parsed.values, Options{});
-  } else {
-    result.solution.message = parsed.error;
-  }
-  const bool solved = result.solution.status == Status::solved;
-  switch (commandLine.format) {
-    case Format::text:
-      if (solved) out << textRoots(result.solution);
-      break;
-    case Format::json:
-      out << jsonRecord(result);
-      break;
-    case Format::csv:
-      out << csvHeader() << csvRows(result);
-      break;
-  }
-  if (solved) return 0;
-  out.flush();
-  std::fprintf(stderr, "Error! %s\n", result.solution.message.c_str());
-  return 1;
-}
 
 int runBatchMode(const CommandLine& commandLine, std::ostream& out) {
   const bool fromStandardInput =
@@ -84,7 +53,8 @@ int runProgram(int argc, const char* const* argv) {
       status = runDialogue(std::cin, out);
       break;
     case Mode::arguments:
-      status = solveArguments(commandLine, out);
+      status = runArgumentMode(commandLine.coefficients, commandLine.format,
+                               Options{}, out, std::cerr);
       break;
     case Mode::batch:
       status = runBatchMode(commandLine, out);

@@ -1,0 +1,40 @@
+#include "argument_mode.h"
+
+#include <string_view>
+
+#include "polynomial_line.h"
+
+namespace polyroots {
+
+int runArgumentMode(const std::vector<std::string>& coefficients, Format format,
+                    const Options& options, std::ostream& out,
+                    std::ostream& errors) {
+  const std::vector<std::string_view> words(coefficients.begin(),
+                                            coefficients.end());
+  const ParsedCoefficients parsed = parseCoefficients(words);
+  NumberedSolution result;
+  result.line = 1;
+  if (parsed.error.empty()) {
+    result.solution = solve(parsed.values, options);
+  } else {
+    result.solution.message = parsed.error;
+  }
+  const bool solved = result.solution.status == Status::solved;
+  switch (format) {
+    case Format::text:
+      if (solved) out << textRoots(result.solution);
+      break;
+    case Format::json:
+      out << jsonRecord(result);
+      break;
+    case Format::csv:
+      out << csvHeader() << csvRows(result);
+      break;
+  }
+  if (solved) return 0;
+  out.flush();
+  errors << "Error! " << result.solution.message << '\n';
+  return 1;
+}
+
+}  // namespace polyroots
