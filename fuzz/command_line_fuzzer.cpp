@@ -1,0 +1,202 @@
+// Fuzzes the argument and batch modes. The first byte picks the mode, the
+// output format and the count of threads; the rest is the batch input, or
+// the words of the command line. The run must end, every polynomial line
+// must have its one record, in input order, in a well-formed output, and the
+// exit status must say whether any failed.
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "argument_mode.h"
+#include "batch.h"
+
+namespace {
+
+using polyroots::Format;
+
+struct Run {
+  std::string_view input;
+  std::string output;
+  std::string errors;
+  int status;
+};
+
+[[noreturn]] void fail(const Run& run, const char* property) {
+  std::fprintf(stderr,
+               "Property failed: %s\nstatus: %d\n--- input ---\n%.*s\n"
+               "--- output ---\n%s\n--- errors ---\n%s\n",
+               property, run.status, static_cast<int>(run.input.size()),
+               run.input.data(), run.output.c_str(), run.errors.c_str());
+  std::abort();
+}
+
+void require(const Run& run, bool holds, const char* property) {
+  if (!holds) fail(run, property);
+}
+
+bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\r'; }
+
+std::vector<std::string_view> split(std::string_view text, char separator) {
+  std::vector<std::string_view> parts;
+  std::size_t start = 0;
+  for (std::size_t i = 0; i <= text.size(); ++i) {
+    if (i == text.size() || text[i] == separator) {
+      parts.push_back(text.substr(start, i - start));
+      start = i + 1;
+    }
+  }
+  return parts;
+}
+
+// The numbers of the input lines that hold a polynomial: not blank and not
+// a comment. A last line without a line end counts when it is not empty.
+std::vector<long long> polynomialLines(std::string_view input) {
+  std::vector<std::string_view> lines = split(input, '\n');
+  if (lines.back().empty()) lines.pop_back();
+  std::vector<long long> numbers;
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    std::string_view line = lines[i];
+    while (!line.empty() && isBlank(line.front())) line.remove_prefix(1);
+    if (!line.empty() && line.front() != '#') {
+      numbers.push_back(static_cast<long long>(i) + 1);
+    }
+  }
+  return numbers;
+}
+
+// A JSON record: its line, and either every root as a pair of finite
+// numbers or an error with a message. Returns whether it was solved.
+bool checkJsonRecord(const Run& run, const std::string& text,
+                     long long expectedLine) {
+  const nlohmann::json record = nlohmann::json::parse(text, nullptr, false);
+  require(run, record.is_object(), "each JSON line is an object");
+  require(run, record.value("line", -1LL) == expectedLine,
+          "records in input order, one per polynomial line");
+  const std::string status = record.value("status", "");
+  if (status == "error") {
+    require(run,
+            record.contains("message") && record["message"].is_string() &&
+                !record["message"].get<std::string>().empty(),
+            "an error record has a message");
+    return false;
+  }
+  require(run, status == "solved", "status solved or error");
+  const nlohmann::json& roots = record["roots"];
+  require(run, roots.is_array() && !roots.empty() && roots.size() <= 20,
+          "a solved record lists 1 to 20 roots");
+  for (const nlohmann::json& root : roots) {
+    require(run,
+            root.is_array() && root.size() == 2 && root[0].is_number() &&
+                root[1].is_number(),
+            "a root is a pair of numbers");
+  }
+  return true;
+}
+
+void checkBatch(const Run& run, Format format) {
+  const std::vector<long long> lines = polynomialLines(run.input);
+  std::vector<std::string_view> out = split(run.output, '\n');
+  require(run, out.back().empty(), "the output ends with a line end");
+  out.pop_back();
+  bool anyFailed = false;
+  if (format == Format::json) {
+    require(run, out.size() == lines.size(), "one JSON record per line");
+    for (std::size_t i = 0; i < out.size(); ++i) {
+      anyFailed |= !checkJsonRecord(run, std::string(out[i]), lines[i]);
+    }
+  } else if (format == Format::csv) {
+    require(run, !out.empty() && out[0] == "line,status,real,imag,message",
+            "the CSV header comes first");
+    std::size_t next = 0;
+    for (std::size_t i = 1; i < out.size(); ++i) {
+      const std::vector<std::string_view> fields = split(out[i], ',');
+      require(run, fields.size() >= 5, "five CSV fields");
+      const long long line = std::atoll(std::string(fields[0]).c_str());
+      if (next > 0 && line == lines[next - 1]) continue;  // the same one
+      require(run, next < lines.size() && line == lines[next],
+              "CSV rows in input order");
+      ++next;
+      anyFailed |= fields[1] == "error";
+    }
+    require(run, next == lines.size(), "every polynomial line has rows");
+  } else {
+    for (const std::string_view line : out) {
+      anyFailed |= line.starts_with("Error! Line ");
+    }
+  }
+  require(run, run.status == (anyFailed ? 1 : 0),
+          "status 1 exactly when a line failed");
+}
+
+void checkArguments(const Run& run, Format format) {
+  require(run, run.status == 0 || run.status == 1, "status 0 or 1");
+  if (run.status == 0) {
+    require(run, run.errors.empty(), "nothing on standard error when solved");
+  } else {
+    require(run,
+            run.errors.starts_with("Error! ") &&
+                run.errors.find('\n') == run.errors.size() - 1,
+            "one error line when not solved");
+  }
+  if (format == Format::json) {
+    require(run, !run.output.empty() && run.output.back() == '\n',
+            "one JSON record");
+    const bool solved =
+        checkJsonRecord(run, run.output.substr(0, run.output.size() - 1), 1);
+    require(run, solved == (run.status == 0), "the record agrees with status");
+  }
+}
+
+int memoryFile(std::string_view contents) {
+  const int fd = memfd_create("batch", 0);
+  if (fd < 0 || write(fd, contents.data(), contents.size()) !=
+                    static_cast<ssize_t>(contents.size())) {
+    std::abort();
+  }
+  lseek(fd, 0, SEEK_SET);
+  return fd;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
+                                      std::size_t size) {
+  if (size == 0) return 0;
+  const std::uint8_t choice = data[0];
+  const std::string_view input(reinterpret_cast<const char*>(data) + 1,
+                               size - 1);
+  const Format format = static_cast<Format>((choice >> 1) % 3);
+  std::ostringstream out;
+  std::ostringstream errors;
+  Run run{input, "", "", 0};
+  if ((choice & 1) == 0) {
+    std::vector<std::string> words;
+    std::istringstream split{std::string(input)};
+    for (std::string word; split >> word;) words.push_back(word);
+    run.status = polyroots::runArgumentMode(words, format, polyroots::Options{},
+                                            out, errors);
+    run.output = out.str();
+    run.errors = errors.str();
+    checkArguments(run, format);
+  } else {
+    const int fd = memoryFile(input);
+    const polyroots::BatchSettings settings{.format = format,
+                                            .jobs = 1u + (choice >> 3) % 3,
+                                            .options = polyroots::Options{}};
+    run.status = polyroots::runBatch(fd, settings, out);
+    close(fd);
+    run.output = out.str();
+    checkBatch(run, format);
+  }
+  return 0;
+}
