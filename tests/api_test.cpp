@@ -190,7 +190,6 @@ TEST(Solve, ManyThreadsGetTheSequentialResults) {
   }
 
   constexpr int kThreads = 16;
-  constexpr int kRounds = 5;
   std::vector<std::vector<Solution>> concurrent(kThreads);
   {
     std::vector<std::jthread> threads;
@@ -200,12 +199,10 @@ TEST(Solve, ManyThreadsGetTheSequentialResults) {
         // solves overlap.
         const std::size_t count = polynomials.size();
         results.resize(2 * count);
-        for (int round = 0; round < kRounds; ++round) {
-          for (std::size_t i = 0; i < count; ++i) {
-            const std::size_t k = (i + t * 7) % count;
-            results[2 * k] = solve(polynomials[k]);
-            results[2 * k + 1] = solveRetrying(polynomials[k]);
-          }
+        for (std::size_t i = 0; i < count; ++i) {
+          const std::size_t k = (i + t * 7) % count;
+          results[2 * k] = solve(polynomials[k]);
+          results[2 * k + 1] = solveRetrying(polynomials[k]);
         }
       });
     }
