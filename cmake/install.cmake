@@ -10,6 +10,14 @@ install(TARGETS polyroots_library EXPORT polyroots-targets
   LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}
   RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(TARGETS polyroots RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+# The installed program finds a shared library next to it, wherever the
+# prefix lies.
+if(BUILD_SHARED_LIBS)
+  file(RELATIVE_PATH POLYROOTS_BIN_TO_LIB
+    /prefix/${CMAKE_INSTALL_BINDIR} /prefix/${CMAKE_INSTALL_LIBDIR})
+  set_target_properties(polyroots PROPERTIES
+    INSTALL_RPATH "$ORIGIN/${POLYROOTS_BIN_TO_LIB}")
+endif()
 install(FILES
   ${PROJECT_SOURCE_DIR}/include/polyroots/polyroots.h
   ${PROJECT_SOURCE_DIR}/include/polyroots/root_finder.h
@@ -35,6 +43,7 @@ install(FILES
 # for any cmake --install --prefix.
 file(RELATIVE_PATH POLYROOTS_PC_TO_PREFIX
   /prefix/${CMAKE_INSTALL_LIBDIR}/pkgconfig /prefix)
+string(REGEX REPLACE "/$" "" POLYROOTS_PC_TO_PREFIX "${POLYROOTS_PC_TO_PREFIX}")
 configure_file(${CMAKE_CURRENT_LIST_DIR}/polyroots.pc.in
   ${PROJECT_BINARY_DIR}/polyroots.pc @ONLY)
 install(FILES ${PROJECT_BINARY_DIR}/polyroots.pc

@@ -1,0 +1,223 @@
+// The public API as a program using the installed library sees it: statuses
+// and messages, the recovery callback, and solves from many threads at once.
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <cmath>
+#include <complex>
+#include <cstdint>
+#include <cstdio>
+#include <limits>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "polyroots/polyroots.h"
+
+namespace polyroots {
+namespace {
+
+// x^5 + x^4 + 5x^3 - 10x^2 - 4x + 7: no quadratic factor fits after the
+// automatic restarts; the console asks for new starting values.
+const std::vector<double> kNeedsNewStart{1, 1, 5, -10, -4, 7};
+
+// A root as the console lists it.
+std::string rootLine(std::complex<double> root) {
+  char text[64];
+  std::snprintf(text, sizeof text, "%+.15e %+.15eI", root.real(), root.imag());
+  return text;
+}
+
+std::vector<std::string> rootLines(const Solution& solution) {
+  std::vector<std::string> lines;
+  for (const std::complex<double>& root : solution.roots) {
+    lines.push_back(rootLine(root));
+  }
+  return lines;
+}
+
+TEST(Solve, GivesTheRootsInTheConsolesOrder) {
+  const Solution solution = solve(std::vector<double>{1, -10, 35, -50, 24});
+  EXPECT_EQ(solution.status, Status::solved);
+  EXPECT_EQ(solution.found, 4);
+  EXPECT_EQ(solution.message, "");
+  // The factor found last, (x - 3)(x - 2), comes first.
+  const std::vector<std::complex<double>> expected{3, 2, 4, 1};
+  EXPECT_EQ(solution.roots, expected);
+}
+
+TEST(Solve, RejectsInvalidCoefficientsWithTheConsolesMessage) {
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  const double infinity = std::numeric_limits<double>::infinity();
+  const struct {
+    const char* name;
+    std::vector<double> coefficients;
+    const char* message;
+  } cases[] = {
+      {"no coefficients", {}, "Invalid order: n = -1"},
+      {"a constant only", {5}, "Invalid order: n = 0"},
+      {"22 coefficients", std::vector<double>(22, 1.0),
+       "Invalid order: n = 21"},
+      {"zero highest", {0, 1, 2}, "Highest coefficient cannot be 0."},
+      {"negative zero highest",
+       {-0.0, 1, 2},
+       "Highest coefficient cannot be 0."},
+      {"zero constant",
+       {1, 2, 0},
+       "Lowest coefficient (constant term) cannot be 0."},
+      {"NaN", {1, nan, 1}, "Invalid input: not a number."},
+      {"infinity", {1, 2, infinity}, "Number out of range."},
+      {"minus infinity", {-infinity, 2, 1}, "Number out of range."},
+      // Checked in the order the console reads them: the earlier fault wins.
+      {"infinity before a zero constant",
+       {1, infinity, 0},
+       "Number out of range."},
+      {"zero highest before NaN",
+       {0, nan, 1},
+       "Highest coefficient cannot be 0."},
+      {"monic form overflows",
+       {1e-320, 5, 1},
+       "Coefficients out of range: dividing by the highest coefficient "
+       "overflows."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Solution solution = solve(c.coefficients);
+    EXPECT_EQ(solution.status, Status::invalidInput);
+    EXPECT_EQ(solution.message, c.message);
+    EXPECT_TRUE(solution.roots.empty());
+    EXPECT_EQ(solution.found, 0);
+  }
+}
+
+TEST(Solve, GivesUpWithoutACallbackWhenNoFactorFits) {
+  const Solution solution = solve(kNeedsNewStart);
+  EXPECT_EQ(solution.status, Status::noFactorFound);
+  EXPECT_EQ(solution.message,
+            "Convergence failure in quadratic x^2 + r*x + s.");
+  EXPECT_TRUE(solution.roots.empty());
+  EXPECT_EQ(solution.found, 0);
+}
+
+// The console's transcript RecoveryRetriedUntilFound: r = 1, s = 0.5 typed
+// at two prompts.
+TEST(Solve, TriesTheCallbacksStartingValuesUntilAFactorFits) {
+  int asked = 0;
+  Options options;
+  options.askForNewStart = [&asked](QuadraticFactor& factor) {
+    if (++asked > 2) return false;
+    factor = {.s = 0.5, .r = 1};
+    return true;
+  };
+  const Solution solution = solve(kNeedsNewStart, options);
+  EXPECT_EQ(asked, 2);
+  ASSERT_EQ(solution.status, Status::solved);
+  EXPECT_EQ(solution.found, 5);
+  const std::vector<std::string> expected{
+      "-8.575557493957136e-01 +0.000000000000000e+00I",
+      "-1.071222125302143e+00 +2.648625638590260e+00I",
+      "-1.071222125302143e+00 -2.648625638590260e+00I",
+      "+1.000000000000000e+00 +0.000000000000000e+00I",
+      "+1.000000000000000e+00 +0.000000000000000e+00I",
+  };
+  EXPECT_EQ(rootLines(solution), expected);
+}
+
+TEST(Solve, EndsWhenTheCallbackGivesUp) {
+  int asked = 0;
+  Options options;
+  options.askForNewStart = [&asked](QuadraticFactor&) {
+    ++asked;
+    return false;
+  };
+  const Solution solution = solve(kNeedsNewStart, options);
+  EXPECT_EQ(asked, 1);
+  EXPECT_EQ(solution.status, Status::noFactorFound);
+  EXPECT_TRUE(solution.roots.empty());
+}
+
+// Equal bit for bit, negative zeros and NaN payloads included.
+bool sameBits(const Solution& a, const Solution& b) {
+  if (a.status != b.status || a.found != b.found || a.message != b.message ||
+      a.roots.size() != b.roots.size()) {
+    return false;
+  }
+  for (std::size_t j = 0; j < a.roots.size(); ++j) {
+    if (std::bit_cast<std::uint64_t>(a.roots[j].real()) !=
+            std::bit_cast<std::uint64_t>(b.roots[j].real()) ||
+        std::bit_cast<std::uint64_t>(a.roots[j].imag()) !=
+            std::bit_cast<std::uint64_t>(b.roots[j].imag())) {
+      return false;
+    }
+  }
+  return true;
+}
+
+// Polynomials of every order with small whole coefficients, zeros inside,
+// and the one that needs new starting values: the random restarts run.
+std::vector<std::vector<double>> threadCorpus() {
+  std::vector<std::vector<double>> polynomials{kNeedsNewStart};
+  for (int n = 1; n <= kMaxOrder; ++n) {
+    for (int k = 0; k < 5; ++k) {
+      std::vector<double> p(n + 1);
+      for (int i = 0; i <= n; ++i) p[i] = (i * 7 + k * 13 + n) % 19 - 9;
+      if (p.front() == 0) p.front() = 1;
+      if (p.back() == 0) p.back() = -1;
+      polynomials.push_back(p);
+    }
+  }
+  return polynomials;
+}
+
+// The callback of the recovery test, on a thread's own counter.
+Solution solveRetrying(const std::vector<double>& coefficients) {
+  int asked = 0;
+  Options options;
+  options.askForNewStart = [&asked](QuadraticFactor& factor) {
+    if (++asked > 2) return false;
+    factor = {.s = 0.5, .r = 1};
+    return true;
+  };
+  return solve(coefficients, options);
+}
+
+TEST(Solve, ManyThreadsGetTheSequentialResults) {
+  const std::vector<std::vector<double>> polynomials = threadCorpus();
+  std::vector<Solution> sequential;
+  for (const std::vector<double>& p : polynomials) {
+    sequential.push_back(solve(p));
+    sequential.push_back(solveRetrying(p));
+  }
+
+  constexpr int kThreads = 16;
+  std::vector<std::vector<Solution>> concurrent(kThreads);
+  {
+    std::vector<std::jthread> threads;
+    for (int t = 0; t < kThreads; ++t) {
+      threads.emplace_back([&polynomials, &results = concurrent[t], t] {
+        // Each thread starts at its own polynomial, so that different
+        // solves overlap.
+        const std::size_t count = polynomials.size();
+        results.resize(2 * count);
+        for (std::size_t i = 0; i < count; ++i) {
+          const std::size_t k = (i + t * 7) % count;
+          results[2 * k] = solve(polynomials[k]);
+          results[2 * k + 1] = solveRetrying(polynomials[k]);
+        }
+      });
+    }
+  }
+  for (int t = 0; t < kThreads; ++t) {
+    for (std::size_t k = 0; k < sequential.size(); ++k) {
+      EXPECT_TRUE(sameBits(concurrent[t][k], sequential[k]))
+          << "thread " << t << ", polynomial " << k / 2
+          << (k % 2 ? " with the callback" : "");
+    }
+  }
+  // The set covers both endings of a solve.
+  EXPECT_EQ(sequential[0].status, Status::noFactorFound);
+  EXPECT_EQ(sequential[1].status, Status::solved);
+}
+
+}  // namespace
+}  // namespace polyroots

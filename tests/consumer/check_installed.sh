@@ -1,0 +1,56 @@
+#!/usr/bin/env bash
+# Installs a build of polyroots into a temporary prefix and builds the
+# consumer program against it twice, through the CMake package and through
+# pkg-config, running each. A shared library is found at run time through
+# the RPATH the consumer build records, and must export the public
+# functions only.
+#
+# Usage: check_installed.sh BUILD_DIR
+set -euo pipefail
+
+if [ $# -ne 1 ]; then
+  echo "usage: $0 BUILD_DIR" >&2
+  exit 2
+fi
+build=$(realpath "$1")
+here=$(cd "$(dirname "$0")" && pwd)
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+prefix=$work/prefix
+cmake --install "$build" --prefix "$prefix" > /dev/null
+
+echo "find_package(polyroots) from $prefix:"
+cmake -S "$here" -B "$work/cmake" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+  -DCMAKE_PREFIX_PATH="$prefix" --log-level=WARNING
+cmake --build "$work/cmake" > /dev/null
+"$work/cmake/consumer"
+
+echo "pkg-config polyroots from $prefix:"
+PKG_CONFIG_PATH=$(dirname "$(find "$prefix" -name polyroots.pc)")
+export PKG_CONFIG_PATH
+libdir=$(pkg-config --variable=libdir polyroots)
+# shellcheck disable=SC2046  # the flags are separate words
+g++ -Wall -Wextra -Wpedantic -o "$work/pkg-config-consumer" "$here/main.cpp" \
+  $(pkg-config --cflags --libs polyroots) -Wl,-rpath,"$libdir"
+"$work/pkg-config-consumer"
+
+# A shared library exports the public functions only.
+shared=$libdir/libpolyroots.so
+if [ -e "$shared" ]; then
+  exported=$(nm -D --defined-only -C "$shared" |
+    sed -nE 's/^[0-9a-f]+ [A-Za-z] (polyroots::[A-Za-z]+)\(.*/\1/p' |
+    sort -u | tr '\n' ' ')
+  public="polyroots::factorize polyroots::hasFiniteMonicForm \
+polyroots::rootsFromFactors polyroots::solve polyroots::version "
+  if [ "$exported" != "$public" ]; then
+    echo "$shared exports: $exported" >&2
+    exit 1
+  fi
+  echo "$shared exports the public functions only"
+fi
+
+# The installed program runs too.
+printf '1 1 -2\n' | "$prefix/bin/polyroots" | grep -qx \
+  '+2.000000000000000e+00 +0.000000000000000e+00I'
+echo "installed polyroots program: root 2"
