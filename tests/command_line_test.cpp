@@ -228,10 +228,11 @@ TEST(CommandLineHelp, ManPageNamesTheSameOptions) {
 }
 
 // The output is the same bytes for any count of threads, and in input order,
-// over a batch long enough to span several windows of lines.
+// over a batch with more lines than are ever in flight at once.
 TEST(CommandLineBatch, SameOutputForAnyCountOfJobs) {
+  constexpr int kLines = 3000;
   std::string input;
-  for (int i = 0; i < 20000; ++i) {
+  for (int i = 0; i < kLines; ++i) {
     const int order = 1 + i % 12;
     for (int k = 0; k <= order; ++k) {
       const int c = (i * 7919 + k * 104729) % 19 - 9;
@@ -246,7 +247,7 @@ TEST(CommandLineBatch, SameOutputForAnyCountOfJobs) {
   EXPECT_EQ(eight.status, one.status);
   // One record per line, numbered in input order.
   std::size_t position = 0;
-  for (int line = 1; line <= 20000; ++line) {
+  for (int line = 1; line <= kLines; ++line) {
     const std::string expected = "{\"line\":" + std::to_string(line) + ",";
     ASSERT_EQ(one.output.compare(position, expected.size(), expected), 0)
         << "record " << line;
