@@ -14,10 +14,10 @@ namespace {
 
 constexpr double kInfinity = std::numeric_limits<double>::infinity();
 
-// Approximations that coincide exactly are moved apart by 2^e times their
-// magnitude for each of these e, and the tightest of the outcomes is kept.
-// A double root suits about 2^-32, the square root of the relative error of
-// the polynomial's values; higher multiplicities larger offsets.
+// Approximations within 2^e times their magnitude of each other are moved
+// apart by that much for each of these e, and the tightest of the outcomes
+// is kept. A double root suits about 2^-32, the square root of the relative
+// error of the polynomial's values; higher multiplicities larger offsets.
 constexpr int kOffsetExponents[] = {-40, -32, -26, -21, -16, -10};
 
 // The least double at or above x >= 0; +infinity for a not-a-number.
@@ -144,30 +144,37 @@ bool tighter(const InclusionDisks& a, const InclusionDisks& b) {
   return measure(a) < measure(b);
 }
 
-// The disks from points that move each set of m coinciding roots to m points
-// around them, 2^exponent times their magnitude away; each disk is widened
-// by the distance its point was moved.
+// The disks from points that replace each chain of two or more roots that
+// lie within 2^exponent times their magnitude of each other by as many
+// points evenly spaced on a circle of that radius around the chain's mean;
+// each disk is widened by the distance its point was moved.
 InclusionDisks disksFromMovedPoints(
     std::span<const double> coefficients,
     std::span<const std::complex<double>> roots, int exponent) {
   const std::size_t n = roots.size();
+  auto offsetAt = [exponent](std::complex<double> z) {
+    return std::ldexp(
+        std::max(std::abs(z), std::numeric_limits<double>::min()), exponent);
+  };
+  std::vector<double> near(n, 0.0);
+  for (std::size_t i = 0; i < n; ++i) near[i] = offsetAt(roots[i]);
+  const std::vector<int> chains = diskGroups(roots, near);
   std::vector<std::complex<double>> points(roots.begin(), roots.end());
-  std::vector<bool> placed(n, false);
-  for (std::size_t i = 0; i < n; ++i) {
-    if (placed[i]) continue;
-    std::vector<std::size_t> same;
-    for (std::size_t j = i; j < n; ++j) {
-      if (roots[j] == roots[i]) same.push_back(j);
+  for (int chain = 0; chain < static_cast<int>(n); ++chain) {
+    std::vector<std::size_t> members;
+    std::complex<double> sum = 0.0;
+    for (std::size_t i = 0; i < n; ++i) {
+      if (chains[i] != chain) continue;
+      members.push_back(i);
+      sum += roots[i];
     }
-    if (same.size() < 2) continue;
-    const double offset = std::ldexp(
-        std::max(std::abs(roots[i]), std::numeric_limits<double>::min()),
-        exponent);
-    const double m = static_cast<double>(same.size());
-    for (std::size_t k = 0; k < same.size(); ++k) {
+    if (members.size() < 2) continue;
+    const double m = static_cast<double>(members.size());
+    const std::complex<double> centre = sum / m;
+    const double offset = offsetAt(centre);
+    for (std::size_t k = 0; k < members.size(); ++k) {
       const double angle = std::numbers::pi * (2.0 * k + 1.0) / m;
-      points[same[k]] = roots[i] + std::polar(offset, angle);
-      placed[same[k]] = true;
+      points[members[k]] = centre + std::polar(offset, angle);
     }
   }
   const std::vector<Extended> moved = weierstrassRadii(coefficients, points);
@@ -210,27 +217,27 @@ std::vector<int> diskGroups(std::span<const std::complex<double>> roots,
 
 InclusionDisks inclusionDisks(std::span<const double> coefficients,
                               std::span<const std::complex<double>> roots) {
-  bool coincide = false;
+  const std::vector<Extended> bounds = weierstrassRadii(coefficients, roots);
+  std::vector<double> radii(roots.size());
   for (std::size_t i = 0; i < roots.size(); ++i) {
-    for (std::size_t j = i + 1; j < roots.size(); ++j) {
-      if (roots[i] == roots[j]) coincide = true;
-    }
+    radii[i] = roundedUp(bounds[i]);
   }
-  if (!coincide) {
-    const std::vector<Extended> bounds =
-        weierstrassRadii(coefficients, roots);
-    std::vector<double> radii(roots.size());
-    for (std::size_t i = 0; i < roots.size(); ++i) {
-      radii[i] = roundedUp(bounds[i]);
-    }
-    return reportedDisks(roots, std::move(radii));
-  }
-  // Any set of distinct points gives valid disks; these are only tried.
-  InclusionDisks best;
+  InclusionDisks best = reportedDisks(roots, std::move(radii));
+  // Any distinct points give valid disks. Where roots coincide or nearly
+  // do, the rounding errors of p at them swamp the corrections, and points
+  // moved apart give tighter disks.
   for (int exponent : kOffsetExponents) {
+    bool close = false;
+    for (std::size_t i = 0; i < roots.size() && !close; ++i) {
+      for (std::size_t j = i + 1; j < roots.size() && !close; ++j) {
+        close = std::abs(roots[i] - roots[j]) <=
+                std::ldexp(std::abs(roots[i]), exponent);
+      }
+    }
+    if (!close) continue;
     InclusionDisks disks =
         disksFromMovedPoints(coefficients, roots, exponent);
-    if (best.radii.empty() || tighter(disks, best)) best = std::move(disks);
+    if (tighter(disks, best)) best = std::move(disks);
   }
   return best;
 }
