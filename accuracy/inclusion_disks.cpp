@@ -148,13 +148,13 @@ bool tighter(const InclusionDisks& a, const InclusionDisks& b) {
 // lie within 2^exponent times their magnitude of each other by as many
 // points evenly spaced on a circle of that radius around the chain's mean;
 // each disk is widened by the distance its point was moved.
-InclusionDisks disksFromMovedPoints(
-    std::span<const double> coefficients,
-    std::span<const std::complex<double>> roots, int exponent) {
+InclusionDisks disksFromMovedPoints(std::span<const double> coefficients,
+                                    std::span<const std::complex<double>> roots,
+                                    int exponent) {
   const std::size_t n = roots.size();
   auto offsetAt = [exponent](std::complex<double> z) {
-    return std::ldexp(
-        std::max(std::abs(z), std::numeric_limits<double>::min()), exponent);
+    return std::ldexp(std::max(std::abs(z), std::numeric_limits<double>::min()),
+                      exponent);
   };
   std::vector<double> near(n, 0.0);
   for (std::size_t i = 0; i < n; ++i) near[i] = offsetAt(roots[i]);
@@ -235,8 +235,7 @@ InclusionDisks inclusionDisks(std::span<const double> coefficients,
       }
     }
     if (!close) continue;
-    InclusionDisks disks =
-        disksFromMovedPoints(coefficients, roots, exponent);
+    InclusionDisks disks = disksFromMovedPoints(coefficients, roots, exponent);
     if (tighter(disks, best)) best = std::move(disks);
   }
   return best;

@@ -77,8 +77,10 @@ BoundedValue valueWithBound(std::span<const double> coefficients,
   // step, which only |z| < 1 can incur and which shrinks as it is carried.
   const Extended absZ = modulusAbove(x, y);
   Extended s = magnitude(Extended(coefficients[0]));
-  for (int k = 1; k <= n; ++k) s = s * absZ + magnitude(Extended(coefficients[k]));
-  const Extended sAbove = s * (1 + (4 * n + 4) * u) + 2 * (n + 1) * underflowLoss();
+  for (int k = 1; k <= n; ++k)
+    s = s * absZ + magnitude(Extended(coefficients[k]));
+  const Extended sAbove =
+      s * (1 + (4 * n + 4) * u) + 2 * (n + 1) * underflowLoss();
 
   // Each Horner step multiplies by z with an error of at most 2*sqrt(2)*u
   // |q||z| and adds the coefficient with an error of at most u of the sum,

@@ -97,8 +97,8 @@ void expectDisksHoldTrueRoots(const Solution& solution,
     for (const Complex& x : trueRoots) {
       bool inUnion = false;
       for (std::size_t j = 0; j < n; ++j) {
-        inUnion = inUnion ||
-                  (inGroup[j] && inDisk(x, solution.roots[j], solution.radii[j]));
+        inUnion = inUnion || (inGroup[j] &&
+                              inDisk(x, solution.roots[j], solution.radii[j]));
       }
       held += inUnion;
     }
@@ -175,10 +175,16 @@ const std::vector<double> kIrrational =
     product({{1, 0, -2}, {1, 0, -3}, {1, 1, 1}, {1, -1, -1}, {1, -5}, {1, 7}});
 const long double kRootThree = std::sqrt(3.0L);
 const long double kRootFive = std::sqrt(5.0L);
-const std::complex<long double> kIrrationalRoots[] = {
-    std::sqrt(2.0L), -std::sqrt(2.0L), kRootThree, -kRootThree,
-    {-0.5L, kRootThree / 2}, {-0.5L, -kRootThree / 2},
-    (1 + kRootFive) / 2, (1 - kRootFive) / 2, 5.0L, -7.0L};
+const std::complex<long double> kIrrationalRoots[] = {std::sqrt(2.0L),
+                                                      -std::sqrt(2.0L),
+                                                      kRootThree,
+                                                      -kRootThree,
+                                                      {-0.5L, kRootThree / 2},
+                                                      {-0.5L, -kRootThree / 2},
+                                                      (1 + kRootFive) / 2,
+                                                      (1 - kRootFive) / 2,
+                                                      5.0L,
+                                                      -7.0L};
 
 // The distance from z to the nearest true root of kIrrational.
 long double trueError(Complex z) {

@@ -11,8 +11,8 @@ namespace {
 
 // (x - 1)(x - 2)...(x - 10), which the first series cannot factor.
 const std::vector<double> kWilkinson10 = {
-    1, -55, 1320, -18150, 157773, -902055, 3416930, -8409500, 12753576,
-    -10628640, 3628800};
+    1,       -55,      1320,     -18150,    157773, -902055,
+    3416930, -8409500, 12753576, -10628640, 3628800};
 
 TEST(AutomaticRestarts, SolveTheWilkinsonProductWithoutAPrompt) {
   Options options;
