@@ -3,6 +3,8 @@
 #include <string>
 #include <utility>
 
+#include "inclusion_disks.h"
+#include "polish.h"
 #include "polyroots/polyroots.h"
 #include "polyroots/version.h"
 
@@ -67,7 +69,8 @@ Solution solve(std::span<const double> coefficients, const Options& options) {
   const RecoveryPrompt giveUp = [](QuadraticFactor&) { return false; };
   const RecoveryPrompt& askForNewStart =
       options.askForNewStart ? options.askForNewStart : giveUp;
-  if (!factorize(monic, n, factor, table, restarts, askForNewStart)) {
+  if (!factorize(monic, n, factor, table, restarts, askForNewStart,
+                 std::max(options.restarts, 0))) {
     return failed(Status::noFactorFound,
                   "Convergence failure in quadratic x^2 + r*x + s.");
   }
@@ -78,6 +81,18 @@ Solution solve(std::span<const double> coefficients, const Options& options) {
   solution.roots.reserve(n);
   for (int j = 0; j < n; ++j)
     solution.roots.emplace_back(realParts[j], imagParts[j]);
+  if (options.polish) {
+    PolishedRoots polished = polishRoots(coefficients, solution.roots);
+    solution.roots = std::move(polished.roots);
+    if (options.bounds) {
+      solution.radii = std::move(polished.disks.radii);
+      solution.clusters = std::move(polished.disks.clusters);
+    }
+  } else if (options.bounds) {
+    InclusionDisks disks = inclusionDisks(coefficients, solution.roots);
+    solution.radii = std::move(disks.radii);
+    solution.clusters = std::move(disks.clusters);
+  }
   return solution;
 }
 

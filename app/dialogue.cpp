@@ -111,6 +111,8 @@ int runDialogue(std::istream& in, std::ostream& out) {
   }
 
   Options options;
+  // The console asks at the first failed series.
+  options.restarts = 0;
   options.askForNewStart = [&](QuadraticFactor& next) {
     return askForNewStart(in, out, next);
   };

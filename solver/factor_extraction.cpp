@@ -53,7 +53,8 @@ double runSeries(const double* working, int m, double* quotient,
 
 bool extractFactors(const double* coefficients, int n, QuadraticFactor& factor,
                     double* table, RestartGenerator& restarts,
-                    const RecoveryPrompt& askForNewStart) {
+                    const RecoveryPrompt& askForNewStart,
+                    int restartsPerFactor) {
   std::vector<double> working(coefficients, coefficients + n + 1);
   std::vector<double> quotient(n + 1);
   quotient[0] = 1.0;
@@ -62,10 +63,18 @@ bool extractFactors(const double* coefficients, int n, QuadraticFactor& factor,
   int m = n;
   while (m > 2) {
     if (m < n) factor = kLaterFactorStart;
+    int restartsLeft = restartsPerFactor;
     // Written so that a remainder that is not a number is never accepted.
     while (!(runSeries(working.data(), m, quotient.data(), factor, restarts) <=
              kAcceptedRemainder)) {
-      if (!askForNewStart(factor)) return false;
+      if (restartsLeft > 0) {
+        --restartsLeft;
+        const double s = nextSeriesStart(restarts);
+        const double r = nextSeriesStart(restarts);
+        factor = {.s = s, .r = r};
+      } else if (!askForNewStart(factor)) {
+        return false;
+      }
     }
     table[m - 2] = factor.r;
     table[m - 1] = factor.s;

@@ -7,10 +7,14 @@ namespace polyroots {
 
 // Fills the factor table (layout as for factorize) for a monic polynomial of
 // order n, 3 <= n <= kMaxOrder. coefficients is read only; factor holds the
-// starting values for the first factor and is overwritten. Returns false when
-// askForNewStart ended the run.
+// starting values for the first factor and is overwritten. A factor whose
+// series of attempts fails is sought in up to restartsPerFactor further
+// series, each from a starting pair drawn from restarts, before
+// askForNewStart is consulted. Returns false when askForNewStart ended the
+// run.
 bool extractFactors(const double* coefficients, int n, QuadraticFactor& factor,
                     double* table, RestartGenerator& restarts,
-                    const RecoveryPrompt& askForNewStart);
+                    const RecoveryPrompt& askForNewStart,
+                    int restartsPerFactor = 0);
 
 }  // namespace polyroots

@@ -17,4 +17,8 @@ double nextRestartValue(RestartGenerator& generator) {
   return static_cast<double>(static_cast<int>(nextDraw(generator) % 8) - 4);
 }
 
+double nextSeriesStart(RestartGenerator& generator) {
+  return static_cast<double>(nextDraw(generator)) * 0x1p-28 - 4.0;
+}
+
 }  // namespace polyroots

@@ -32,13 +32,36 @@ enum class Status {
   invalidInput,   // the coefficients were rejected; no roots
 };
 
-// Settings of a solve. The defaults give the console's roots.
+// The further series of attempts a factor gets by default when its first
+// series fails: with it, about one random polynomial in 1,700 with integer
+// coefficients from -10 to 10 of order 3 to 20 ends without roots, against
+// one in 18 with none.
+inline constexpr int kDefaultRestarts = 3;
+
+// Settings of a solve. The defaults give the console's roots wherever the
+// console finds them without asking for new starting values.
 struct Options {
   // Asked when a quadratic factor still does not fit after its five
-  // attempts, with the last factor tried. It writes new starting values into
-  // the factor and returns true to try again, or returns false to give up.
-  // When empty, the solve gives up at once with Status::noFactorFound.
+  // attempts and its further series (restarts), with the last factor tried.
+  // It writes new starting values into the factor and returns true to try
+  // again, or returns false to give up. When empty, the solve gives up with
+  // Status::noFactorFound.
   RecoveryPrompt askForNewStart;
+  // How many further series of five attempts a factor gets, each from a
+  // starting pair drawn from the run's restart generator, once its first
+  // series has failed; askForNewStart is consulted only after these. 0 gives
+  // up (or asks) at the first failed series, as the console does. A
+  // polynomial that needs no further series gets the same roots, bit for bit,
+  // whatever the count.
+  int restarts = kDefaultRestarts;
+  // Fill Solution::radii and Solution::clusters.
+  bool bounds = false;
+  // Refine each root whose inclusion disk holds exactly one root by Newton
+  // steps on the polynomial with the given coefficients, evaluated in the
+  // extended format; the refined root is kept only where its proven radius
+  // shrinks. Roots in groups are left as found, a complex pair stays a pair
+  // of conjugates, and a real root stays real.
+  bool polish = false;
 };
 
 // The outcome of a solve.
@@ -57,6 +80,19 @@ struct Solution {
   // Not solved: one line, without a line end, saying why; the console's
   // "Error! " line with the same message.
   std::string message;
+  // Solved with Options::bounds: parallel to roots, a proven error radius
+  // for each. The closed disk of radius radii[j] around roots[j] contains a
+  // root of the polynomial with exactly the given coefficients; every
+  // rounding of the bound's own computation is accounted for. +infinity
+  // where no finite radius could be proven. Empty otherwise.
+  std::vector<double> radii;
+  // Solved with Options::bounds: parallel to roots, the size of the group of
+  // disks that the disk of roots[j] belongs to, disks that overlap or touch
+  // forming one group. A group of k disks provably holds exactly k roots
+  // counted with multiplicity, so 1 marks a root that its disk isolates, and
+  // a multiple root or a cluster of close roots shows as a group of two or
+  // more. Empty otherwise.
+  std::vector<int> clusters;
 };
 
 // Solves the polynomial whose coefficients are given highest order first:

@@ -48,13 +48,18 @@ using RecoveryPrompt = std::function<bool(QuadraticFactor& factor)>;
 //   table[0] = r, table[1] = s; a linear rest x + c is table[0] = c.
 // restarts: advanced by the random restarts, if any.
 // askForNewStart: consulted when a factor cannot be found automatically.
+// restartsPerFactor: how many further series of five attempts a factor gets,
+//   each from a starting pair drawn from restarts, once its first series has
+//   failed and before askForNewStart is consulted; 0, as the console runs,
+//   consults it at once.
 //
 // Returns true when the table is filled, false when askForNewStart ended the
 // run (the table is then incomplete).
 POLYROOTS_EXPORT bool factorize(double* coefficients, int n,
                                 QuadraticFactor& factor, double* table,
                                 RestartGenerator& restarts,
-                                const RecoveryPrompt& askForNewStart);
+                                const RecoveryPrompt& askForNewStart,
+                                int restartsPerFactor = 0);
 
 // True when dividing each coefficient of the polynomial of order n by the
 // highest one, as factorize does, gives only finite values.

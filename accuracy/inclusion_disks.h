@@ -1,0 +1,35 @@
+// Proven error radii for approximations of all the roots of a polynomial.
+#pragma once
+
+#include <complex>
+#include <span>
+#include <vector>
+
+namespace polyroots {
+
+// Disks around n root approximations z_1 .. z_n of a polynomial of order n.
+// The closed disk |x - z_i| <= radii[i] contains a root of the polynomial
+// with exactly the given coefficients. Disks that overlap or touch, directly
+// or through others, form a group, and clusters[i] is the size of the group
+// of disk i: a group of k disks holds exactly k roots counted with
+// multiplicity, so clusters[i] == 1 marks a disk holding exactly one simple
+// root. A radius that cannot be proven is +infinity, and its group then
+// takes in every disk.
+struct InclusionDisks {
+  std::vector<double> radii;
+  std::vector<int> clusters;
+};
+
+// The disks for the roots approximations of the polynomial whose n + 1
+// coefficients are given highest order first, the highest one not zero.
+InclusionDisks inclusionDisks(std::span<const double> coefficients,
+                              std::span<const std::complex<double>> roots);
+
+// The groups that the disks of these radii around these roots form: the
+// index of the group of each disk, groups numbered from 0 in the order of
+// their first disk. Two disks are taken to meet unless their distance
+// provably exceeds the sum of their radii.
+std::vector<int> diskGroups(std::span<const std::complex<double>> roots,
+                            std::span<const double> radii);
+
+}  // namespace polyroots

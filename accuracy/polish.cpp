@@ -1,0 +1,129 @@
+#include "polish.h"
+
+#include <cmath>
+
+#include "extended.h"
+#include "polynomial_value.h"
+
+namespace polyroots {
+
+namespace {
+
+// Newton converges in two or three steps from a root the finder found; the
+// rest only guards against a slow start.
+constexpr int kNewtonSteps = 6;
+
+// The Newton iterate with the least bound on |p|, z itself when none betters
+// it.
+std::complex<double> refined(std::span<const double> coefficients,
+                             std::complex<double> z) {
+  std::complex<double> best = z;
+  Extended bestValue = magnitudeAbove(coefficients, z);
+  std::complex<double> current = z;
+  for (int step = 0; step < kNewtonSteps; ++step) {
+    const std::complex<double> next = newtonStep(coefficients, current);
+    if (next == current) break;
+    current = next;
+    const Extended value = magnitudeAbove(coefficients, current);
+    if (value < bestValue) {
+      best = current;
+      bestValue = value;
+    }
+  }
+  return best;
+}
+
+// The index of the exact conjugate of roots[i] other than i, or -1.
+int conjugateOf(std::span<const std::complex<double>> roots, std::size_t i) {
+  for (std::size_t j = 0; j < roots.size(); ++j) {
+    if (j != i && roots[j] == std::conj(roots[i])) return static_cast<int>(j);
+  }
+  return -1;
+}
+
+// The disks of the polished roots, where a group whose roots all kept their
+// place and which is a group of the unpolished disks too keeps the smaller
+// of its radii: a single root of either set of disks lies in both disks
+// around it, as they share their centre, and a kept group still holds as
+// many roots as it has disks. Valid when the groups of these radii are the
+// groups of the polished disks, which the caller checks.
+std::vector<double> keptRadii(const InclusionDisks& before,
+                              const std::vector<int>& groupsBefore,
+                              const InclusionDisks& after,
+                              const std::vector<int>& groupsAfter,
+                              const std::vector<bool>& moved) {
+  const std::size_t n = moved.size();
+  std::vector<double> radii = after.radii;
+  for (std::size_t i = 0; i < n; ++i) {
+    bool sameGroup = true;
+    for (std::size_t j = 0; j < n; ++j) {
+      const bool inAfter = groupsAfter[j] == groupsAfter[i];
+      const bool inBefore = groupsBefore[j] == groupsBefore[i];
+      if (inAfter != inBefore || (inAfter && moved[j])) sameGroup = false;
+    }
+    if (!sameGroup) continue;
+    radii[i] = after.clusters[i] == 1
+                   ? std::min(before.radii[i], after.radii[i])
+                   : before.radii[i];
+  }
+  return radii;
+}
+
+}  // namespace
+
+PolishedRoots polishRoots(std::span<const double> coefficients,
+                          std::span<const std::complex<double>> roots) {
+  const std::size_t n = roots.size();
+  const std::vector<std::complex<double>> found(roots.begin(), roots.end());
+  const InclusionDisks before = inclusionDisks(coefficients, found);
+  const std::vector<int> groupsBefore = diskGroups(found, before.radii);
+
+  std::vector<std::complex<double>> polished = found;
+  std::vector<int> partner(n, -1);
+  for (std::size_t i = 0; i < n; ++i) {
+    if (before.clusters[i] != 1) continue;
+    const std::complex<double> z = found[i];
+    if (z.imag() == 0.0) {
+      polished[i] = {refined(coefficients, z).real(), z.imag()};
+      continue;
+    }
+    const int j = conjugateOf(found, i);
+    if (j >= 0 && z.imag() < 0.0) continue;  // set with its partner
+    polished[i] = refined(coefficients, z);
+    if (j >= 0) {
+      partner[i] = j;
+      partner[j] = static_cast<int>(i);
+      polished[j] = std::conj(polished[i]);
+    }
+  }
+
+  // Roots whose radius does not shrink go back to where they were found,
+  // with their partners, until every moved root has a smaller radius.
+  while (true) {
+    std::vector<bool> moved(n);
+    for (std::size_t i = 0; i < n; ++i) moved[i] = polished[i] != found[i];
+    const InclusionDisks after = inclusionDisks(coefficients, polished);
+    bool reverted = false;
+    for (std::size_t i = 0; i < n; ++i) {
+      if (moved[i] && !(after.radii[i] < before.radii[i])) {
+        polished[i] = found[i];
+        if (partner[i] >= 0) polished[partner[i]] = found[partner[i]];
+        reverted = true;
+      }
+    }
+    if (reverted) continue;
+
+    const std::vector<int> groupsAfter = diskGroups(polished, after.radii);
+    InclusionDisks result{
+        keptRadii(before, groupsBefore, after, groupsAfter, moved),
+        after.clusters};
+    bool valid = diskGroups(polished, result.radii) == groupsAfter;
+    for (std::size_t i = 0; valid && i < n; ++i) {
+      valid = result.radii[i] <= before.radii[i];
+    }
+    if (!valid) return {found, before};
+    return {polished, result};
+  }
+}
+
+}  // namespace polyroots

@@ -1,0 +1,135 @@
+#include "polynomial_value.h"
+
+#include <cmath>
+#include <limits>
+
+namespace polyroots {
+
+namespace {
+
+// ldexp is found for both variants of Extended: std's for long double, and
+// by argument-dependent lookup for the software type.
+Extended powerOfTwo(int exponent) {
+  using std::ldexp;
+  return ldexp(Extended(1), exponent);
+}
+
+// The smallest normal number of Extended: the most any one operation loses
+// to underflow.
+Extended underflowLoss() { return powerOfTwo(-16382); }
+
+Extended larger(const Extended& a, const Extended& b) { return a < b ? b : a; }
+
+// The modulus computed as m * sqrt(1 + (s/m)^2), m the larger and s the
+// smaller part, and the relative error it can carry: six roundings, one of
+// them a square root, each at most u, with room for a square root rounded
+// one unit off.
+struct Modulus {
+  Extended value;
+  Extended relativeError;
+};
+
+Modulus computedModulus(const Extended& a, const Extended& b) {
+  const Extended x = magnitude(a);
+  const Extended y = magnitude(b);
+  const Extended m = larger(x, y);
+  const Extended s = x < y ? x : y;
+  if (m == 0) return {Extended(0), Extended(0)};
+  const Extended t = s / m;
+  return {m * squareRoot(1 + t * t), 16 * extendedRoundoff()};
+}
+
+}  // namespace
+
+Extended extendedRoundoff() { return powerOfTwo(-64); }
+
+Extended extendedFloor() { return powerOfTwo(-16000); }
+
+// An infinity minus itself is not a number, and a not-a-number compares
+// unequal to everything.
+bool isFiniteExtended(const Extended& x) { return x - x == Extended(0); }
+
+Extended modulusAbove(const Extended& a, const Extended& b) {
+  const Modulus m = computedModulus(a, b);
+  return larger(m.value * (1 + m.relativeError), extendedFloor());
+}
+
+Extended modulusBelow(const Extended& a, const Extended& b) {
+  const Modulus m = computedModulus(a, b);
+  return m.value * (1 - m.relativeError);
+}
+
+BoundedValue valueWithBound(std::span<const double> coefficients,
+                            std::complex<double> z) {
+  const int n = static_cast<int>(coefficients.size()) - 1;
+  const Extended u = extendedRoundoff();
+  const Extended x = z.real();
+  const Extended y = z.imag();
+  ExtendedComplex q{Extended(coefficients[0]), Extended(0)};
+  for (int k = 1; k <= n; ++k) {
+    const Extended re = q.re * x - q.im * y + coefficients[k];
+    const Extended im = q.re * y + q.im * x;
+    q = {re, im};
+  }
+
+  // S = sum |a_k| |z|^k from above: 2n roundings of sums and products of
+  // non-negative numbers, each at most u, and up to one underflow loss per
+  // step, which only |z| < 1 can incur and which shrinks as it is carried.
+  const Extended absZ = modulusAbove(x, y);
+  Extended s = magnitude(Extended(coefficients[0]));
+  for (int k = 1; k <= n; ++k)
+    s = s * absZ + magnitude(Extended(coefficients[k]));
+  const Extended sAbove =
+      s * (1 + (4 * n + 4) * u) + 2 * (n + 1) * underflowLoss();
+
+  // Each Horner step multiplies by z with an error of at most 2*sqrt(2)*u
+  // |q||z| and adds the coefficient with an error of at most u of the sum,
+  // so |computed - p(z)| <= ((1 + 2.83u)^n (1 + u)^n - 1) S < 4nu S (the
+  // rounding error analysis of Horner's rule, with the complex product's
+  // error); 8n u S leaves room for the bound's own roundings. Underflow adds at
+  // most six losses per step: carried by |z|^k, they are at most 6(n+1)
+  // losses for |z| < 1, and below u S for |z| >= 1, since S >= |a_n||z|^n
+  // and |a_n| is at least the smallest double.
+  const Extended bound =
+      ((8 * n + 2) * u * sAbove + 8 * (n + 1) * underflowLoss()) * (1 + 4 * u);
+  return {q, bound};
+}
+
+Extended magnitudeAbove(std::span<const double> coefficients,
+                        std::complex<double> z) {
+  const BoundedValue p = valueWithBound(coefficients, z);
+  const Extended u = extendedRoundoff();
+  const Extended above =
+      (modulusAbove(p.value.re, p.value.im) + p.errorBound) * (1 + 4 * u);
+  if (!isFiniteExtended(above)) {
+    return Extended(std::numeric_limits<double>::infinity());
+  }
+  return above;
+}
+
+std::complex<double> newtonStep(std::span<const double> coefficients,
+                                std::complex<double> z) {
+  const int n = static_cast<int>(coefficients.size()) - 1;
+  const Extended x = z.real();
+  const Extended y = z.imag();
+  ExtendedComplex p{Extended(coefficients[0]), Extended(0)};
+  ExtendedComplex d{Extended(0), Extended(0)};
+  for (int k = 1; k <= n; ++k) {
+    d = {d.re * x - d.im * y + p.re, d.re * y + d.im * x + p.im};
+    p = {p.re * x - p.im * y + coefficients[k], p.re * y + p.im * x};
+  }
+  // p / d, scaled by the larger part of d against overflow.
+  const Extended scale = larger(magnitude(d.re), magnitude(d.im));
+  if (scale == 0) return z;
+  const Extended dr = d.re / scale;
+  const Extended di = d.im / scale;
+  const Extended denominator = dr * dr + di * di;
+  const Extended stepRe = (p.re * dr + p.im * di) / denominator / scale;
+  const Extended stepIm = (p.im * dr - p.re * di) / denominator / scale;
+  const double re = toDouble(x - stepRe);
+  const double im = toDouble(y - stepIm);
+  if (!std::isfinite(re) || !std::isfinite(im)) return z;
+  return {re, im};
+}
+
+}  // namespace polyroots

@@ -1,0 +1,57 @@
+// Values of a polynomial with double coefficients at a complex double point,
+// computed in the extended format, with rigorous bounds on their errors.
+//
+// Coefficients are highest order first, as everywhere in the library. The
+// bounds assume that every Extended operation rounds to nearest with a 64-bit
+// significand and the exponent range of the x87 format, as both the hardware
+// and the software variant of Extended do; an operation may lose up to the
+// smallest normal number to underflow, which covers flushing to zero too.
+#pragma once
+
+#include <complex>
+#include <span>
+
+#include "extended.h"
+
+namespace polyroots {
+
+// A complex number in the extended format.
+struct ExtendedComplex {
+  Extended re;
+  Extended im;
+};
+
+// The unit roundoff of Extended, 2^-64.
+Extended extendedRoundoff();
+
+// A number whose exponent keeps every bound below far from underflow; an
+// upper bound may always be raised to it.
+Extended extendedFloor();
+
+// False for infinities and not-a-numbers, in either variant of Extended.
+bool isFiniteExtended(const Extended& x);
+
+// Bounds on sqrt(a^2 + b^2) computed without overflow: at most, and at least,
+// the exact modulus of the complex number a + bi.
+Extended modulusAbove(const Extended& a, const Extended& b);
+Extended modulusBelow(const Extended& a, const Extended& b);
+
+// p(z) by Horner's rule, and a bound on |computed - exact|.
+struct BoundedValue {
+  ExtendedComplex value;
+  Extended errorBound;
+};
+BoundedValue valueWithBound(std::span<const double> coefficients,
+                            std::complex<double> z);
+
+// An upper bound on |p(z)|, the exact value at the double point z of the
+// polynomial with exactly these coefficients; +infinity when out of range.
+Extended magnitudeAbove(std::span<const double> coefficients,
+                        std::complex<double> z);
+
+// The Newton step z - p(z)/p'(z), evaluated in Extended and rounded to
+// double; z itself when p'(z) is zero or the step is not finite.
+std::complex<double> newtonStep(std::span<const double> coefficients,
+                                std::complex<double> z);
+
+}  // namespace polyroots

@@ -1,0 +1,285 @@
+// Inclusion disks and the polish, checked on polynomials multiplied out from
+// known roots. Every root and every product below is a small integer or a
+// dyadic fraction, so the coefficients are exact and the known roots are
+// the true roots of the polynomial solved.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <complex>
+#include <limits>
+#include <vector>
+
+#include "polyroots/polyroots.h"
+
+namespace polyroots {
+namespace {
+
+using Complex = std::complex<double>;
+
+// The product of these polynomials, each highest order first.
+std::vector<double> product(const std::vector<std::vector<double>>& factors) {
+  std::vector<double> p = {1.0};
+  for (const std::vector<double>& factor : factors) {
+    std::vector<double> next(p.size() + factor.size() - 1, 0.0);
+    for (std::size_t i = 0; i < p.size(); ++i) {
+      for (std::size_t j = 0; j < factor.size(); ++j) {
+        next[i + j] += p[i] * factor[j];
+      }
+    }
+    p = next;
+  }
+  return p;
+}
+
+// The monic polynomial with these roots, highest order first. A complex root
+// stands for itself and its conjugate, so its factor is x^2 - 2re x + |z|^2.
+std::vector<double> multipliedOut(const std::vector<Complex>& roots) {
+  std::vector<std::vector<double>> factors;
+  for (const Complex& z : roots) {
+    if (z.imag() == 0.0) {
+      factors.push_back({1.0, -z.real()});
+    } else {
+      factors.push_back({1.0, -2.0 * z.real(), std::norm(z)});
+    }
+  }
+  return product(factors);
+}
+
+// Every root counted with multiplicity, conjugates included.
+std::vector<Complex> allRoots(const std::vector<Complex>& roots) {
+  std::vector<Complex> all;
+  for (const Complex& z : roots) {
+    all.push_back(z);
+    if (z.imag() != 0.0) all.push_back(std::conj(z));
+  }
+  return all;
+}
+
+bool inDisk(Complex x, Complex centre, double radius) {
+  return std::abs(x - centre) <= radius;
+}
+
+// Checks what the disks claim against the true roots: each disk holds one,
+// and the disks of a group hold exactly as many as the group has disks.
+void expectDisksHoldTrueRoots(const Solution& solution,
+                              const std::vector<Complex>& trueRoots,
+                              const char* name) {
+  const std::size_t n = solution.roots.size();
+  ASSERT_EQ(solution.radii.size(), n) << name;
+  ASSERT_EQ(solution.clusters.size(), n) << name;
+  for (std::size_t i = 0; i < n; ++i) {
+    bool holdsOne = false;
+    for (const Complex& x : trueRoots) {
+      holdsOne = holdsOne || inDisk(x, solution.roots[i], solution.radii[i]);
+    }
+    EXPECT_TRUE(holdsOne) << name << ": disk " << i << " around "
+                          << solution.roots[i] << " radius "
+                          << solution.radii[i];
+    // The group of disk i: the disks whose group has disk i's size and
+    // which reach it through disks that meet.
+    std::vector<bool> inGroup(n, false);
+    inGroup[i] = true;
+    for (bool grew = true; grew;) {
+      grew = false;
+      for (std::size_t j = 0; j < n; ++j) {
+        for (std::size_t k = 0; k < n && !inGroup[j]; ++k) {
+          if (inGroup[k] && std::abs(solution.roots[j] - solution.roots[k]) <=
+                                solution.radii[j] + solution.radii[k]) {
+            inGroup[j] = grew = true;
+          }
+        }
+      }
+    }
+    int members = 0;
+    for (bool member : inGroup) members += member;
+    EXPECT_EQ(members, solution.clusters[i]) << name << ": disk " << i;
+    int held = 0;
+    for (const Complex& x : trueRoots) {
+      bool inUnion = false;
+      for (std::size_t j = 0; j < n; ++j) {
+        inUnion = inUnion || (inGroup[j] &&
+                              inDisk(x, solution.roots[j], solution.radii[j]));
+      }
+      held += inUnion;
+    }
+    EXPECT_EQ(held, solution.clusters[i]) << name << ": disk " << i;
+  }
+}
+
+// The multiplicity of the true root nearest to z.
+int multiplicityNear(Complex z, const std::vector<Complex>& trueRoots) {
+  Complex nearest = trueRoots[0];
+  for (const Complex& x : trueRoots) {
+    if (std::abs(x - z) < std::abs(nearest - z)) nearest = x;
+  }
+  int count = 0;
+  for (const Complex& x : trueRoots) count += x == nearest;
+  return count;
+}
+
+Options withBounds() {
+  Options options;
+  options.bounds = true;
+  return options;
+}
+
+struct KnownRoots {
+  const char* name;
+  std::vector<Complex> roots;  // complex roots stand for their pair
+  // Each disk's group is the multiplicity of its root; otherwise only the
+  // claims themselves are checked, as roots this close may share a group.
+  bool groupsAreMultiplicities;
+};
+
+const KnownRoots kKnownRoots[] = {
+    {"distinct real and complex", {1, -2, 3, 0.5, {1, 2}, {-3, 0.25}}, true},
+    {"triple root (x - 1)^3 (x + 2)", {1, 1, 1, -2}, true},
+    {"double pair (x^2 + 1)^2 (x - 3)", {{0, 1}, {0, 1}, 3}, true},
+    {"double root of a quadratic", {1.5, 1.5}, true},
+    {"double root among others", {2, 2, -1, 5, {0, 3}}, true},
+    {"cluster around 1", {1, 1 + 0x1p-12, 1 - 0x1p-12, -3, 4}, false},
+    {"widely spread", {0x1p-10, 1, 0x1p10, -0x1p20, {0x1p5, 0x1p6}}, true},
+    // Found only to about 1e-5, as the factors' remainders are accepted
+    // below a fixed size: the disks form one group that says so.
+    {"tiny", {0x1p-30, -0x3p-30, 0x5p-31, {0x1p-29, 0x1p-30}}, false},
+    {"Wilkinson order 10", {1, 2, 3, 4, 5, 6, 7, 8, 9, 10}, true},
+};
+
+TEST(InclusionDisks, HoldTheTrueRootsInGroupsOfTheRightSize) {
+  for (const KnownRoots& c : kKnownRoots) {
+    const std::vector<Complex> trueRoots = allRoots(c.roots);
+    const std::vector<double> coefficients = multipliedOut(c.roots);
+    for (bool polish : {false, true}) {
+      Options options = withBounds();
+      options.polish = polish;
+      const Solution solution = solve(coefficients, options);
+      ASSERT_EQ(solution.status, Status::solved) << c.name;
+      expectDisksHoldTrueRoots(solution, trueRoots, c.name);
+      for (std::size_t i = 0; i < solution.roots.size(); ++i) {
+        EXPECT_LT(solution.radii[i], 1e-3 * (1 + std::abs(solution.roots[i])))
+            << c.name << ": root " << i;
+        if (c.groupsAreMultiplicities) {
+          EXPECT_EQ(solution.clusters[i],
+                    multiplicityNear(solution.roots[i], trueRoots))
+              << c.name << ": root " << i;
+        }
+      }
+    }
+  }
+}
+
+// Roots that no double holds: (x^2 - 2)(x^2 - 3)(x^2 + x + 1)(x^2 - x - 1)
+// (x - 5)(x + 7), with the true roots in long double, which has at least 64
+// significant bits wherever the tests run.
+const std::vector<double> kIrrational =
+    product({{1, 0, -2}, {1, 0, -3}, {1, 1, 1}, {1, -1, -1}, {1, -5}, {1, 7}});
+const long double kRootThree = std::sqrt(3.0L);
+const long double kRootFive = std::sqrt(5.0L);
+const std::complex<long double> kIrrationalRoots[] = {std::sqrt(2.0L),
+                                                      -std::sqrt(2.0L),
+                                                      kRootThree,
+                                                      -kRootThree,
+                                                      {-0.5L, kRootThree / 2},
+                                                      {-0.5L, -kRootThree / 2},
+                                                      (1 + kRootFive) / 2,
+                                                      (1 - kRootFive) / 2,
+                                                      5.0L,
+                                                      -7.0L};
+
+// The distance from z to the nearest true root of kIrrational.
+long double trueError(Complex z) {
+  long double nearest = std::numeric_limits<long double>::infinity();
+  for (const std::complex<long double>& x : kIrrationalRoots) {
+    nearest = std::min(nearest, std::abs(std::complex<long double>(z) - x));
+  }
+  return nearest;
+}
+
+TEST(InclusionDisks, IsolatedRadiiAreWithinTheOrderOfTheTrueError) {
+  const Solution solution = solve(kIrrational, withBounds());
+  ASSERT_EQ(solution.status, Status::solved);
+  const int n = static_cast<int>(solution.roots.size());
+  for (int i = 0; i < n; ++i) {
+    const Complex z = solution.roots[i];
+    ASSERT_EQ(solution.clusters[i], 1) << z;
+    const long double error = trueError(z);
+    EXPECT_GE(solution.radii[i], error) << z;
+    // The true error may be far below a unit in the last place by luck, so
+    // the radius is measured against the larger of the two.
+    const long double ulp = 0x1p-52L * std::abs(z);
+    EXPECT_LE(solution.radii[i], 2 * n * std::max(error, ulp)) << z;
+  }
+}
+
+TEST(Polish, BringsIsolatedRootsToTheNearestDoublesWithoutWideningADisk) {
+  const Solution found = solve(kIrrational, withBounds());
+  Options options = withBounds();
+  options.polish = true;
+  const Solution polished = solve(kIrrational, options);
+  ASSERT_EQ(found.status, Status::solved);
+  ASSERT_EQ(polished.status, Status::solved);
+  ASSERT_EQ(polished.roots.size(), found.roots.size());
+  for (std::size_t i = 0; i < found.roots.size(); ++i) {
+    const Complex z = polished.roots[i];
+    EXPECT_LE(polished.radii[i], found.radii[i]) << z;
+    EXPECT_EQ(polished.clusters[i], 1) << z;
+    // Within a unit in the last place of each part.
+    EXPECT_LE(trueError(z), 0x1p-52L * std::abs(z)) << z;
+    if (found.roots[i].imag() == 0.0) {
+      EXPECT_EQ(z.imag(), 0.0) << z;
+    }
+  }
+  // Pairs of conjugates stay exact conjugates.
+  for (std::size_t i = 0; i < found.roots.size(); ++i) {
+    for (std::size_t j = 0; j < found.roots.size(); ++j) {
+      if (found.roots[j] == std::conj(found.roots[i])) {
+        EXPECT_EQ(polished.roots[j], std::conj(polished.roots[i]));
+      }
+    }
+  }
+}
+
+TEST(Polish, LeavesRootsInGroupsAsFound) {
+  const std::vector<Complex> roots = {2, 2, 2, -1, {0, 3}};
+  const std::vector<double> coefficients = multipliedOut(roots);
+  const Solution found = solve(coefficients, withBounds());
+  Options options = withBounds();
+  options.polish = true;
+  const Solution polished = solve(coefficients, options);
+  ASSERT_EQ(found.status, Status::solved);
+  ASSERT_EQ(polished.status, Status::solved);
+  int grouped = 0;
+  for (std::size_t i = 0; i < found.roots.size(); ++i) {
+    EXPECT_LE(polished.radii[i], found.radii[i]);
+    if (found.clusters[i] > 1) {
+      ++grouped;
+      EXPECT_EQ(polished.roots[i], found.roots[i]);
+    }
+  }
+  EXPECT_EQ(grouped, 3);
+  expectDisksHoldTrueRoots(polished, allRoots(roots), "polished triple root");
+}
+
+TEST(InclusionDisks, ShowThatRootsOfATinyTailAreNotAccurate) {
+  // x^3 + 1e-308 x^2 + 1e-308 x + 1e-308: the true roots lie near the cube
+  // roots of -1e-308, about 2.2e-103 from zero, while the roots found are
+  // about 1e-6. Each disk reaches past zero: no digit of the root is proven.
+  const std::vector<double> coefficients = {1, 1e-308, 1e-308, 1e-308};
+  const Solution solution = solve(coefficients, withBounds());
+  ASSERT_EQ(solution.status, Status::solved);
+  ASSERT_EQ(solution.radii.size(), 3u);
+  for (std::size_t i = 0; i < 3; ++i) {
+    EXPECT_GT(solution.radii[i], std::abs(solution.roots[i]))
+        << solution.roots[i];
+  }
+}
+
+TEST(InclusionDisks, EmptyUnlessAskedFor) {
+  const Solution solution = solve(multipliedOut({1, 2, 3}));
+  ASSERT_EQ(solution.status, Status::solved);
+  EXPECT_TRUE(solution.radii.empty());
+  EXPECT_TRUE(solution.clusters.empty());
+}
+
+}  // namespace
+}  // namespace polyroots
