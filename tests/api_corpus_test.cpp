@@ -75,6 +75,7 @@ Transcript expectedTranscript(const CorpusInput& input) {
     out += "C[" + std::to_string(k) + "] * x^" + std::to_string(k) + " : ";
   }
   Options options;
+  options.restarts = 0;  // the console asks at the first failed series
   options.askForNewStart = [&](QuadraticFactor& factor) {
     out +=
         "Error! Convergence failure in quadratic x^2 + r*x + s.\n"

@@ -91,7 +91,9 @@ TEST(Solve, RejectsInvalidCoefficientsWithTheConsolesMessage) {
 }
 
 TEST(Solve, GivesUpWithoutACallbackWhenNoFactorFits) {
-  const Solution solution = solve(kNeedsNewStart);
+  Options options;
+  options.restarts = 0;
+  const Solution solution = solve(kNeedsNewStart, options);
   EXPECT_EQ(solution.status, Status::noFactorFound);
   EXPECT_EQ(solution.message,
             "Convergence failure in quadratic x^2 + r*x + s.");
@@ -104,6 +106,7 @@ TEST(Solve, GivesUpWithoutACallbackWhenNoFactorFits) {
 TEST(Solve, TriesTheCallbacksStartingValuesUntilAFactorFits) {
   int asked = 0;
   Options options;
+  options.restarts = 0;
   options.askForNewStart = [&asked](QuadraticFactor& factor) {
     if (++asked > 2) return false;
     factor = {.s = 0.5, .r = 1};
@@ -126,6 +129,7 @@ TEST(Solve, TriesTheCallbacksStartingValuesUntilAFactorFits) {
 TEST(Solve, EndsWhenTheCallbackGivesUp) {
   int asked = 0;
   Options options;
+  options.restarts = 0;
   options.askForNewStart = [&asked](QuadraticFactor&) {
     ++asked;
     return false;
@@ -169,28 +173,32 @@ std::vector<std::vector<double>> threadCorpus() {
   return polynomials;
 }
 
-// The callback of the recovery test, on a thread's own counter.
-Solution solveRetrying(const std::vector<double>& coefficients) {
+// Every way a solve can go on the polynomial: giving up at the first failed
+// series, the callback of the recovery test (on the thread's own counter),
+// and the automatic restarts.
+std::vector<Solution> solveEveryWay(const std::vector<double>& coefficients) {
+  Options withoutRestarts;
+  withoutRestarts.restarts = 0;
   int asked = 0;
-  Options options;
-  options.askForNewStart = [&asked](QuadraticFactor& factor) {
+  Options retrying = withoutRestarts;
+  retrying.askForNewStart = [&asked](QuadraticFactor& factor) {
     if (++asked > 2) return false;
     factor = {.s = 0.5, .r = 1};
     return true;
   };
-  return solve(coefficients, options);
+  return {solve(coefficients, withoutRestarts), solve(coefficients, retrying),
+          solve(coefficients)};
 }
 
 TEST(Solve, ManyThreadsGetTheSequentialResults) {
   const std::vector<std::vector<double>> polynomials = threadCorpus();
-  std::vector<Solution> sequential;
+  std::vector<std::vector<Solution>> sequential;
   for (const std::vector<double>& p : polynomials) {
-    sequential.push_back(solve(p));
-    sequential.push_back(solveRetrying(p));
+    sequential.push_back(solveEveryWay(p));
   }
 
   constexpr int kThreads = 16;
-  std::vector<std::vector<Solution>> concurrent(kThreads);
+  std::vector<std::vector<std::vector<Solution>>> concurrent(kThreads);
   {
     std::vector<std::jthread> threads;
     for (int t = 0; t < kThreads; ++t) {
@@ -198,25 +206,26 @@ TEST(Solve, ManyThreadsGetTheSequentialResults) {
         // Each thread starts at its own polynomial, so that different
         // solves overlap.
         const std::size_t count = polynomials.size();
-        results.resize(2 * count);
+        results.resize(count);
         for (std::size_t i = 0; i < count; ++i) {
           const std::size_t k = (i + t * 7) % count;
-          results[2 * k] = solve(polynomials[k]);
-          results[2 * k + 1] = solveRetrying(polynomials[k]);
+          results[k] = solveEveryWay(polynomials[k]);
         }
       });
     }
   }
   for (int t = 0; t < kThreads; ++t) {
     for (std::size_t k = 0; k < sequential.size(); ++k) {
-      EXPECT_TRUE(sameBits(concurrent[t][k], sequential[k]))
-          << "thread " << t << ", polynomial " << k / 2
-          << (k % 2 ? " with the callback" : "");
+      for (std::size_t way = 0; way < sequential[k].size(); ++way) {
+        EXPECT_TRUE(sameBits(concurrent[t][k][way], sequential[k][way]))
+            << "thread " << t << ", polynomial " << k << ", way " << way;
+      }
     }
   }
-  // The set covers both endings of a solve.
-  EXPECT_EQ(sequential[0].status, Status::noFactorFound);
-  EXPECT_EQ(sequential[1].status, Status::solved);
+  // The set covers every ending of a solve.
+  EXPECT_EQ(sequential[0][0].status, Status::noFactorFound);
+  EXPECT_EQ(sequential[0][1].status, Status::solved);
+  EXPECT_EQ(sequential[0][2].status, Status::solved);
 }
 
 }  // namespace
