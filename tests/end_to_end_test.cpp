@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <ostream>
@@ -30,23 +32,31 @@ struct ProgramRun {
   int status;
 };
 
-ProgramRun runProgram(const std::string& input,
-                      const std::string& arguments = "") {
+// Runs the program with standard input opened from inputPath.
+ProgramRun runProgramOn(const std::string& inputPath,
+                        const std::string& arguments = "") {
   const std::filesystem::path dir = std::filesystem::temp_directory_path();
-  const std::string stem =
-      (dir / ("polyroots_e2e_" + std::to_string(::getpid()))).string();
-  const std::string inPath = stem + ".in";
-  const std::string outPath = stem + ".out";
-  std::ofstream(inPath, std::ios::binary) << input;
+  const std::string outPath =
+      (dir / ("polyroots_e2e_" + std::to_string(::getpid()) + ".out")).string();
   const std::string command = std::string(POLYROOTS_PROGRAM_LAUNCHER) +
-                              POLYROOTS_PROGRAM + arguments + " < '" + inPath +
-                              "' > '" + outPath + "'";
+                              POLYROOTS_PROGRAM + arguments + " < '" +
+                              inputPath + "' > '" + outPath + "'";
   const int raw = std::system(command.c_str());
   std::stringstream output;
   output << std::ifstream(outPath, std::ios::binary).rdbuf();
-  std::filesystem::remove(inPath);
   std::filesystem::remove(outPath);
   return {output.str(), WIFEXITED(raw) ? WEXITSTATUS(raw) : -1};
+}
+
+ProgramRun runProgram(const std::string& input,
+                      const std::string& arguments = "") {
+  const std::filesystem::path dir = std::filesystem::temp_directory_path();
+  const std::string inPath =
+      (dir / ("polyroots_e2e_" + std::to_string(::getpid()) + ".in")).string();
+  std::ofstream(inPath, std::ios::binary) << input;
+  const ProgramRun run = runProgramOn(inPath, arguments);
+  std::filesystem::remove(inPath);
+  return run;
 }
 
 #define ORDER_PROMPT "Polynomial order (1 <= n <= 20): "
@@ -272,6 +282,54 @@ TEST(EndToEndArguments, CommandLineArgumentsAreIgnored) {
   const ProgramRun withArguments = runProgram("1 2 -4", " --help -n 5 extra");
   EXPECT_EQ(withArguments.output, plain.output);
   EXPECT_EQ(withArguments.status, plain.status);
+}
+
+// Answers up to 65,536 characters are read whole, whatever their value; a
+// longer one ends the run at whichever prompt it comes.
+struct LongAnswerCase {
+  const char* name;
+  std::string input;
+  std::string output;
+  int status;
+};
+
+TEST(EndToEndLongAnswers, AreReadWholeUpToTheLimitAndRejectedBeyondIt) {
+  const std::string longest(65536, '7');
+  const std::string tooLong(65537, '7');
+  const std::string tooLongMessage = "Error! Invalid input: answer too long.\n";
+  const LongAnswerCase cases[] = {
+      {"OrderTooLong", tooLong, ORDER_PROMPT + tooLongMessage, 1},
+      {"CoefficientTooLong", "2 1 " + tooLong,
+       ORDER_PROMPT COEFFICIENTS_HEADER "C[2] * x^2 : C[1] * x^1 : " +
+           tooLongMessage,
+       1},
+      {"RecoveryAnswerTooLong", "5 1 1 5 -10 -4 7 1 " + tooLong,
+       PROMPTS_5 CONVERGENCE_FAILURE S_PROMPT + tooLongMessage, 1},
+      {"LongestOrderRead", longest,
+       ORDER_PROMPT "Error! Invalid order: n = " + longest + "\n", 1},
+      {"LongestCoefficientRead",
+       "1 " + std::string(65535, '0') + "2 " + std::string(65535, '0') + "4",
+       PROMPTS_1 "\nRoots (1 found):\n"
+                 "-2.000000000000000e+00 +0.000000000000000e+00I\n",
+       0},
+      {"LongZeroPaddedOrder", std::string(59999, '0') + "2 1 -3 2",
+       PROMPTS_2 "\nRoots (2 found):\n"
+                 "+2.000000000000000e+00 +0.000000000000000e+00I\n" REAL_ONE,
+       0},
+  };
+  for (const LongAnswerCase& longAnswer : cases) {
+    SCOPED_TRACE(longAnswer.name);
+    const ProgramRun run = runProgram(longAnswer.input);
+    EXPECT_EQ(run.output, longAnswer.output);
+    EXPECT_EQ(run.status, longAnswer.status);
+  }
+}
+
+TEST(EndToEndReadErrors, StandardInputThatIsADirectoryIsReported) {
+  const ProgramRun run = runProgramOn("/");
+  EXPECT_EQ(run.output, ORDER_PROMPT "Error! Cannot read input: " +
+                            std::string(std::strerror(EISDIR)) + ".\n");
+  EXPECT_EQ(run.status, 1);
 }
 
 }  // namespace
