@@ -31,6 +31,10 @@
 #if BOOST_VERSION < 108100
 #error "The software extended type needs Boost 1.81 or later."
 #endif
+// The fast paths below work on 64-bit limbs and 128-bit products.
+#if !defined(BOOST_HAS_INT128)
+#error "The software extended type needs 128-bit integers (a 64-bit target)."
+#endif
 
 namespace polyroots {
 
@@ -137,6 +141,119 @@ inline double toDouble(const SoftwareFloat& x) {
                                (kept & ((std::uint64_t{1} << 52) - 1)));
 }
 
+
+using Wide = boost::multiprecision::uint128_type;
+
+inline bool isFiniteNonZero(const Backend& x) {
+  return x.exponent() != Backend::exponent_zero &&
+         x.exponent() != Backend::exponent_infinity &&
+         x.exponent() != Backend::exponent_nan;
+}
+
+inline std::uint64_t significandOf(const Backend& x) {
+  return *x.bits().limbs();
+}
+
+// value * 2^(exponent - 127), whose leading bit is bit 127, rounded to 64 bits
+// to nearest even. False when the result leaves the normal range: there the
+// caller lets Boost decide, so both agree on every value.
+inline bool roundWide(Wide value, int exponent, bool negative,
+                      SoftwareFloat& result) {
+  auto significand = static_cast<std::uint64_t>(value >> 64);
+  const auto rest = static_cast<std::uint64_t>(value);
+  const std::uint64_t half = std::uint64_t{1} << 63;
+  if (rest > half || (rest == half && (significand & 1) != 0)) {
+    ++significand;
+    if (significand == 0) {
+      significand = half;
+      ++exponent;
+    }
+  }
+  if (exponent > Backend::max_exponent || exponent < Backend::min_exponent)
+    return false;
+  Backend& backend = result.backend();
+  backend.bits() = significand;
+  backend.exponent() = static_cast<Backend::exponent_type>(exponent);
+  backend.sign() = negative;
+  return true;
+}
+
+// x * y, as Boost rounds it, with the common case done on the significands.
+inline SoftwareFloat product(const SoftwareFloat& x, const SoftwareFloat& y) {
+  const Backend& a = x.backend();
+  const Backend& b = y.backend();
+  if (isFiniteNonZero(a) && isFiniteNonZero(b)) {
+    Wide value = static_cast<Wide>(significandOf(a)) * significandOf(b);
+    int exponent = a.exponent() + b.exponent() + 1;
+    // Both factors are at least 2^63, so the product is at least 2^126.
+    if ((value >> 127) == 0) {
+      value <<= 1;
+      --exponent;
+    }
+    SoftwareFloat result;
+    if (roundWide(value, exponent, a.sign() != b.sign(), result)) return result;
+  }
+  return x * y;
+}
+
+// x + y, or x - y when subtract is set, as Boost rounds it, with the common
+// case done on the significands: aligned in 128 bits, with every bit shifted
+// out of the smaller kept as one sticky bit (rounding to odd), which decides
+// ties correctly however far apart the operands lie.
+inline SoftwareFloat sum(const SoftwareFloat& x, const SoftwareFloat& y,
+                         bool subtract) {
+  const Backend& a = x.backend();
+  const Backend& b = y.backend();
+  if (isFiniteNonZero(a) && isFiniteNonZero(b)) {
+    const bool bNegative = b.sign() != subtract;
+    const std::uint64_t aSignificand = significandOf(a);
+    const std::uint64_t bSignificand = significandOf(b);
+    const bool aLarger =
+        a.exponent() != b.exponent() ? a.exponent() > b.exponent()
+                                     : aSignificand > bSignificand;
+    const Backend& larger = aLarger ? a : b;
+    const int distance = aLarger ? a.exponent() - b.exponent()
+                                 : b.exponent() - a.exponent();
+    const bool negative = aLarger ? a.sign() : bNegative;
+    // Equal magnitudes that cancel give a zero, whose sign Boost decides.
+    const bool cancels = a.exponent() == b.exponent() &&
+                         aSignificand == bSignificand &&
+                         a.sign() != bNegative;
+    if (!cancels) {
+      // The larger's leading bit at bit 126 leaves room for a carry.
+      const Wide big = static_cast<Wide>(aLarger ? aSignificand : bSignificand)
+                       << 63;
+      Wide small = static_cast<Wide>(aLarger ? bSignificand : aSignificand)
+                   << 63;
+      bool sticky = false;
+      if (distance >= 127) {
+        small = 0;
+        sticky = true;
+      } else if (distance > 0) {
+        sticky = (small & ((static_cast<Wide>(1) << distance) - 1)) != 0;
+        small >>= distance;
+      }
+      Wide value;
+      if (a.sign() == bNegative) {
+        value = big + small;
+        if (sticky) value |= 1;
+      } else {
+        value = big - small;
+        if (sticky) value = (value - 1) | 1;
+      }
+      const auto high = static_cast<std::uint64_t>(value >> 64);
+      const int shift = high != 0 ? std::countl_zero(high)
+                                  : 64 + std::countl_zero(
+                                             static_cast<std::uint64_t>(value));
+      SoftwareFloat result;
+      if (roundWide(value << shift, larger.exponent() + 1 - shift, negative,
+                    result))
+        return result;
+    }
+  }
+  return subtract ? x - y : x + y;
+}
+
 }  // namespace detail
 
 // The software format behind the same operations as long double: built from a
@@ -151,13 +268,13 @@ class Extended {
   const SoftwareFloat& value() const { return value_; }
 
   friend Extended operator+(const Extended& x, const Extended& y) {
-    return Extended(x.value_ + y.value_);
+    return Extended(detail::sum(x.value_, y.value_, false));
   }
   friend Extended operator-(const Extended& x, const Extended& y) {
-    return Extended(x.value_ - y.value_);
+    return Extended(detail::sum(x.value_, y.value_, true));
   }
   friend Extended operator*(const Extended& x, const Extended& y) {
-    return Extended(x.value_ * y.value_);
+    return Extended(detail::product(x.value_, y.value_));
   }
   friend Extended operator/(const Extended& x, const Extended& y) {
     return Extended(x.value_ / y.value_);
