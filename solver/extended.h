@@ -65,8 +65,8 @@ inline SoftwareFloat fromDouble(double x) {
   backend.sign() = negative;
   if (biased == 0x7FF) {
     backend.bits() = static_cast<std::uint64_t>(0);
-    backend.exponent() = fraction != 0 ? Backend::exponent_nan
-                                       : Backend::exponent_infinity;
+    backend.exponent() =
+        fraction != 0 ? Backend::exponent_nan : Backend::exponent_infinity;
     // Boost's not-a-number is always positive.
     if (fraction != 0) backend.sign() = false;
     return result;
@@ -121,7 +121,8 @@ inline double toDouble(const SoftwareFloat& x) {
     roundUp = significand > (std::uint64_t{1} << 63);
   } else {
     kept = significand >> dropped;
-    const std::uint64_t rest = significand & ((std::uint64_t{1} << dropped) - 1);
+    const std::uint64_t rest =
+        significand & ((std::uint64_t{1} << dropped) - 1);
     const std::uint64_t half = std::uint64_t{1} << (dropped - 1);
     roundUp = rest > half || (rest == half && (kept & 1) != 0);
   }
@@ -133,7 +134,8 @@ inline double toDouble(const SoftwareFloat& x) {
     kept >>= 1;
     ++place;
   }
-  if (kept < (std::uint64_t{1} << 52)) return std::bit_cast<double>(signBit | kept);
+  if (kept < (std::uint64_t{1} << 52))
+    return std::bit_cast<double>(signBit | kept);
   const int biased = place + (kDoubleSignificandBits - 1) + kDoubleExponentBias;
   if (biased >= 0x7FF) return std::bit_cast<double>(signBit | infinity);
   return std::bit_cast<double>(signBit |
@@ -141,13 +143,22 @@ inline double toDouble(const SoftwareFloat& x) {
                                (kept & ((std::uint64_t{1} << 52) - 1)));
 }
 
-
 using Wide = boost::multiprecision::uint128_type;
 
+// Zeros, infinities and not-a-numbers have exponents above the largest.
 inline bool isFiniteNonZero(const Backend& x) {
-  return x.exponent() != Backend::exponent_zero &&
-         x.exponent() != Backend::exponent_infinity &&
-         x.exponent() != Backend::exponent_nan;
+  return x.exponent() <= Backend::max_exponent;
+}
+
+// Boost's own operations, for the rare operands outside the fast paths; kept
+// out of line so that the common case stays small where it is inlined.
+[[gnu::cold, gnu::noinline]] inline SoftwareFloat boostProduct(
+    const SoftwareFloat& x, const SoftwareFloat& y) {
+  return x * y;
+}
+[[gnu::cold, gnu::noinline]] inline SoftwareFloat boostSum(
+    const SoftwareFloat& x, const SoftwareFloat& y, bool subtract) {
+  return subtract ? x - y : x + y;
 }
 
 inline std::uint64_t significandOf(const Backend& x) {
@@ -193,7 +204,7 @@ inline SoftwareFloat product(const SoftwareFloat& x, const SoftwareFloat& y) {
     SoftwareFloat result;
     if (roundWide(value, exponent, a.sign() != b.sign(), result)) return result;
   }
-  return x * y;
+  return boostProduct(x, y);
 }
 
 // x + y, or x - y when subtract is set, as Boost rounds it, with the common
@@ -208,17 +219,16 @@ inline SoftwareFloat sum(const SoftwareFloat& x, const SoftwareFloat& y,
     const bool bNegative = b.sign() != subtract;
     const std::uint64_t aSignificand = significandOf(a);
     const std::uint64_t bSignificand = significandOf(b);
-    const bool aLarger =
-        a.exponent() != b.exponent() ? a.exponent() > b.exponent()
-                                     : aSignificand > bSignificand;
+    const bool aLarger = a.exponent() != b.exponent()
+                             ? a.exponent() > b.exponent()
+                             : aSignificand > bSignificand;
     const Backend& larger = aLarger ? a : b;
-    const int distance = aLarger ? a.exponent() - b.exponent()
-                                 : b.exponent() - a.exponent();
+    const int distance =
+        aLarger ? a.exponent() - b.exponent() : b.exponent() - a.exponent();
     const bool negative = aLarger ? a.sign() : bNegative;
     // Equal magnitudes that cancel give a zero, whose sign Boost decides.
     const bool cancels = a.exponent() == b.exponent() &&
-                         aSignificand == bSignificand &&
-                         a.sign() != bNegative;
+                         aSignificand == bSignificand && a.sign() != bNegative;
     if (!cancels) {
       // The larger's leading bit at bit 126 leaves room for a carry.
       const Wide big = static_cast<Wide>(aLarger ? aSignificand : bSignificand)
@@ -242,16 +252,16 @@ inline SoftwareFloat sum(const SoftwareFloat& x, const SoftwareFloat& y,
         if (sticky) value = (value - 1) | 1;
       }
       const auto high = static_cast<std::uint64_t>(value >> 64);
-      const int shift = high != 0 ? std::countl_zero(high)
-                                  : 64 + std::countl_zero(
-                                             static_cast<std::uint64_t>(value));
+      const int shift =
+          high != 0 ? std::countl_zero(high)
+                    : 64 + std::countl_zero(static_cast<std::uint64_t>(value));
       SoftwareFloat result;
       if (roundWide(value << shift, larger.exponent() + 1 - shift, negative,
                     result))
         return result;
     }
   }
-  return subtract ? x - y : x + y;
+  return boostSum(x, y, subtract);
 }
 
 }  // namespace detail
@@ -288,8 +298,12 @@ class Extended {
   SoftwareFloat value_;
 };
 
-inline double toDouble(const Extended& x) { return detail::toDouble(x.value()); }
-inline Extended magnitude(const Extended& x) { return Extended(abs(x.value())); }
+inline double toDouble(const Extended& x) {
+  return detail::toDouble(x.value());
+}
+inline Extended magnitude(const Extended& x) {
+  return Extended(abs(x.value()));
+}
 inline Extended squareRoot(const Extended& x) {
   return Extended(sqrt(x.value()));
 }
