@@ -2,8 +2,13 @@
 
 #include <cmath>
 #include <complex>
+#include <cstddef>
+#include <cstdio>
+#include <istream>
 #include <optional>
+#include <streambuf>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "input_parsing.h"
@@ -23,16 +28,53 @@ void writeError(std::ostream& out, const std::string& message) {
   writeLineEnd(out);
 }
 
-// Flushes the pending prompt and reads the next answer; reports the end of
-// input itself.
-std::optional<std::string> readAnswer(std::istream& in, std::ostream& out) {
-  out.flush();
+// The longest answer read. A longer one ends the run, so that memory stays
+// bounded whatever the input.
+constexpr std::size_t kMaxAnswerLength = 65536;
+
+// What separates answers: the white space of the "C" locale.
+bool isAnswerSpace(int c) {
+  return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' ||
+         c == '\r';
+}
+
+// Reads the next whitespace-delimited answer straight from the stream buffer,
+// so that no more than kMaxAnswerLength characters are ever kept and a failed
+// read reaches the caller as the buffer's exception. The end of input is kept
+// in the stream's state, so nothing is read after it.
+std::optional<std::string> readToken(std::istream& in, std::ostream& out) {
+  using Traits = std::istream::traits_type;
+  std::streambuf& buffer = *in.rdbuf();
+  const auto end = Traits::eof();
+  auto c = in.good() ? buffer.sgetc() : end;
+  while (c != end && isAnswerSpace(c)) c = buffer.snextc();
   std::string token;
-  if (!(in >> token)) {
+  while (c != end && !isAnswerSpace(c)) {
+    if (token.size() == kMaxAnswerLength) {
+      writeError(out, "Invalid input: answer too long.");
+      return std::nullopt;
+    }
+    token.push_back(Traits::to_char_type(c));
+    c = buffer.snextc();
+  }
+  if (c == end) in.setstate(std::ios::eofbit);
+  if (token.empty()) {
     writeError(out, "Unexpected end of input.");
     return std::nullopt;
   }
   return token;
+}
+
+// Flushes the pending prompt and reads the next answer; reports the end of
+// input, an answer too long and a failed read itself.
+std::optional<std::string> readAnswer(std::istream& in, std::ostream& out) {
+  out.flush();
+  try {
+    return readToken(in, out);
+  } catch (const std::system_error& failure) {
+    writeError(out, "Cannot read input: " + failure.code().message() + ".");
+    return std::nullopt;
+  }
 }
 
 // Reads an order; reports anything but an order from 1 to kMaxOrder.

@@ -8,10 +8,13 @@
 namespace polyroots {
 
 // Runs one whole dialogue, reading answers from in and writing prompts,
-// messages and roots to out (flushed before every read). Returns the process
-// exit status: 1 after an invalid answer, at the end of input, or when the
-// person ends the run from the recovery prompts; 0 otherwise, including the
-// rejected zero coefficients.
+// messages and roots to out (flushed before every read). Each answer is one
+// whitespace-delimited word of at most 65,536 characters, read from in's
+// stream buffer; a std::system_error thrown by that buffer is reported as a
+// failed read. Returns the process exit status: 1 after an invalid or too long
+// answer, at the end of input, after a failed read, or when the person ends the
+// run from the recovery prompts; 0 otherwise, including the rejected zero
+// coefficients.
 int runDialogue(std::istream& in, std::ostream& out);
 
 }  // namespace polyroots

@@ -12,6 +12,7 @@
 #include "argument_mode.h"
 #include "batch.h"
 #include "command_line.h"
+#include "descriptor_input.h"
 #include "dialogue.h"
 #include "standard_output.h"
 
@@ -49,9 +50,12 @@ int runProgram(int argc, const char* const* argv) {
   const CommandLine& commandLine = *parsed.commandLine;
   int status = 0;
   switch (commandLine.mode) {
-    case Mode::dialogue:
-      status = runDialogue(std::cin, out);
+    case Mode::dialogue: {
+      DescriptorInput standardInput(STDIN_FILENO);
+      std::istream in(&standardInput);
+      status = runDialogue(in, out);
       break;
+    }
     case Mode::arguments:
       status = runArgumentMode(commandLine.coefficients, commandLine.format,
                                Options{}, out, std::cerr);

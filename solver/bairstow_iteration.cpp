@@ -41,16 +41,16 @@ void bairstowIterate(const double* poly, int m, double* quotient,
     if (counter % kToleranceGrowthPeriod == 0) {
       tolerance = grownTolerance(tolerance);
     }
-    b[1] = toDouble(Extended(poly[1]) - r);
-    c[1] = toDouble(Extended(b[1]) - r);
+    // Converted once per step: r and s enter every formula of the division.
+    const Extended er = r;
+    const Extended es = s;
+    b[1] = toDouble(Extended(poly[1]) - er);
+    c[1] = toDouble(Extended(b[1]) - er);
     for (int i = 2; i < m; ++i) {
-      b[i] = toDouble(Extended(poly[i]) - Extended(r) * b[i - 1] -
-                      Extended(s) * b[i - 2]);
-      c[i] = toDouble(Extended(b[i]) - Extended(r) * c[i - 1] -
-                      Extended(s) * c[i - 2]);
+      b[i] = toDouble(Extended(poly[i]) - er * b[i - 1] - es * b[i - 2]);
+      c[i] = toDouble(Extended(b[i]) - er * c[i - 1] - es * c[i - 2]);
     }
-    b[m] = toDouble(Extended(poly[m]) - Extended(r) * b[m - 1] -
-                    Extended(s) * b[m - 2]);
+    b[m] = toDouble(Extended(poly[m]) - er * b[m - 1] - es * b[m - 2]);
     double det =
         toDouble(Extended(c[m - 1]) * c[m - 3] - Extended(c[m - 2]) * c[m - 2]);
     const double nr =

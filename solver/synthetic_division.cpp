@@ -8,11 +8,13 @@ void deflateByQuadratic(const double* poly, int m, double* quotient,
                         const QuadraticFactor& factor, double& remainder) {
   const double r = factor.r;
   const double s = factor.s;
+  // Converted once: r and s enter every formula of the division.
+  const Extended er = r;
+  const Extended es = s;
   double* b = quotient;
-  b[1] = toDouble(Extended(poly[1]) - r);
+  b[1] = toDouble(Extended(poly[1]) - er);
   for (int i = 2; i <= m; ++i) {
-    b[i] = toDouble(Extended(poly[i]) - Extended(r) * b[i - 1] -
-                    Extended(s) * b[i - 2]);
+    b[i] = toDouble(Extended(poly[i]) - er * b[i - 1] - es * b[i - 2]);
   }
   remainder = toDouble(magnitude(b[m - 1]) + magnitude(b[m]));
 }

@@ -2,6 +2,8 @@
 // standard output, byte for byte, and its exit status.
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
 #include <ostream>
 #include <string>
 
@@ -11,6 +13,7 @@ namespace {
 
 using polyroots::tests::ProgramRun;
 using polyroots::tests::runProgram;
+using polyroots::tests::runProgramOnFile;
 
 struct Transcript {
   const char* name;
@@ -241,5 +244,53 @@ INSTANTIATE_TEST_SUITE_P(Transcripts, EndToEnd, testing::ValuesIn(kTranscripts),
                          [](const testing::TestParamInfo<Transcript>& info) {
                            return std::string(info.param.name);
                          });
+
+// Answers up to 65,536 characters are read whole, whatever their value; a
+// longer one ends the run at whichever prompt it comes.
+struct LongAnswerCase {
+  const char* name;
+  std::string input;
+  std::string output;
+  int status;
+};
+
+TEST(EndToEndLongAnswers, AreReadWholeUpToTheLimitAndRejectedBeyondIt) {
+  const std::string longest(65536, '7');
+  const std::string tooLong(65537, '7');
+  const std::string tooLongMessage = "Error! Invalid input: answer too long.\n";
+  const LongAnswerCase cases[] = {
+      {"OrderTooLong", tooLong, ORDER_PROMPT + tooLongMessage, 1},
+      {"CoefficientTooLong", "2 1 " + tooLong,
+       ORDER_PROMPT COEFFICIENTS_HEADER "C[2] * x^2 : C[1] * x^1 : " +
+           tooLongMessage,
+       1},
+      {"RecoveryAnswerTooLong", "5 1 1 5 -10 -4 7 1 " + tooLong,
+       PROMPTS_5 CONVERGENCE_FAILURE S_PROMPT + tooLongMessage, 1},
+      {"LongestOrderRead", longest,
+       ORDER_PROMPT "Error! Invalid order: n = " + longest + "\n", 1},
+      {"LongestCoefficientRead",
+       "1 " + std::string(65535, '0') + "2 " + std::string(65535, '0') + "4",
+       PROMPTS_1 "\nRoots (1 found):\n"
+                 "-2.000000000000000e+00 +0.000000000000000e+00I\n",
+       0},
+      {"LongZeroPaddedOrder", std::string(59999, '0') + "2 1 -3 2",
+       PROMPTS_2 "\nRoots (2 found):\n"
+                 "+2.000000000000000e+00 +0.000000000000000e+00I\n" REAL_ONE,
+       0},
+  };
+  for (const LongAnswerCase& longAnswer : cases) {
+    SCOPED_TRACE(longAnswer.name);
+    const ProgramRun run = runProgram(longAnswer.input);
+    EXPECT_EQ(run.output, longAnswer.output);
+    EXPECT_EQ(run.status, longAnswer.status);
+  }
+}
+
+TEST(EndToEndReadErrors, StandardInputThatIsADirectoryIsReported) {
+  const ProgramRun run = runProgramOnFile("/");
+  EXPECT_EQ(run.output, ORDER_PROMPT "Error! Cannot read input: " +
+                            std::string(std::strerror(EISDIR)) + ".\n");
+  EXPECT_EQ(run.status, 1);
+}
 
 }  // namespace

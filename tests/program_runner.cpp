@@ -18,17 +18,27 @@ std::string contents(const std::string& path) {
   return text.str();
 }
 
+std::string stem() {
+  const std::filesystem::path dir = std::filesystem::temp_directory_path();
+  return (dir / ("polyroots_run_" + std::to_string(::getpid()))).string();
+}
+
 }  // namespace
 
 ProgramRun runProgram(const std::string& input, const std::string& arguments,
                       const std::string& outputRedirection) {
-  const std::filesystem::path dir = std::filesystem::temp_directory_path();
-  const std::string stem =
-      (dir / ("polyroots_run_" + std::to_string(::getpid()))).string();
-  const std::string inPath = stem + ".in";
-  const std::string outPath = stem + ".out";
-  const std::string errPath = stem + ".err";
+  const std::string inPath = stem() + ".in";
   std::ofstream(inPath, std::ios::binary) << input;
+  const ProgramRun run = runProgramOnFile(inPath, arguments, outputRedirection);
+  std::filesystem::remove(inPath);
+  return run;
+}
+
+ProgramRun runProgramOnFile(const std::string& inPath,
+                            const std::string& arguments,
+                            const std::string& outputRedirection) {
+  const std::string outPath = stem() + ".out";
+  const std::string errPath = stem() + ".err";
   std::ofstream(outPath, std::ios::binary).flush();
   const std::string output =
       outputRedirection.empty() ? "> '" + outPath + "'" : outputRedirection;
@@ -38,7 +48,6 @@ ProgramRun runProgram(const std::string& input, const std::string& arguments,
   const int raw = std::system(command.c_str());
   ProgramRun run{contents(outPath), contents(errPath),
                  WIFEXITED(raw) ? WEXITSTATUS(raw) : -1};
-  std::filesystem::remove(inPath);
   std::filesystem::remove(outPath);
   std::filesystem::remove(errPath);
   return run;

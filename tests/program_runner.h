@@ -19,4 +19,9 @@ ProgramRun runProgram(const std::string& input,
                       const std::string& arguments = "",
                       const std::string& outputRedirection = "");
 
+// The program with standard input opened from the file at inputPath.
+ProgramRun runProgramOnFile(const std::string& inputPath,
+                            const std::string& arguments = "",
+                            const std::string& outputRedirection = "");
+
 }  // namespace polyroots::tests
