@@ -28,7 +28,7 @@ int runArgumentMode(const std::vector<std::string>& coefficients, Format format,
       out << jsonRecord(result);
       break;
     case Format::csv:
-      out << csvHeader() << csvRows(result);
+      out << csvHeader(options.bounds) << csvRows(result, options.bounds);
       break;
   }
   if (solved) return 0;

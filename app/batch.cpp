@@ -57,7 +57,7 @@ OutputBlock formatLine(const InputLine& line, const BatchSettings& settings) {
       block.text = jsonRecord(result);
       break;
     case Format::csv:
-      block.text = csvRows(result);
+      block.text = csvRows(result, settings.options.bounds);
       break;
     case Format::text:
       block.text = block.failed ? "Error! Line " + std::to_string(line.number) +
@@ -129,7 +129,7 @@ int runBatch(int inputFd, const BatchSettings& settings, std::ostream& out) {
   bool anyFailed = false;
   bool first = true;
   std::string text;
-  if (settings.format == Format::csv) out << csvHeader();
+  if (settings.format == Format::csv) out << csvHeader(settings.options.bounds);
   std::unique_lock lock(pipeline.mutex);
   for (;;) {
     // Write every line that is done, in input order.

@@ -35,6 +35,12 @@ Output formats (arguments and batch):
         "roots":[[3,0],[2,0],[1,0]]} or "status":"error" with "message"
   csv   a header row, then one row per root: line,status,real,imag,message
 
+With --bounds every root also gets a radius within which a root of the
+polynomial is proven to lie, and the size of its group: where k disks
+overlap, the group holds exactly k roots. Text adds both to each root line
+(inf where no radius is proven), JSON the arrays "radii" (null) and
+"clusters", CSV the columns radius and cluster after imag.
+
 Exit status:
   0  every polynomial solved (in the dialogue also a zero highest or
      constant coefficient)
@@ -91,6 +97,22 @@ ParsedCommandLine parseCommandLine(int argc, const char* const* argv,
           ->check(CLI::Range(1u, 4096u))
           ->type_name("N");
 
+  app.add_flag("--bounds", commandLine.options.bounds,
+               "Give each root a proven error radius and the size of its "
+               "group of overlapping disks");
+  app.add_flag("--polish", commandLine.options.polish,
+               "Refine each isolated root by Newton steps where that "
+               "shrinks its proven radius");
+  CLI::Option* restarts =
+      app.add_option("--restarts", commandLine.options.restarts,
+                     "Further series of attempts a factor gets from drawn "
+                     "starting values before it counts as not found "
+                     "(default: " +
+                         std::to_string(kDefaultRestarts) +
+                         "; in the dialogue 0, then the person is asked)")
+          ->check(CLI::Range(0, 1000))
+          ->type_name("N");
+
   std::vector<std::string> arguments = withLeadingZeros(argc, argv);
   std::reverse(arguments.begin(), arguments.end());
   try {
@@ -123,6 +145,8 @@ ParsedCommandLine parseCommandLine(int argc, const char* const* argv,
     commandLine.mode = Mode::batch;
   } else if (!commandLine.coefficients.empty()) {
     commandLine.mode = Mode::arguments;
+  } else if (restarts->count() == 0) {
+    commandLine.options.restarts = 0;  // the dialogue asks the person at once
   }
   return {commandLine, 0};
 }

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "polyroots/polyroots.h"
 #include "root_output.h"
 
 namespace polyroots {
@@ -18,6 +19,9 @@ struct CommandLine {
   std::string batchFile;                  // empty or "-": standard input
   Format format = Format::text;
   unsigned jobs = 1;
+  // The solve's settings: restarts, bounds and polish. In the dialogue the
+  // restarts are 0 unless given.
+  Options options;
 };
 
 // What parsing decided: run with the command line, or end at once with the

@@ -129,6 +129,12 @@ bool askForNewStart(std::istream& in, std::ostream& out,
 }  // namespace
 
 int runDialogue(std::istream& in, std::ostream& out) {
+  Options settings;
+  settings.restarts = 0;
+  return runDialogue(in, out, settings);
+}
+
+int runDialogue(std::istream& in, std::ostream& out, const Options& settings) {
   out << "Polynomial order (1 <= n <= 20): ";
   const std::optional<int> order = readOrder(in, out);
   if (!order) return 1;
@@ -152,9 +158,7 @@ int runDialogue(std::istream& in, std::ostream& out) {
     return 0;
   }
 
-  Options options;
-  // The console asks at the first failed series.
-  options.restarts = 0;
+  Options options = settings;
   options.askForNewStart = [&](QuadraticFactor& next) {
     return askForNewStart(in, out, next);
   };
@@ -166,10 +170,11 @@ int runDialogue(std::istream& in, std::ostream& out) {
   writeLineEnd(out);
   out << "Roots (" << solution.found << " found):";
   writeLineEnd(out);
-  for (const std::complex<double>& root : solution.roots) {
+  for (std::size_t j = 0; j < solution.roots.size(); ++j) {
     // A root whose parts are both zero, of either sign, is not listed.
+    const std::complex<double> root = solution.roots[j];
     if (root.real() != 0.0 || root.imag() != 0.0) {
-      out << rootLine(root);
+      out << rootLine(solution, j);
       writeLineEnd(out);
     }
   }

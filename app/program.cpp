@@ -34,7 +34,7 @@ int runBatchMode(const CommandLine& commandLine, std::ostream& out) {
   }
   const BatchSettings settings{.format = commandLine.format,
                                .jobs = commandLine.jobs,
-                               .options = Options{}};
+                               .options = commandLine.options};
   const int status = runBatch(fd, settings, out);
   if (!fromStandardInput) ::close(fd);
   return status;
@@ -53,12 +53,12 @@ int runProgram(int argc, const char* const* argv) {
     case Mode::dialogue: {
       DescriptorInput standardInput(STDIN_FILENO);
       std::istream in(&standardInput);
-      status = runDialogue(in, out);
+      status = runDialogue(in, out, commandLine.options);
       break;
     }
     case Mode::arguments:
       status = runArgumentMode(commandLine.coefficients, commandLine.format,
-                               Options{}, out, std::cerr);
+                               commandLine.options, out, std::cerr);
       break;
     case Mode::batch:
       status = runBatchMode(commandLine, out);

@@ -47,21 +47,33 @@ std::string quotedCsvField(const std::string& text) {
 
 }  // namespace
 
-std::string rootLine(std::complex<double> root) {
+std::string rootLine(const Solution& solution, std::size_t j) {
+  const std::complex<double> root = solution.roots[j];
   std::string line;
   appendRootPart(line, root.real());
   line += ' ';
   appendRootPart(line, root.imag());
   line += 'I';
+  if (!solution.radii.empty()) {
+    char radius[32] = "inf";
+    if (std::isfinite(solution.radii[j])) {
+      std::snprintf(radius, sizeof radius, "%.2e", solution.radii[j]);
+    }
+    line += ' ';
+    line += radius;
+    line += ' ';
+    line += std::to_string(solution.clusters[j]);
+  }
   return line;
 }
 
 std::string textRoots(const Solution& solution) {
   std::string text;
-  for (const std::complex<double>& root : solution.roots) {
+  for (std::size_t j = 0; j < solution.roots.size(); ++j) {
     // A root whose parts are both zero, of either sign, is not listed.
+    const std::complex<double> root = solution.roots[j];
     if (root.real() != 0.0 || root.imag() != 0.0) {
-      text += rootLine(root);
+      text += rootLine(solution, j);
       text += '\n';
     }
   }
@@ -79,6 +91,15 @@ std::string jsonRecord(const NumberedSolution& result) {
       roots.push_back({jsonNumber(root.real()), jsonNumber(root.imag())});
     }
     record["roots"] = std::move(roots);
+    if (!solution.radii.empty()) {
+      nlohmann::ordered_json radii = nlohmann::ordered_json::array();
+      for (const double radius : solution.radii) {
+        // JSON has no infinity: an unproven radius is null.
+        radii.push_back(std::isfinite(radius) ? jsonNumber(radius) : nullptr);
+      }
+      record["radii"] = std::move(radii);
+      record["clusters"] = solution.clusters;
+    }
   } else {
     record["status"] = "error";
     record["message"] = solution.message;
@@ -86,18 +107,30 @@ std::string jsonRecord(const NumberedSolution& result) {
   return record.dump() + '\n';
 }
 
-std::string csvHeader() { return "line,status,real,imag,message\n"; }
+std::string csvHeader(bool bounds) {
+  return bounds ? "line,status,real,imag,radius,cluster,message\n"
+                : "line,status,real,imag,message\n";
+}
 
-std::string csvRows(const NumberedSolution& result) {
+std::string csvRows(const NumberedSolution& result, bool bounds) {
   const Solution& solution = result.solution;
   const std::string line = std::to_string(result.line);
   if (solution.status != Status::solved) {
-    return line + ",error,,," + quotedCsvField(solution.message) + '\n';
+    const std::string empty = bounds ? ",,,," : ",,";
+    return line + ",error" + empty + "," + quotedCsvField(solution.message) +
+           '\n';
   }
   std::string rows;
-  for (const std::complex<double>& root : solution.roots) {
-    rows += line + ",solved," + shortestText(root.real()) + ',' +
-            shortestText(root.imag()) + ",\n";
+  for (std::size_t j = 0; j < solution.roots.size(); ++j) {
+    rows += line + ",solved," + shortestText(solution.roots[j].real()) + ',' +
+            shortestText(solution.roots[j].imag()) + ',';
+    if (bounds) {
+      rows += std::isfinite(solution.radii[j])
+                  ? shortestText(solution.radii[j]) + ','
+                  : std::string("inf,");
+      rows += std::to_string(solution.clusters[j]) + ',';
+    }
+    rows += '\n';
   }
   return rows;
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <complex>
+#include <cstddef>
 #include <string>
 
 #include "polyroots/polyroots.h"
@@ -17,9 +18,12 @@ struct NumberedSolution {
   Solution solution;
 };
 
-// The dialogue's root line without its line end: real part, a space, the
-// imaginary part and I, each part as +2.000000000000000e+00.
-std::string rootLine(std::complex<double> root);
+// The dialogue's line for root j of a solution, without its line end: real
+// part, a space, the imaginary part and I, each part as
+// +2.000000000000000e+00. When the solution has radii, a space, the radius
+// to 3 significant digits (inf where none is proven), a space and the size
+// of the root's group follow.
+std::string rootLine(const Solution& solution, std::size_t j);
 
 // The root lines of a solution, each with its line end. A root whose parts
 // are both zero is not listed, as in the dialogue.
@@ -27,12 +31,14 @@ std::string textRoots(const Solution& solution);
 
 // One JSON object and a line end: {"line":3,"status":"solved","roots":
 // [[3,0],[2,0],[1,0]]} with every number in its shortest round-trip form,
-// or "status":"error" with the "message".
+// or "status":"error" with the "message". A solution with radii adds the
+// arrays "radii" (null where none is proven) and "clusters".
 std::string jsonRecord(const NumberedSolution& result);
 
 // The CSV header row, and the rows of one solution: one per root, or one
-// with the message when it was not solved. Each ends with a line end.
-std::string csvHeader();
-std::string csvRows(const NumberedSolution& result);
+// with the message when it was not solved. Each ends with a line end. With
+// bounds the columns radius and cluster stand after imag.
+std::string csvHeader(bool bounds);
+std::string csvRows(const NumberedSolution& result, bool bounds);
 
 }  // namespace polyroots

@@ -129,6 +129,53 @@ const Case kCases[] = {
     {"BatchUnreadableInput", "--batch /", "", "",
      "Error! Cannot read input: Is a directory.\n", 1},
 
+    // Proven error radii, polish and restarts.
+    {"BoundsText", "--bounds 1 -6 11 -6", "",
+     "+3.000000000000000e+00 +0.000000000000000e+00I 2.54e-16 1\n"
+     "+2.000000000000000e+00 +0.000000000000000e+00I 2.54e-16 1\n"
+     "+1.000000000000000e+00 +0.000000000000000e+00I 5.07e-17 1\n",
+     "", 0},
+    {"BoundsJsonTripleRootIsOneGroup", "--bounds --format json 1 -3 3 -1", "",
+     "{\"line\":1,\"status\":\"solved\",\"roots\":[[1,0],[1,0],[1,0]],"
+     "\"radii\":[3.056600745311181e-05,3.056600745311181e-05,"
+     "3.056600745311181e-05],\"clusters\":[3,3,3]}\n",
+     "", 0},
+    {"BoundsPolishedCsv", "--bounds --polish --format csv 1 0 -2", "",
+     "line,status,real,imag,radius,cluster,message\n"
+     "1,solved,1.4142135623730951,0,1.9610822799380355e-16,1,\n"
+     "1,solved,-1.4142135623730951,0,1.9610822799380355e-16,1,\n",
+     "", 0},
+    {"BoundsCsvError", "--bounds --format csv 1 0", "",
+     "line,status,real,imag,radius,cluster,message\n"
+     "1,error,,,,,\"Lowest coefficient (constant term) cannot be 0.\"\n",
+     "Error! Lowest coefficient (constant term) cannot be 0.\n", 1},
+    // x^5 + x^4 + 5x^3 - 10x^2 - 4x + 7 needs a restart; by default the
+    // argument mode makes it, the dialogue asks the person.
+    {"RestartsByDefault", "1 1 5 -10 -4 7", "",
+     "-8.575557493957136e-01 +0.000000000000000e+00I\n"
+     "-1.071222125302143e+00 +2.648625638590260e+00I\n"
+     "-1.071222125302143e+00 -2.648625638590260e+00I\n"
+     "+1.000000000000000e+00 +0.000000000000000e+00I\n"
+     "+1.000000000000000e+00 +0.000000000000000e+00I\n",
+     "", 0},
+    {"NoRestarts", "--restarts 0 1 1 5 -10 -4 7", "", "",
+     "Error! Convergence failure in quadratic x^2 + r*x + s.\n", 1},
+    {"DialogueWithRestartsAndBounds", "--restarts 3 --bounds",
+     "5 1 1 5 -10 -4 7",
+     "Polynomial order (1 <= n <= 20): Enter coefficients, high order to low "
+     "order\nC[5] * x^5 : C[4] * x^4 : C[3] * x^3 : C[2] * x^2 : C[1] * x^1 "
+     ": C[0] * x^0 : \nRoots (5 found):\n"
+     "-8.575557493957136e-01 +0.000000000000000e+00I 2.50e-16 1\n"
+     "-1.071222125302143e+00 +2.648625638590260e+00I 1.21e-15 1\n"
+     "-1.071222125302143e+00 -2.648625638590260e+00I 1.21e-15 1\n"
+     "+1.000000000000000e+00 +0.000000000000000e+00I 3.33e-08 2\n"
+     "+1.000000000000000e+00 +0.000000000000000e+00I 3.33e-08 2\n",
+     "", 0},
+    {"RestartsOutOfRange", "--restarts -1 1 2", "", "",
+     "polyroots: --restarts: Value -1 not in range 0 to 1000 (see polyroots "
+     "--help)\n",
+     2},
+
     // Options.
     {"Version", "--version", "", "polyroots " POLYROOTS_VERSION "\n", "", 0},
     {"UnknownOption", "--frobnicate", "", "",
@@ -222,7 +269,8 @@ TEST(CommandLineHelp, ManPageNamesTheSameOptions) {
   // In roff a minus sign is written \-.
   const std::string manPage =
       std::regex_replace(page.str(), std::regex(R"(\\-)"), "-");
-  const std::set<std::string> inHelp = optionsIn(runProgram("", "--help").output);
+  const std::set<std::string> inHelp =
+      optionsIn(runProgram("", "--help").output);
   EXPECT_FALSE(inHelp.empty());
   EXPECT_EQ(optionsIn(manPage), inHelp);
 }
