@@ -290,8 +290,25 @@ class Extended {
     return Extended(x.value_ / y.value_);
   }
   friend Extended operator-(const Extended& x) { return Extended(-x.value_); }
+  friend bool operator==(const Extended& x, const Extended& y) {
+    return x.value_ == y.value_;
+  }
+  friend bool operator<(const Extended& x, const Extended& y) {
+    return x.value_ < y.value_;
+  }
+  friend bool operator>(const Extended& x, const Extended& y) {
+    return x.value_ > y.value_;
+  }
   friend bool operator<=(const Extended& x, const Extended& y) {
     return x.value_ <= y.value_;
+  }
+  friend bool operator>=(const Extended& x, const Extended& y) {
+    return x.value_ >= y.value_;
+  }
+  // x * 2^exponent, exact unless it leaves the range.
+  friend Extended ldexp(const Extended& x, int exponent) {
+    return Extended(
+        SoftwareFloat(boost::multiprecision::ldexp(x.value_, exponent)));
   }
 
  private:
