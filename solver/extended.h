@@ -82,8 +82,9 @@ inline Float fromBoost(const SoftwareFloat& x) {
 }
 
 // Exactly the double's value, built from its bits: Boost's own conversion
-// takes dozens of times longer than the arithmetic it feeds.
-inline Float fromDouble(double x) {
+// takes dozens of times longer than the arithmetic it feeds. Every kind of
+// double here; fromDouble below inlines the normal ones.
+[[gnu::cold, gnu::noinline]] inline Float fromAnyDouble(double x) {
   const auto bits = std::bit_cast<std::uint64_t>(x);
   const bool negative = (bits >> 63) != 0;
   const int biased = static_cast<int>((bits >> 52) & 0x7FF);
@@ -105,8 +106,8 @@ inline Float fromDouble(double x) {
 }
 
 // The double nearest to x, ties to even, subnormals and overflow included, as
-// the x87 store to double rounds.
-inline double toDouble(const Float& x) {
+// the x87 store to double rounds; toDouble below inlines the normal range.
+[[gnu::cold, gnu::noinline]] inline double toAnyDouble(const Float& x) {
   const std::uint64_t signBit = x.negative ? std::uint64_t{1} << 63 : 0;
   const int exponent = x.exponent;
   const std::uint64_t infinity = std::uint64_t{0x7FF} << 52;
@@ -155,6 +156,32 @@ inline double toDouble(const Float& x) {
                                (kept & ((std::uint64_t{1} << 52) - 1)));
 }
 
+inline Float fromDouble(double x) {
+  const auto bits = std::bit_cast<std::uint64_t>(x);
+  const int biased = static_cast<int>((bits >> 52) & 0x7FF);
+  // A normal double: the fraction below its hidden bit, moved to the top.
+  if (static_cast<unsigned>(biased - 1) < 0x7FE)
+    return {(bits << 11) | (std::uint64_t{1} << 63),
+            biased - kDoubleExponentBias, (bits >> 63) != 0};
+  return fromAnyDouble(x);
+}
+
+inline double toDouble(const Float& x) {
+  if (static_cast<unsigned>(x.exponent + (kDoubleExponentBias - 1)) >=
+      2 * kDoubleExponentBias)
+    return toAnyDouble(x);
+  // Within the normal range, 11 bits are dropped; ties go to the even one.
+  std::uint64_t kept = x.significand >> 11;
+  const std::uint64_t rest = x.significand & 0x7FF;
+  kept += rest > 0x400 - (kept & 1) ? 1 : 0;
+  // Adding the hidden bit, or the 2^53 of a carry, to the field one below the
+  // biased exponent moves it up one or two, and to infinity on overflow.
+  const std::uint64_t field =
+      static_cast<std::uint64_t>(x.exponent + kDoubleExponentBias - 1) << 52;
+  const std::uint64_t signBit = x.negative ? std::uint64_t{1} << 63 : 0;
+  return std::bit_cast<double>(signBit | (field + kept));
+}
+
 using Wide = boost::multiprecision::uint128_type;
 
 // Zeros, infinities and not-a-numbers have exponents above the largest.
@@ -186,14 +213,15 @@ inline bool roundWide(Wide value, int exponent, bool negative, Float& result) {
   auto significand = static_cast<std::uint64_t>(value >> 64);
   const auto rest = static_cast<std::uint64_t>(value);
   const std::uint64_t half = std::uint64_t{1} << 63;
-  if (rest > half || (rest == half && (significand & 1) != 0)) {
-    ++significand;
-    if (significand == 0) {
-      significand = half;
-      ++exponent;
-    }
+  // Above half, or exactly half with an odd significand.
+  significand += rest > half - (significand & 1) ? 1 : 0;
+  if (significand == 0) {
+    significand = half;
+    ++exponent;
   }
-  if (exponent > kMaxExponent || exponent < kMinExponent) return false;
+  if (static_cast<unsigned>(exponent - kMinExponent) >
+      static_cast<unsigned>(kMaxExponent - kMinExponent))
+    return false;
   result = {significand, exponent, negative};
   return true;
 }
@@ -216,9 +244,12 @@ inline Float product(const Float& x, const Float& y) {
 }
 
 // x + y, or x - y when subtract is set, as Boost rounds it, with the common
-// case done on the significands: aligned in 128 bits, with every bit shifted
-// out of the smaller kept as one sticky bit (rounding to odd), which decides
-// ties correctly however far apart the operands lie.
+// case done on the significands: aligned in 128 bits, the larger's leading
+// bit at bit 126 to leave room for a carry. Up to 63 places apart the
+// smaller fits whole; 64 or 65 apart, the bits shifted out are kept as one
+// sticky bit (rounding to odd), which decides ties correctly. From 66 places
+// apart the smaller is below half a unit in the last place of the larger,
+// and of the one below it, so the larger comes out.
 inline Float sum(const Float& x, const Float& y, bool subtract) {
   if (isFiniteNonZero(x) && isFiniteNonZero(y)) {
     const bool yNegative = y.negative != subtract;
@@ -229,30 +260,22 @@ inline Float sum(const Float& x, const Float& y, bool subtract) {
     const Float& smaller = xLarger ? y : x;
     const int distance = larger.exponent - smaller.exponent;
     const bool negative = xLarger ? x.negative : yNegative;
+    const bool opposite = x.negative != yNegative;
+    if (distance >= 66) return {larger.significand, larger.exponent, negative};
     // Equal magnitudes that cancel give a zero, whose sign Boost decides.
-    const bool cancels = x.exponent == y.exponent &&
-                         x.significand == y.significand &&
-                         x.negative != yNegative;
-    if (!cancels) {
-      // The larger's leading bit at bit 126 leaves room for a carry.
+    if (!(opposite && distance == 0 && x.significand == y.significand)) {
       const Wide big = static_cast<Wide>(larger.significand) << 63;
-      Wide small = static_cast<Wide>(smaller.significand) << 63;
-      bool sticky = false;
-      if (distance >= 127) {
-        small = 0;
-        sticky = true;
-      } else if (distance > 0) {
-        sticky = (small & ((static_cast<Wide>(1) << distance) - 1)) != 0;
-        small >>= distance;
-      }
-      Wide value;
-      if (x.negative == yNegative) {
-        value = big + small;
-        if (sticky) value |= 1;
+      Wide small;
+      std::uint64_t sticky = 0;
+      if (distance <= 63) {
+        small = static_cast<Wide>(smaller.significand) << (63 - distance);
       } else {
-        value = big - small;
-        if (sticky) value = (value - 1) | 1;
+        const int lost = distance - 63;
+        small = smaller.significand >> lost;
+        sticky = (smaller.significand & ((std::uint64_t{1} << lost) - 1)) != 0;
       }
+      const Wide value =
+          opposite ? (big - small - sticky) | sticky : (big + small) | sticky;
       const auto high = static_cast<std::uint64_t>(value >> 64);
       const int shift =
           high != 0 ? std::countl_zero(high)
