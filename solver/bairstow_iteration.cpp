@@ -31,9 +31,11 @@ void bairstowIterate(const double* poly, int m, double* quotient,
   double dr = 0.0;
   double ds = 0.0;
   double* b = quotient;
-  // The step reads c[0] to c[m-1] only, so c[m] is never formed.
-  std::vector<double> c(m);
-  c[0] = 1.0;
+  // Each value enters Extended once, exactly: the coefficients here, and
+  // each b and c of a step as it is rounded to double, since the next two
+  // formulas both read it. The step reads c[0] to c[m-1] only, so c[m] is
+  // never formed, and only the last three are kept.
+  const std::vector<Extended> a(poly, poly + m + 1);
 
   counter = 1;
   bool leftRange = false;
@@ -41,29 +43,36 @@ void bairstowIterate(const double* poly, int m, double* quotient,
     if (counter % kToleranceGrowthPeriod == 0) {
       tolerance = grownTolerance(tolerance);
     }
-    // Converted once per step: r and s enter every formula of the division.
+    // b1, b2 hold b[i-1], b[i-2] and c1, c2, c3 hold c[i-1], c[i-2], c[i-3].
     const Extended er = r;
     const Extended es = s;
-    b[1] = toDouble(Extended(poly[1]) - er);
-    c[1] = toDouble(Extended(b[1]) - er);
+    Extended b2 = b[0];
+    b[1] = toDouble(a[1] - er);
+    Extended b1 = b[1];
+    Extended c3 = 1.0;
+    Extended c2 = 1.0;
+    Extended c1 = toDouble(b1 - er);
     for (int i = 2; i < m; ++i) {
-      b[i] = toDouble(Extended(poly[i]) - er * b[i - 1] - es * b[i - 2]);
-      c[i] = toDouble(Extended(b[i]) - er * c[i - 1] - es * c[i - 2]);
+      b[i] = toDouble(a[i] - er * b1 - es * b2);
+      b2 = b1;
+      b1 = b[i];
+      const double ci = toDouble(b1 - er * c1 - es * c2);
+      c3 = c2;
+      c2 = c1;
+      c1 = ci;
     }
-    b[m] = toDouble(Extended(poly[m]) - er * b[m - 1] - es * b[m - 2]);
-    double det =
-        toDouble(Extended(c[m - 1]) * c[m - 3] - Extended(c[m - 2]) * c[m - 2]);
-    const double nr =
-        toDouble(Extended(b[m]) * c[m - 3] - Extended(b[m - 1]) * c[m - 2]);
-    const double ns =
-        toDouble(Extended(b[m - 1]) * c[m - 1] - Extended(b[m]) * c[m - 2]);
+    b[m] = toDouble(a[m] - er * b1 - es * b2);
+    const Extended bm = b[m];
+    double det = toDouble(c1 * c3 - c2 * c2);
+    const double nr = toDouble(bm * c3 - b1 * c2);
+    const double ns = toDouble(b1 * c1 - bm * c2);
     if (std::fabs(det) < kDeterminantGuard) {
       det = det < 0.0 ? -kSubstituteDeterminant : kSubstituteDeterminant;
     }
     dr = toDouble(Extended(nr) / det);
     ds = toDouble(Extended(ns) / det);
-    r = toDouble(Extended(r) + dr);
-    s = toDouble(Extended(s) + ds);
+    r = toDouble(er + dr);
+    s = toDouble(es + ds);
     ++counter;
     // Once r or s has left the double range it can never come back, so
     // further steps would only produce not-a-numbers.

@@ -45,37 +45,55 @@ namespace detail {
 
 using Backend = SoftwareFloat::backend_type;
 
-// The backend keeps a significand of 64 bits with its leading bit set, worth
-// significand * 2^(exponent - 63), a sign, and reserved exponents for zeros,
-// infinities and not-a-numbers.
 constexpr int kSignificandBits = 64;
 constexpr int kDoubleSignificandBits = 53;
 constexpr int kDoubleExponentBias = 1023;
 constexpr int kDoubleLeastExponent = -1074;  // of the smallest subnormal
+constexpr int kMaxExponent = Backend::max_exponent;
+constexpr int kMinExponent = Backend::min_exponent;
+constexpr int kZeroExponent = Backend::exponent_zero;
+constexpr int kInfinityExponent = Backend::exponent_infinity;
+constexpr int kNanExponent = Backend::exponent_nan;
+
+// significand * 2^(exponent - 63), the significand's leading bit set, or a
+// zero, infinity or not-a-number marked by Boost's reserved exponents above
+// the largest, with a zero significand (a not-a-number always positive): the
+// fields of Boost's backend, held in plain integers so that the common
+// operations below compile to a few instructions, and moved to and from
+// Boost exactly for the rest.
+struct Float {
+  std::uint64_t significand;
+  int exponent;
+  bool negative;
+};
+
+inline SoftwareFloat toBoost(const Float& x) {
+  SoftwareFloat result;
+  Backend& backend = result.backend();
+  backend.bits() = x.significand;
+  backend.exponent() = static_cast<Backend::exponent_type>(x.exponent);
+  backend.sign() = x.negative;
+  return result;
+}
+
+inline Float fromBoost(const SoftwareFloat& x) {
+  const Backend& backend = x.backend();
+  return {*backend.bits().limbs(), backend.exponent(), backend.sign()};
+}
 
 // Exactly the double's value, built from its bits: Boost's own conversion
-// takes dozens of times longer than the arithmetic it feeds.
-inline SoftwareFloat fromDouble(double x) {
+// takes dozens of times longer than the arithmetic it feeds. Every kind of
+// double here; fromDouble below inlines the normal ones.
+[[gnu::cold, gnu::noinline]] inline Float fromAnyDouble(double x) {
   const auto bits = std::bit_cast<std::uint64_t>(x);
   const bool negative = (bits >> 63) != 0;
   const int biased = static_cast<int>((bits >> 52) & 0x7FF);
   const std::uint64_t fraction = bits & ((std::uint64_t{1} << 52) - 1);
-  SoftwareFloat result;
-  Backend& backend = result.backend();
-  backend.sign() = negative;
   if (biased == 0x7FF) {
-    backend.bits() = static_cast<std::uint64_t>(0);
-    backend.exponent() =
-        fraction != 0 ? Backend::exponent_nan : Backend::exponent_infinity;
-    // Boost's not-a-number is always positive.
-    if (fraction != 0) backend.sign() = false;
-    return result;
+    if (fraction != 0) return {0, kNanExponent, false};
+    return {0, kInfinityExponent, negative};
   }
-  if (biased == 0 && fraction == 0) {
-    backend.bits() = static_cast<std::uint64_t>(0);
-    backend.exponent() = Backend::exponent_zero;
-    return result;
-  }
+  if (biased == 0 && fraction == 0) return {0, kZeroExponent, negative};
   // A subnormal is fraction * 2^-1074; a normal double has the hidden bit.
   const std::uint64_t significand =
       biased == 0 ? fraction : fraction | (std::uint64_t{1} << 52);
@@ -83,29 +101,24 @@ inline SoftwareFloat fromDouble(double x) {
       biased == 0 ? kDoubleLeastExponent
                   : biased - kDoubleExponentBias - (kDoubleSignificandBits - 1);
   const int shift = std::countl_zero(significand);
-  backend.bits() = significand << shift;
-  backend.exponent() = static_cast<Backend::exponent_type>(
-      leastExponent + (kSignificandBits - 1) - shift);
-  return result;
+  return {significand << shift, leastExponent + (kSignificandBits - 1) - shift,
+          negative};
 }
 
 // The double nearest to x, ties to even, subnormals and overflow included, as
-// the x87 store to double rounds.
-inline double toDouble(const SoftwareFloat& x) {
-  const Backend& backend = x.backend();
-  const bool negative = backend.sign();
-  const std::uint64_t signBit = negative ? std::uint64_t{1} << 63 : 0;
-  const int exponent = backend.exponent();
-  if (exponent == Backend::exponent_nan)
-    return std::numeric_limits<double>::quiet_NaN();
+// the x87 store to double rounds; toDouble below inlines the normal range.
+[[gnu::cold, gnu::noinline]] inline double toAnyDouble(const Float& x) {
+  const std::uint64_t signBit = x.negative ? std::uint64_t{1} << 63 : 0;
+  const int exponent = x.exponent;
   const std::uint64_t infinity = std::uint64_t{0x7FF} << 52;
-  if (exponent == Backend::exponent_infinity)
+  if (exponent > kDoubleExponentBias) {
+    if (exponent == kNanExponent)
+      return std::numeric_limits<double>::quiet_NaN();
+    if (exponent == kZeroExponent) return std::bit_cast<double>(signBit);
     return std::bit_cast<double>(signBit | infinity);
-  if (exponent == Backend::exponent_zero) return std::bit_cast<double>(signBit);
-  if (exponent > kDoubleExponentBias)
-    return std::bit_cast<double>(signBit | infinity);
+  }
 
-  const std::uint64_t significand = *backend.bits().limbs();
+  const std::uint64_t significand = x.significand;
   // The exponent of the last place kept: that of a normal double, or of the
   // smallest subnormal below the normal range.
   const int lastPlace =
@@ -143,120 +156,132 @@ inline double toDouble(const SoftwareFloat& x) {
                                (kept & ((std::uint64_t{1} << 52) - 1)));
 }
 
+inline Float fromDouble(double x) {
+  const auto bits = std::bit_cast<std::uint64_t>(x);
+  const int biased = static_cast<int>((bits >> 52) & 0x7FF);
+  // A normal double: the fraction below its hidden bit, moved to the top.
+  if (static_cast<unsigned>(biased - 1) < 0x7FE)
+    return {(bits << 11) | (std::uint64_t{1} << 63),
+            biased - kDoubleExponentBias, (bits >> 63) != 0};
+  return fromAnyDouble(x);
+}
+
+inline double toDouble(const Float& x) {
+  if (static_cast<unsigned>(x.exponent + (kDoubleExponentBias - 1)) >=
+      2 * kDoubleExponentBias)
+    return toAnyDouble(x);
+  // Within the normal range, 11 bits are dropped; ties go to the even one.
+  std::uint64_t kept = x.significand >> 11;
+  const std::uint64_t rest = x.significand & 0x7FF;
+  kept += rest > 0x400 - (kept & 1) ? 1 : 0;
+  // Adding the hidden bit, or the 2^53 of a carry, to the field one below the
+  // biased exponent moves it up one or two, and to infinity on overflow.
+  const std::uint64_t field =
+      static_cast<std::uint64_t>(x.exponent + kDoubleExponentBias - 1) << 52;
+  const std::uint64_t signBit = x.negative ? std::uint64_t{1} << 63 : 0;
+  return std::bit_cast<double>(signBit | (field + kept));
+}
+
 using Wide = boost::multiprecision::uint128_type;
 
 // Zeros, infinities and not-a-numbers have exponents above the largest.
-inline bool isFiniteNonZero(const Backend& x) {
-  return x.exponent() <= Backend::max_exponent;
+inline bool isFiniteNonZero(const Float& x) {
+  return x.exponent <= kMaxExponent;
 }
 
-// Boost's own operations, for the rare operands outside the fast paths; kept
-// out of line so that the common case stays small where it is inlined.
-[[gnu::cold, gnu::noinline]] inline SoftwareFloat boostProduct(
-    const SoftwareFloat& x, const SoftwareFloat& y) {
-  return x * y;
+// Boost's own operations, for the rare operands outside the fast paths and
+// for the operations without one; kept out of line so that the common case
+// stays small where it is inlined.
+[[gnu::cold, gnu::noinline]] inline Float boostProduct(const Float& x,
+                                                       const Float& y) {
+  return fromBoost(toBoost(x) * toBoost(y));
 }
-[[gnu::cold, gnu::noinline]] inline SoftwareFloat boostSum(
-    const SoftwareFloat& x, const SoftwareFloat& y, bool subtract) {
-  return subtract ? x - y : x + y;
+[[gnu::cold, gnu::noinline]] inline Float boostSum(const Float& x,
+                                                   const Float& y,
+                                                   bool subtract) {
+  return fromBoost(subtract ? toBoost(x) - toBoost(y)
+                            : toBoost(x) + toBoost(y));
 }
-
-inline std::uint64_t significandOf(const Backend& x) {
-  return *x.bits().limbs();
+[[gnu::noinline]] inline Float boostQuotient(const Float& x, const Float& y) {
+  return fromBoost(toBoost(x) / toBoost(y));
 }
 
 // value * 2^(exponent - 127), whose leading bit is bit 127, rounded to 64 bits
 // to nearest even. False when the result leaves the normal range: there the
 // caller lets Boost decide, so both agree on every value.
-inline bool roundWide(Wide value, int exponent, bool negative,
-                      SoftwareFloat& result) {
+inline bool roundWide(Wide value, int exponent, bool negative, Float& result) {
   auto significand = static_cast<std::uint64_t>(value >> 64);
   const auto rest = static_cast<std::uint64_t>(value);
   const std::uint64_t half = std::uint64_t{1} << 63;
-  if (rest > half || (rest == half && (significand & 1) != 0)) {
-    ++significand;
-    if (significand == 0) {
-      significand = half;
-      ++exponent;
-    }
+  // Above half, or exactly half with an odd significand.
+  significand += rest > half - (significand & 1) ? 1 : 0;
+  if (significand == 0) {
+    significand = half;
+    ++exponent;
   }
-  if (exponent > Backend::max_exponent || exponent < Backend::min_exponent)
+  if (static_cast<unsigned>(exponent - kMinExponent) >
+      static_cast<unsigned>(kMaxExponent - kMinExponent))
     return false;
-  Backend& backend = result.backend();
-  backend.bits() = significand;
-  backend.exponent() = static_cast<Backend::exponent_type>(exponent);
-  backend.sign() = negative;
+  result = {significand, exponent, negative};
   return true;
 }
 
 // x * y, as Boost rounds it, with the common case done on the significands.
-inline SoftwareFloat product(const SoftwareFloat& x, const SoftwareFloat& y) {
-  const Backend& a = x.backend();
-  const Backend& b = y.backend();
-  if (isFiniteNonZero(a) && isFiniteNonZero(b)) {
-    Wide value = static_cast<Wide>(significandOf(a)) * significandOf(b);
-    int exponent = a.exponent() + b.exponent() + 1;
+inline Float product(const Float& x, const Float& y) {
+  if (isFiniteNonZero(x) && isFiniteNonZero(y)) {
+    Wide value = static_cast<Wide>(x.significand) * y.significand;
+    int exponent = x.exponent + y.exponent + 1;
     // Both factors are at least 2^63, so the product is at least 2^126.
     if ((value >> 127) == 0) {
       value <<= 1;
       --exponent;
     }
-    SoftwareFloat result;
-    if (roundWide(value, exponent, a.sign() != b.sign(), result)) return result;
+    Float result;
+    if (roundWide(value, exponent, x.negative != y.negative, result))
+      return result;
   }
   return boostProduct(x, y);
 }
 
 // x + y, or x - y when subtract is set, as Boost rounds it, with the common
-// case done on the significands: aligned in 128 bits, with every bit shifted
-// out of the smaller kept as one sticky bit (rounding to odd), which decides
-// ties correctly however far apart the operands lie.
-inline SoftwareFloat sum(const SoftwareFloat& x, const SoftwareFloat& y,
-                         bool subtract) {
-  const Backend& a = x.backend();
-  const Backend& b = y.backend();
-  if (isFiniteNonZero(a) && isFiniteNonZero(b)) {
-    const bool bNegative = b.sign() != subtract;
-    const std::uint64_t aSignificand = significandOf(a);
-    const std::uint64_t bSignificand = significandOf(b);
-    const bool aLarger = a.exponent() != b.exponent()
-                             ? a.exponent() > b.exponent()
-                             : aSignificand > bSignificand;
-    const Backend& larger = aLarger ? a : b;
-    const int distance =
-        aLarger ? a.exponent() - b.exponent() : b.exponent() - a.exponent();
-    const bool negative = aLarger ? a.sign() : bNegative;
+// case done on the significands: aligned in 128 bits, the larger's leading
+// bit at bit 126 to leave room for a carry. Up to 63 places apart the
+// smaller fits whole; 64 or 65 apart, the bits shifted out are kept as one
+// sticky bit (rounding to odd), which decides ties correctly. From 66 places
+// apart the smaller is below half a unit in the last place of the larger,
+// and of the one below it, so the larger comes out.
+inline Float sum(const Float& x, const Float& y, bool subtract) {
+  if (isFiniteNonZero(x) && isFiniteNonZero(y)) {
+    const bool yNegative = y.negative != subtract;
+    const bool xLarger = x.exponent != y.exponent
+                             ? x.exponent > y.exponent
+                             : x.significand > y.significand;
+    const Float& larger = xLarger ? x : y;
+    const Float& smaller = xLarger ? y : x;
+    const int distance = larger.exponent - smaller.exponent;
+    const bool negative = xLarger ? x.negative : yNegative;
+    const bool opposite = x.negative != yNegative;
+    if (distance >= 66) return {larger.significand, larger.exponent, negative};
     // Equal magnitudes that cancel give a zero, whose sign Boost decides.
-    const bool cancels = a.exponent() == b.exponent() &&
-                         aSignificand == bSignificand && a.sign() != bNegative;
-    if (!cancels) {
-      // The larger's leading bit at bit 126 leaves room for a carry.
-      const Wide big = static_cast<Wide>(aLarger ? aSignificand : bSignificand)
-                       << 63;
-      Wide small = static_cast<Wide>(aLarger ? bSignificand : aSignificand)
-                   << 63;
-      bool sticky = false;
-      if (distance >= 127) {
-        small = 0;
-        sticky = true;
-      } else if (distance > 0) {
-        sticky = (small & ((static_cast<Wide>(1) << distance) - 1)) != 0;
-        small >>= distance;
-      }
-      Wide value;
-      if (a.sign() == bNegative) {
-        value = big + small;
-        if (sticky) value |= 1;
+    if (!(opposite && distance == 0 && x.significand == y.significand)) {
+      const Wide big = static_cast<Wide>(larger.significand) << 63;
+      Wide small;
+      std::uint64_t sticky = 0;
+      if (distance <= 63) {
+        small = static_cast<Wide>(smaller.significand) << (63 - distance);
       } else {
-        value = big - small;
-        if (sticky) value = (value - 1) | 1;
+        const int lost = distance - 63;
+        small = smaller.significand >> lost;
+        sticky = (smaller.significand & ((std::uint64_t{1} << lost) - 1)) != 0;
       }
+      const Wide value =
+          opposite ? (big - small - sticky) | sticky : (big + small) | sticky;
       const auto high = static_cast<std::uint64_t>(value >> 64);
       const int shift =
           high != 0 ? std::countl_zero(high)
                     : 64 + std::countl_zero(static_cast<std::uint64_t>(value));
-      SoftwareFloat result;
-      if (roundWide(value << shift, larger.exponent() + 1 - shift, negative,
+      Float result;
+      if (roundWide(value << shift, larger.exponent + 1 - shift, negative,
                     result))
         return result;
     }
@@ -273,9 +298,6 @@ class Extended {
   Extended() = default;
   Extended(double x) : value_(detail::fromDouble(x)) {}
   Extended(int x) : Extended(static_cast<double>(x)) {}
-  explicit Extended(const SoftwareFloat& value) : value_(value) {}
-
-  const SoftwareFloat& value() const { return value_; }
 
   friend Extended operator+(const Extended& x, const Extended& y) {
     return Extended(detail::sum(x.value_, y.value_, false));
@@ -287,43 +309,56 @@ class Extended {
     return Extended(detail::product(x.value_, y.value_));
   }
   friend Extended operator/(const Extended& x, const Extended& y) {
-    return Extended(x.value_ / y.value_);
+    return Extended(detail::boostQuotient(x.value_, y.value_));
   }
-  friend Extended operator-(const Extended& x) { return Extended(-x.value_); }
-  friend bool operator==(const Extended& x, const Extended& y) {
-    return x.value_ == y.value_;
+  // As Boost negates: a not-a-number stays positive.
+  friend Extended operator-(const Extended& x) {
+    Extended result = x;
+    if (x.value_.exponent != detail::kNanExponent)
+      result.value_.negative = !x.value_.negative;
+    return result;
   }
   friend bool operator<(const Extended& x, const Extended& y) {
-    return x.value_ < y.value_;
-  }
-  friend bool operator>(const Extended& x, const Extended& y) {
-    return x.value_ > y.value_;
+    return x.boost() < y.boost();
   }
   friend bool operator<=(const Extended& x, const Extended& y) {
-    return x.value_ <= y.value_;
+    return x.boost() <= y.boost();
   }
-  friend bool operator>=(const Extended& x, const Extended& y) {
-    return x.value_ >= y.value_;
+  friend bool operator>(const Extended& x, const Extended& y) {
+    return x.boost() > y.boost();
   }
-  // x * 2^exponent, exact unless it leaves the range.
+  friend bool operator==(const Extended& x, const Extended& y) {
+    return x.boost() == y.boost();
+  }
+
+  friend double toDouble(const Extended& x) {
+    return detail::toDouble(x.value_);
+  }
+  friend Extended magnitude(const Extended& x) {
+    Extended result = x;
+    result.value_.negative = false;
+    return result;
+  }
+  friend Extended squareRoot(const Extended& x) {
+    return Extended(detail::fromBoost(sqrt(x.boost())));
+  }
   friend Extended ldexp(const Extended& x, int exponent) {
     return Extended(
-        SoftwareFloat(boost::multiprecision::ldexp(x.value_, exponent)));
+        detail::fromBoost(boost::multiprecision::ldexp(x.boost(), exponent)));
   }
 
  private:
-  SoftwareFloat value_;
+  explicit Extended(const detail::Float& value) : value_(value) {}
+  SoftwareFloat boost() const { return detail::toBoost(value_); }
+
+  // A positive zero until assigned, as Boost's default.
+  detail::Float value_{0, detail::kZeroExponent, false};
 };
 
-inline double toDouble(const Extended& x) {
-  return detail::toDouble(x.value());
-}
-inline Extended magnitude(const Extended& x) {
-  return Extended(abs(x.value()));
-}
-inline Extended squareRoot(const Extended& x) {
-  return Extended(sqrt(x.value()));
-}
+// Also found for double arguments, as for long double.
+double toDouble(const Extended& x);
+Extended magnitude(const Extended& x);
+Extended squareRoot(const Extended& x);
 
 }  // namespace polyroots
 

@@ -12,9 +12,14 @@ void deflateByQuadratic(const double* poly, int m, double* quotient,
   const Extended er = r;
   const Extended es = s;
   double* b = quotient;
+  // Each b enters the next two formulas; converted once, as it is stored.
+  Extended b2 = b[0];
   b[1] = toDouble(Extended(poly[1]) - er);
+  Extended b1 = b[1];
   for (int i = 2; i <= m; ++i) {
-    b[i] = toDouble(Extended(poly[i]) - er * b[i - 1] - es * b[i - 2]);
+    b[i] = toDouble(Extended(poly[i]) - er * b1 - es * b2);
+    b2 = b1;
+    b1 = b[i];
   }
   remainder = toDouble(magnitude(b[m - 1]) + magnitude(b[m]));
 }

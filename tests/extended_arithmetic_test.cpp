@@ -52,6 +52,9 @@ TEST(ExtendedArithmetic, RoundsEachOperationToSixtyFourBits) {
        toDouble(Extended(0x1.1f4b850d43b61p+0) * 0x1.f244f79491ee1p+0 -
                 0x1.088c5f0868101p-64),
        0x1.1797275ddf05fp+1},
+      // Places below 1 are 2^-64 wide; the operands lie 66 places apart.
+      {"1 minus just under half a place below it stays 1",
+       toDouble(Extended(1.0) - 0x1.fffffffffffffp-66 - 1.0), 0.0},
       {"a product keeps 64 bits before the rounding to double",
        toDouble(Extended(1.0 + 0x1p-32) * (1.0 - 0x1p-32) - 1.0), -0x1p-64},
       {"the exponent range exceeds the double's",
