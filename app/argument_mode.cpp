@@ -11,14 +11,8 @@ int runArgumentMode(const std::vector<std::string>& coefficients, Format format,
                     std::ostream& errors) {
   const std::vector<std::string_view> words(coefficients.begin(),
                                             coefficients.end());
-  const ParsedCoefficients parsed = parseCoefficients(words);
-  NumberedSolution result;
-  result.line = 1;
-  if (parsed.error.empty()) {
-    result.solution = solve(parsed.values, options);
-  } else {
-    result.solution.message = parsed.error;
-  }
+  const NumberedSolution result{.line = 1,
+                                .solution = solveWords(words, options)};
   const bool solved = result.solution.status == Status::solved;
   switch (format) {
     case Format::text:

@@ -33,19 +33,11 @@ struct OutputBlock {
   bool failed = false;
 };
 
-Solution failure(std::string message) {
-  Solution solution;
-  solution.status = Status::invalidInput;
-  solution.message = std::move(message);
-  return solution;
-}
-
 Solution solveLine(const InputLine& line, const Options& options) {
-  if (line.tooLong) return failure("Invalid input: line too long.");
-  const ParsedCoefficients parsed =
-      parseCoefficients(splitBatchLine(line.text));
-  if (!parsed.error.empty()) return failure(parsed.error);
-  return solve(parsed.values, options);
+  if (!line.tooLong) return solveWords(splitBatchLine(line.text), options);
+  Solution rejected;  // Status::invalidInput
+  rejected.message = "Invalid input: line too long.";
+  return rejected;
 }
 
 OutputBlock formatLine(const InputLine& line, const BatchSettings& settings) {

@@ -1,9 +1,7 @@
 #include "dialogue.h"
 
-#include <cmath>
 #include <complex>
 #include <cstddef>
-#include <cstdio>
 #include <istream>
 #include <optional>
 #include <streambuf>
@@ -99,16 +97,12 @@ std::optional<int> readOrder(std::istream& in, std::ostream& out) {
 std::optional<double> readNumber(std::istream& in, std::ostream& out) {
   const std::optional<std::string> answer = readAnswer(in, out);
   if (!answer) return std::nullopt;
-  if (!isDecimalNumber(*answer)) {
-    writeError(out, "Invalid input: not a number.");
+  const NumberAnswer number = parseNumber(*answer);
+  if (!number.error.empty()) {
+    writeError(out, number.error);
     return std::nullopt;
   }
-  const double value = decimalValue(*answer);
-  if (!std::isfinite(value)) {
-    writeError(out, "Number out of range.");
-    return std::nullopt;
-  }
-  return value;
+  return number.value;
 }
 
 // Asks the person for new starting values after a convergence failure. An

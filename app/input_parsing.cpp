@@ -1,6 +1,7 @@
 #include "input_parsing.h"
 
 #include <cctype>
+#include <cmath>
 #include <cstdlib>
 
 namespace polyroots {
@@ -60,6 +61,14 @@ double decimalValue(const std::string& decimalNumber) {
   // strtod rounds to nearest and gives an infinity on overflow; the
   // underflow it reports is a rounding towards zero, which is wanted here.
   return std::strtod(decimalNumber.c_str(), nullptr);
+}
+
+NumberAnswer parseNumber(const std::string& answer) {
+  if (!isDecimalNumber(answer))
+    return {.error = "Invalid input: not a number."};
+  const double value = decimalValue(answer);
+  if (!std::isfinite(value)) return {.error = "Number out of range."};
+  return {.value = value, .error = {}};
 }
 
 }  // namespace polyroots

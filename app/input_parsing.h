@@ -22,4 +22,12 @@ bool isDecimalNumber(const std::string& token);
 // infinity when its magnitude rounds beyond the largest finite double.
 double decimalValue(const std::string& decimalNumber);
 
+// A number as the dialogue takes it: its finite value, or the message that
+// rejects it ("Invalid input: not a number." or "Number out of range.").
+struct NumberAnswer {
+  double value = 0.0;
+  std::string error;  // empty when the value stands
+};
+NumberAnswer parseNumber(const std::string& answer);
+
 }  // namespace polyroots

@@ -1,6 +1,6 @@
 #include "polynomial_line.h"
 
-#include <cmath>
+#include <utility>
 
 #include "input_parsing.h"
 #include "polyroots/root_finder.h"
@@ -19,29 +19,25 @@ std::string_view trimmed(std::string_view text) {
 
 }  // namespace
 
-ParsedCoefficients parseCoefficients(
-    const std::vector<std::string_view>& words) {
-  ParsedCoefficients parsed;
-  const long long order = static_cast<long long>(words.size()) - 1;
-  if (order < 1 || order > kMaxOrder) {
-    parsed.error = "Invalid order: n = " + std::to_string(order);
-    return parsed;
+Solution solveWords(const std::vector<std::string_view>& words,
+                    const Options& options) {
+  // A polynomial of the wrong order is rejected by solve itself, before any
+  // of its coefficients is looked at, as the dialogue reads the order first.
+  if (words.size() < 2 || words.size() > kArrayCapacity) {
+    return solve(std::vector<double>(words.size()), options);
   }
-  parsed.values.reserve(words.size());
+  std::vector<double> coefficients;
+  coefficients.reserve(words.size());
   for (const std::string_view word : words) {
-    const std::string text(word);
-    if (!isDecimalNumber(text)) {
-      parsed.error = "Invalid input: not a number.";
-      return parsed;
+    NumberAnswer number = parseNumber(std::string(word));
+    if (!number.error.empty()) {
+      Solution rejected;  // Status::invalidInput
+      rejected.message = std::move(number.error);
+      return rejected;
     }
-    const double value = decimalValue(text);
-    if (!std::isfinite(value)) {
-      parsed.error = "Number out of range.";
-      return parsed;
-    }
-    parsed.values.push_back(value);
+    coefficients.push_back(number.value);
   }
-  return parsed;
+  return solve(coefficients, options);
 }
 
 std::vector<std::string_view> splitBatchLine(std::string_view line) {

@@ -6,20 +6,17 @@
 #include <string_view>
 #include <vector>
 
+#include "polyroots/polyroots.h"
+
 namespace polyroots {
 
-// Coefficients read from words, highest order first, or the reason they
-// cannot be solved (the dialogue's message for the same answer).
-struct ParsedCoefficients {
-  std::vector<double> values;
-  std::string error;  // empty when every word is a finite decimal number
-};
-
-// Reads each word as the dialogue reads a coefficient. The count of words
-// gives the order; a count outside 1 to 20 orders is reported first, then
-// the first word that is not a number or out of the double range.
-ParsedCoefficients parseCoefficients(
-    const std::vector<std::string_view>& words);
+// Solves the polynomial whose coefficients, highest order first, are the
+// words, each read as the dialogue reads a coefficient. The count of words
+// gives the order. A count outside 1 to 20 orders, and then the first word
+// that is not a number or out of the double range, give Status::invalidInput
+// with the dialogue's message for it.
+Solution solveWords(const std::vector<std::string_view>& words,
+                    const Options& options);
 
 // The words of a batch line: coefficients separated by spaces, tabs or a
 // comma (with any spaces around it). An empty field, as in "1,,2" or a comma
