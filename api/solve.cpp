@@ -3,6 +3,7 @@
 #include <string>
 #include <utility>
 
+#include "arithmetic_environment.h"
 #include "inclusion_disks.h"
 #include "polish.h"
 #include "polyroots/polyroots.h"
@@ -54,6 +55,7 @@ Solution solve(std::span<const double> coefficients) {
 }
 
 Solution solve(std::span<const double> coefficients, const Options& options) {
+  const ArithmeticEnvironment environment;
   if (std::string reason = invalidInputReason(coefficients); !reason.empty()) {
     return failed(Status::invalidInput, std::move(reason));
   }
