@@ -20,7 +20,6 @@ if(BUILD_SHARED_LIBS)
 endif()
 install(FILES
   ${PROJECT_SOURCE_DIR}/include/polyroots/polyroots.h
-  ${PROJECT_SOURCE_DIR}/include/polyroots/root_finder.h
   ${POLYROOTS_GENERATED_INCLUDE}/polyroots/export.h
   ${POLYROOTS_GENERATED_INCLUDE}/polyroots/version.h
   DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/polyroots)
