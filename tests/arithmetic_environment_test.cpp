@@ -123,7 +123,7 @@ TEST(ArithmeticEnvironment, TheHostsComesBackWhenTheSolveThrows) {
   const std::uint16_t word = x87ControlWord();
   bool threw = false;
   try {
-    solve(kPolynomials[1], options);
+    static_cast<void>(solve(kPolynomials[1], options));
   } catch (const std::runtime_error&) {
     threw = true;
   }
