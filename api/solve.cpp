@@ -1,12 +1,15 @@
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <string>
 #include <utility>
 
+#include "aberth_roots.h"
 #include "arithmetic_environment.h"
 #include "inclusion_disks.h"
 #include "polish.h"
 #include "polyroots/polyroots.h"
+#include "preparation.h"
 #include "root_finder.h"
 
 namespace polyroots {
@@ -16,6 +19,16 @@ namespace {
 // The starting values of the first factor; every later one starts from the
 // extraction loop's own.
 constexpr QuadraticFactor kFirstFactorStart{.r = 0.314159, .s = 0.271828};
+
+// A radius beyond 2^-26 times its root's magnitude, the square root of the
+// precision of a double, is more than a simple root of a polynomial that is
+// not very ill-conditioned explains; the automatic choice then tries the
+// other engine too.
+constexpr int kPoorRadiusExponent = -26;
+
+constexpr const char* kMonicOverflow =
+    "Coefficients out of range: dividing by the highest coefficient "
+    "overflows.";
 
 Solution failed(Status status, Reason reason, std::string message) {
   Solution solution;
@@ -32,10 +45,12 @@ struct Rejection {
   std::string message;
 };
 
-Rejection rejection(std::span<const double> coefficients) {
+Rejection rejection(std::span<const double> coefficients,
+                    const Options& options) {
   const long long n = static_cast<long long>(coefficients.size()) - 1;
-  if (n < 1 || n > kMaxOrder) {
-    return {Reason::wrongOrder, "Invalid order: n = " + std::to_string(n)};
+  const std::string wrongOrder = "Invalid order: n = " + std::to_string(n);
+  if (n < 1 || (options.consoleRules && n > kMaxOrder)) {
+    return {Reason::wrongOrder, wrongOrder};
   }
   for (std::size_t i = 0; i < coefficients.size(); ++i) {
     if (std::isnan(coefficients[i])) {
@@ -49,16 +64,197 @@ Rejection rejection(std::span<const double> coefficients) {
               "Highest coefficient cannot be 0."};
     }
   }
+  if (options.engine == Engine::bairstow && n > kMaxOrder) {
+    return {Reason::wrongOrder,
+            wrongOrder + " (Bairstow's engine solves orders 1 to " +
+                std::to_string(kMaxOrder) + ")"};
+  }
+  if (!options.consoleRules) return {};
   if (coefficients.back() == 0.0) {
     return {Reason::zeroConstantTerm,
             "Lowest coefficient (constant term) cannot be 0."};
   }
   if (!hasFiniteMonicForm(coefficients.data(), static_cast<int>(n))) {
-    return {Reason::outOfRange,
-            "Coefficients out of range: dividing by the highest coefficient "
-            "overflows."};
+    return {Reason::outOfRange, kMonicOverflow};
   }
   return {};
+}
+
+// One engine's answer for a polynomial whose highest and constant
+// coefficients are not zero.
+struct Attempt {
+  Engine engine = Engine::bairstow;
+  Status status = Status::noFactorFound;
+  Reason reason = Reason::none;
+  std::string message;
+  std::vector<std::complex<double>> roots;
+  int found = 0;
+  InclusionDisks disks;  // filled by withDisks
+};
+
+Attempt bairstowAttempt(std::span<const double> coefficients,
+                        const Options& options) {
+  Attempt attempt;
+  const int n = static_cast<int>(coefficients.size()) - 1;
+  if (!hasFiniteMonicForm(coefficients.data(), n)) {
+    attempt.status = Status::invalidInput;
+    attempt.reason = Reason::outOfRange;
+    attempt.message = kMonicOverflow;
+    return attempt;
+  }
+  std::vector<double> monic(coefficients.begin(), coefficients.end());
+  std::vector<double> table(n + 1);
+  std::vector<double> realParts(n + 1);
+  std::vector<double> imagParts(n + 1);
+  QuadraticFactor factor = kFirstFactorStart;
+  RestartGenerator restarts;
+  const RecoveryPrompt giveUp = [](QuadraticFactor&) { return false; };
+  const RecoveryPrompt& askForNewStart =
+      options.askForNewStart ? options.askForNewStart : giveUp;
+  if (!factorize(monic.data(), n, factor, table.data(), restarts,
+                 askForNewStart, std::max(options.restarts, 0))) {
+    attempt.message = "Convergence failure in quadratic x^2 + r*x + s.";
+    return attempt;
+  }
+  attempt.status = Status::solved;
+  attempt.found =
+      rootsFromFactors(table.data(), n, realParts.data(), imagParts.data());
+  attempt.roots.reserve(n);
+  for (int j = 0; j < n; ++j) attempt.roots.emplace_back(realParts[j], imagParts[j]);
+  return attempt;
+}
+
+Attempt aberthAttempt(std::span<const double> coefficients) {
+  AberthRoots found = aberthRoots(coefficients);
+  Attempt attempt;
+  attempt.engine = Engine::aberth;
+  if (!found.converged) {
+    attempt.message =
+        "Convergence failure in the simultaneous iteration of all roots.";
+    return attempt;
+  }
+  attempt.status = Status::solved;
+  attempt.roots = std::move(found.roots);
+  attempt.found = static_cast<int>(attempt.roots.size());
+  return attempt;
+}
+
+Attempt withDisks(Attempt attempt, std::span<const double> coefficients,
+                  bool polish) {
+  if (attempt.status != Status::solved) return attempt;
+  if (polish) {
+    PolishedRoots polished = polishRoots(coefficients, attempt.roots);
+    attempt.roots = std::move(polished.roots);
+    attempt.disks = std::move(polished.disks);
+  } else {
+    attempt.disks = inclusionDisks(coefficients, attempt.roots);
+  }
+  return attempt;
+}
+
+// A disk that proves little: infinite, or wider than a simple root of a
+// fairly conditioned polynomial explains.
+bool isPoor(const Attempt& attempt) {
+  for (std::size_t j = 0; j < attempt.roots.size(); ++j) {
+    const double magnitude = std::abs(attempt.roots[j]);
+    if (!(attempt.disks.radii[j] <=
+          std::ldexp(magnitude, kPoorRadiusExponent))) {
+      return true;
+    }
+  }
+  return false;
+}
+
+// Infinite radii count first, then the sum of the finite ones.
+bool tighter(const Attempt& a, const Attempt& b) {
+  const auto measure = [](const Attempt& attempt) {
+    int infinite = 0;
+    double sum = 0.0;
+    for (const double radius : attempt.disks.radii) {
+      if (std::isinf(radius)) {
+        ++infinite;
+      } else {
+        sum += radius;
+      }
+    }
+    return std::pair{infinite, sum};
+  };
+  return measure(a) < measure(b);
+}
+
+// The engine the automatic choice tries first at an order.
+Engine firstEngine(int n) { return n <= kMaxOrder ? Engine::bairstow : Engine::aberth; }
+
+Attempt run(Engine engine, std::span<const double> coefficients,
+            const Options& options) {
+  return engine == Engine::bairstow ? bairstowAttempt(coefficients, options)
+                                    : aberthAttempt(coefficients);
+}
+
+// The answer of the engine asked for, or of the automatic choice: the first
+// engine's, unless it failed or its disks are poor and the other engine's
+// disks are tighter. Disks are filled when asked for or when compared.
+Attempt chosenAttempt(std::span<const double> coefficients,
+                      const Options& options) {
+  const int n = static_cast<int>(coefficients.size()) - 1;
+  const bool disksAsked = options.bounds || options.polish;
+  if (options.engine != Engine::automatic) {
+    Attempt attempt = run(options.engine, coefficients, options);
+    return disksAsked ? withDisks(std::move(attempt), coefficients,
+                                  options.polish)
+                      : attempt;
+  }
+  const Engine first = firstEngine(n);
+  if (n > kMaxOrder) {
+    Attempt attempt = run(first, coefficients, options);
+    return disksAsked ? withDisks(std::move(attempt), coefficients,
+                                  options.polish)
+                      : attempt;
+  }
+  Attempt answer =
+      withDisks(run(first, coefficients, options), coefficients, options.polish);
+  if (answer.status == Status::solved && !isPoor(answer)) return answer;
+  const Engine other =
+      first == Engine::bairstow ? Engine::aberth : Engine::bairstow;
+  Attempt second =
+      withDisks(run(other, coefficients, options), coefficients, options.polish);
+  if (second.status != Status::solved) return answer;
+  if (answer.status != Status::solved || tighter(second, answer)) return second;
+  return answer;
+}
+
+// Sizes of the groups that the disks form, with radius 0 around each root
+// at zero.
+std::vector<int> clusterSizes(std::span<const std::complex<double>> roots,
+                              std::span<const double> radii) {
+  const std::vector<int> groups = diskGroups(roots, radii);
+  std::vector<int> sizes(groups.size());
+  for (std::size_t i = 0; i < groups.size(); ++i) {
+    sizes[i] = static_cast<int>(std::count(groups.begin(), groups.end(), groups[i]));
+  }
+  return sizes;
+}
+
+Solution consoleSolve(std::span<const double> coefficients,
+                      const Options& options) {
+  Attempt attempt = bairstowAttempt(coefficients, options);
+  if (options.bounds || options.polish) {
+    attempt = withDisks(std::move(attempt), coefficients, options.polish);
+  }
+  if (attempt.status != Status::solved) {
+    return failed(attempt.status, attempt.reason, std::move(attempt.message));
+  }
+  Solution solution;
+  solution.status = Status::solved;
+  solution.engine = Engine::bairstow;
+  solution.found = attempt.found;
+  solution.roots = std::move(attempt.roots);
+  solution.beyondRange.assign(solution.roots.size(), false);
+  if (options.bounds) {
+    solution.radii = std::move(attempt.disks.radii);
+    solution.clusters = std::move(attempt.disks.clusters);
+  }
+  return solution;
 }
 
 }  // namespace
@@ -69,46 +265,49 @@ Solution solve(std::span<const double> coefficients) {
 
 Solution solve(std::span<const double> coefficients, const Options& options) {
   const ArithmeticEnvironment environment;
-  if (Rejection rejected = rejection(coefficients);
+  if (Rejection rejected = rejection(coefficients, options);
       rejected.reason != Reason::none) {
     return failed(Status::invalidInput, rejected.reason,
                   std::move(rejected.message));
   }
-  const int n = static_cast<int>(coefficients.size()) - 1;
-  double monic[kArrayCapacity];
-  double table[kArrayCapacity];
-  double realParts[kArrayCapacity];
-  double imagParts[kArrayCapacity];
-  std::copy(coefficients.begin(), coefficients.end(), monic);
+  if (options.consoleRules) return consoleSolve(coefficients, options);
 
-  QuadraticFactor factor = kFirstFactorStart;
-  RestartGenerator restarts;
-  const RecoveryPrompt giveUp = [](QuadraticFactor&) { return false; };
-  const RecoveryPrompt& askForNewStart =
-      options.askForNewStart ? options.askForNewStart : giveUp;
-  if (!factorize(monic, n, factor, table, restarts, askForNewStart,
-                 std::max(options.restarts, 0))) {
-    return failed(Status::noFactorFound, Reason::none,
-                  "Convergence failure in quadratic x^2 + r*x + s.");
+  // The roots at zero are exact; the rest, of order n - zeros, goes to the
+  // engines, brought into range first where it needs it.
+  const int zeros = zeroRootCount(coefficients);
+  const std::span<const double> rest =
+      coefficients.first(coefficients.size() - zeros);
+  const int n = static_cast<int>(rest.size()) - 1;
+  Attempt attempt;
+  attempt.status = Status::solved;
+  attempt.engine = options.engine == Engine::automatic
+                       ? firstEngine(static_cast<int>(coefficients.size()) - 1)
+                       : options.engine;
+  int rootExponent = 0;
+  if (n > 0) {
+    const std::optional<PowerOfTwoScaling> scaling = rangeScaling(rest);
+    if (scaling) rootExponent = scaling->rootExponent;
+    attempt = chosenAttempt(scaling ? scaling->coefficients : rest, options);
+    if (attempt.status != Status::solved) {
+      return failed(attempt.status, attempt.reason, std::move(attempt.message));
+    }
   }
 
+  std::vector<std::complex<double>> roots = std::move(attempt.roots);
+  roots.resize(roots.size() + zeros, 0.0);
   Solution solution;
   solution.status = Status::solved;
-  solution.found = rootsFromFactors(table, n, realParts, imagParts);
-  solution.roots.reserve(n);
-  for (int j = 0; j < n; ++j)
-    solution.roots.emplace_back(realParts[j], imagParts[j]);
-  if (options.polish) {
-    PolishedRoots polished = polishRoots(coefficients, solution.roots);
-    solution.roots = std::move(polished.roots);
-    if (options.bounds) {
-      solution.radii = std::move(polished.disks.radii);
-      solution.clusters = std::move(polished.disks.clusters);
+  solution.engine = attempt.engine;
+  solution.found = static_cast<int>(roots.size());
+  solution.roots = scaledBack(roots, rootExponent, solution.beyondRange);
+  if (options.bounds) {
+    std::vector<double>& radii = attempt.disks.radii;
+    radii.resize(roots.size(), 0.0);
+    solution.clusters = clusterSizes(roots, radii);
+    for (std::size_t j = 0; j < roots.size(); ++j) {
+      solution.radii.push_back(scaledBackRadius(
+          radii[j], roots[j], rootExponent, solution.beyondRange[j]));
     }
-  } else if (options.bounds) {
-    InclusionDisks disks = inclusionDisks(coefficients, solution.roots);
-    solution.radii = std::move(disks.radii);
-    solution.clusters = std::move(disks.clusters);
   }
   return solution;
 }

@@ -21,6 +21,7 @@ namespace {
 constexpr std::size_t kLinesInFlightPerJob = 256;
 constexpr std::size_t kMaxLinesInFlight = 16384;
 constexpr std::size_t kMaxBytesInFlight = std::size_t{4} << 20;
+constexpr std::size_t kLongLine = 4096;
 
 struct InputLine {
   long long number = 0;
@@ -130,6 +131,8 @@ int runBatch(int inputFd, const BatchSettings& settings, std::ostream& out) {
       Slot& slot = pipeline.slot(pipeline.written);
       const OutputBlock block = std::move(slot.block);
       pipeline.bytesInFlight -= slot.line.text.size();
+      // A long line's buffer goes now rather than stay with its slot.
+      if (slot.line.text.capacity() > kLongLine) slot.line.text = std::string();
       slot.done = false;
       ++pipeline.written;
       lock.unlock();

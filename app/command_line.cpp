@@ -15,7 +15,9 @@ namespace {
 
 constexpr const char* kDescription =
     "Finds every root, real and complex, of a polynomial with real "
-    "coefficients of order 1 to 20, by Bairstow's method with deflation.";
+    "coefficients: in the dialogue of order 1 to 20 by Bairstow's method with "
+    "deflation, from the command line of any order by that method or the "
+    "Aberth-Ehrlich iteration.";
 
 constexpr const char* kFooter = R"(Modes:
   polyroots                  the dialogue: asks for the order and the
@@ -32,8 +34,17 @@ Output formats (arguments and batch):
         significant digits; in a batch an empty line between polynomials
         and "Error! Line N: ..." for a line that failed
   json  one JSON object per polynomial: {"line":1,"status":"solved",
-        "roots":[[3,0],[2,0],[1,0]]} or "status":"error" with "message"
-  csv   a header row, then one row per root: line,status,real,imag,message
+        "engine":"bairstow","roots":[[3,0],[2,0],[1,0]]} or
+        "status":"error" with "message"
+  csv   a header row, then one row per root:
+        line,status,engine,real,imag,message
+A root beyond the range of a double has an infinite part and is marked:
+"beyond double range" at the end of its text line, "beyond_range" in JSON,
+the message column in CSV. Roots at zero are listed.
+
+Engines (--engine, arguments and batch): auto chooses per polynomial;
+bairstow gives the dialogue's roots (orders 1 to 20); aberth solves any
+order.
 
 With --bounds every root also gets a radius within which a root of the
 polynomial is proven to lie, and the size of its group: where k disks
@@ -103,6 +114,16 @@ ParsedCommandLine parseCommandLine(int argc, const char* const* argv,
   app.add_flag("--polish", commandLine.options.polish,
                "Refine each isolated root by Newton steps where that "
                "shrinks its proven radius");
+  const std::map<std::string, Engine> engines{{"auto", Engine::automatic},
+                                              {"bairstow", Engine::bairstow},
+                                              {"aberth", Engine::aberth}};
+  std::string engineName = "auto";
+  CLI::Option* engine =
+      app.add_option("--engine", engineName,
+                     "Root finder of the argument and batch modes: auto "
+                     "(default), bairstow or aberth")
+          ->check(CLI::IsMember({"auto", "bairstow", "aberth"}))
+          ->type_name("ENGINE");
   CLI::Option* restarts =
       app.add_option("--restarts", commandLine.options.restarts,
                      "Further series of attempts a factor gets from drawn "
@@ -134,6 +155,11 @@ ParsedCommandLine parseCommandLine(int argc, const char* const* argv,
       throw CLI::ValidationError(
           "--format applies to coefficients or --batch, not to the dialogue");
     }
+    if (batch->count() == 0 && commandLine.coefficients.empty() &&
+        engine->count() > 0) {
+      throw CLI::ValidationError(
+          "--engine applies to coefficients or --batch, not to the dialogue");
+    }
   } catch (const CLI::CallForHelp& help) {
     return {std::nullopt, app.exit(help, out, std::cerr)};
   } catch (const CLI::ParseError& error) {
@@ -141,6 +167,7 @@ ParsedCommandLine parseCommandLine(int argc, const char* const* argv,
     return {std::nullopt, 2};
   }
   commandLine.format = formats.at(formatName);
+  commandLine.options.engine = engines.at(engineName);
   if (batch->count() > 0) {
     commandLine.mode = Mode::batch;
   } else if (!commandLine.coefficients.empty()) {

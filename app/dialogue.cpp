@@ -153,6 +153,7 @@ int runDialogue(std::istream& in, std::ostream& out, const Options& settings) {
   }
 
   Options options = settings;
+  options.consoleRules = true;
   options.askForNewStart = [&](QuadraticFactor& next) {
     return askForNewStart(in, out, next);
   };

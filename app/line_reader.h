@@ -6,8 +6,9 @@
 
 namespace polyroots {
 
-// The longest batch line kept; a longer one is reported and skipped.
-inline constexpr std::size_t kMaxLineLength = 65536;
+// The longest batch line kept, 256 MiB: room for polynomials of orders in
+// the millions. A longer one is reported and skipped.
+inline constexpr std::size_t kMaxLineLength = std::size_t{1} << 28;
 
 class LineReader {
  public:

@@ -1,5 +1,6 @@
 #include "root_output.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -98,6 +99,21 @@ std::string shortestText(double value) {
   return std::string(text, end);
 }
 
+constexpr const char* kBeyondRange = "beyond double range";
+
+bool isBeyondRange(const Solution& solution, std::size_t j) {
+  return j < solution.beyondRange.size() && solution.beyondRange[j];
+}
+
+bool anyBeyondRange(const Solution& solution) {
+  return std::find(solution.beyondRange.begin(), solution.beyondRange.end(),
+                   true) != solution.beyondRange.end();
+}
+
+const char* engineName(Engine engine) {
+  return engine == Engine::aberth ? "aberth" : "bairstow";
+}
+
 std::string quotedCsvField(const std::string& text) {
   std::string quoted = "\"";
   for (const char c : text) {
@@ -123,18 +139,18 @@ std::string rootLine(const Solution& solution, std::size_t j) {
     line += ' ';
     line += std::to_string(solution.clusters[j]);
   }
+  if (isBeyondRange(solution, j)) {
+    line += ' ';
+    line += kBeyondRange;
+  }
   return line;
 }
 
 std::string textRoots(const Solution& solution) {
   std::string text;
   for (std::size_t j = 0; j < solution.roots.size(); ++j) {
-    // A root whose parts are both zero, of either sign, is not listed.
-    const std::complex<double> root = solution.roots[j];
-    if (root.real() != 0.0 || root.imag() != 0.0) {
-      text += rootLine(solution, j);
-      text += '\n';
-    }
+    text += rootLine(solution, j);
+    text += '\n';
   }
   return text;
 }
@@ -145,6 +161,7 @@ std::string jsonRecord(const NumberedSolution& result) {
   record["line"] = result.line;
   if (solution.status == Status::solved) {
     record["status"] = "solved";
+    record["engine"] = engineName(solution.engine);
     nlohmann::ordered_json roots = nlohmann::ordered_json::array();
     for (const std::complex<double>& root : solution.roots) {
       roots.push_back({jsonNumber(root.real()), jsonNumber(root.imag())});
@@ -159,6 +176,10 @@ std::string jsonRecord(const NumberedSolution& result) {
       record["radii"] = std::move(radii);
       record["clusters"] = solution.clusters;
     }
+    if (anyBeyondRange(solution)) {
+      // JSON has no infinity either: an infinite part is null.
+      record["beyond_range"] = solution.beyondRange;
+    }
   } else {
     record["status"] = "error";
     record["message"] = solution.message;
@@ -167,21 +188,22 @@ std::string jsonRecord(const NumberedSolution& result) {
 }
 
 std::string csvHeader(bool bounds) {
-  return bounds ? "line,status,real,imag,radius,cluster,message\n"
-                : "line,status,real,imag,message\n";
+  return bounds ? "line,status,engine,real,imag,radius,cluster,message\n"
+                : "line,status,engine,real,imag,message\n";
 }
 
 std::string csvRows(const NumberedSolution& result, bool bounds) {
   const Solution& solution = result.solution;
   const std::string line = std::to_string(result.line);
   if (solution.status != Status::solved) {
-    const std::string empty = bounds ? ",,,," : ",,";
+    const std::string empty = bounds ? ",,,,," : ",,,";
     return line + ",error" + empty + "," + quotedCsvField(solution.message) +
            '\n';
   }
   std::string rows;
   for (std::size_t j = 0; j < solution.roots.size(); ++j) {
-    rows += line + ",solved," + shortestText(solution.roots[j].real()) + ',' +
+    rows += line + ",solved," + engineName(solution.engine) + ',' +
+            shortestText(solution.roots[j].real()) + ',' +
             shortestText(solution.roots[j].imag()) + ',';
     if (bounds) {
       rows += std::isfinite(solution.radii[j])
@@ -189,6 +211,7 @@ std::string csvRows(const NumberedSolution& result, bool bounds) {
                   : std::string("inf,");
       rows += std::to_string(solution.clusters[j]) + ',';
     }
+    if (isBeyondRange(solution, j)) rows += kBeyondRange;
     rows += '\n';
   }
   return rows;

@@ -24,22 +24,27 @@ struct NumberedSolution {
 // to 3 significant digits (inf where none is proven), a space and the size
 // of the root's group follow. The printed radius is rounded up and covers
 // the distance from the printed centre to the stored root, so the printed
-// disk holds the stored root's disk.
+// disk holds the stored root's disk. For a root beyond the range of a
+// double, a space and "beyond double range" end the line.
 std::string rootLine(const Solution& solution, std::size_t j);
 
-// The root lines of a solution, each with its line end. A root whose parts
-// are both zero is not listed, as in the dialogue.
+// The root lines of every root of a solution, roots at zero included, each
+// with its line end.
 std::string textRoots(const Solution& solution);
 
-// One JSON object and a line end: {"line":3,"status":"solved","roots":
-// [[3,0],[2,0],[1,0]]} with every number in its shortest round-trip form,
-// or "status":"error" with the "message". A solution with radii adds the
-// arrays "radii" (null where none is proven) and "clusters".
+// One JSON object and a line end: {"line":3,"status":"solved","engine":
+// "bairstow","roots":[[3,0],[2,0],[1,0]]} with every number in its shortest
+// round-trip form, or "status":"error" with the "message". A solution with
+// radii adds the arrays "radii" (null where none is proven) and "clusters";
+// one with a root beyond the range of a double the array "beyond_range" of
+// true and false, parallel to "roots", in which an infinite part is null.
 std::string jsonRecord(const NumberedSolution& result);
 
 // The CSV header row, and the rows of one solution: one per root, or one
-// with the message when it was not solved. Each ends with a line end. With
-// bounds the columns radius and cluster stand after imag.
+// with the message when it was not solved. Each ends with a line end. The
+// engine stands after the status; with bounds the columns radius and
+// cluster stand after imag. The message of a root beyond the range of a
+// double is "beyond double range".
 std::string csvHeader(bool bounds);
 std::string csvRows(const NumberedSolution& result, bool bounds);
 

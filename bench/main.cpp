@@ -23,6 +23,11 @@ struct Solver {
 
 const std::vector<Solver>& peers() {
   static const std::vector<Solver> built{
+      {"bairstow", timeBairstowEngine},
+      {"aberth", timeAberthEngine},
+      {"auto", timeAutomatic},
+      {"auto+radii", timeAutomaticWithRadii},
+      {"auto+polish", timeAutomaticPolished},
 #ifdef POLYROOTS_BENCH_HAVE_SOFTWARE
       {"software", timeSoftwareExtended},
 #endif
@@ -95,8 +100,10 @@ void printSummary(const SummaryReporter& reporter,
                   const std::vector<OrderCorpus>& corpora) {
   std::printf(
       "\nTime per polynomial in microseconds; each ratio is polyroots' "
-      "time over the other's (software: the same root finder with its "
-      "extended arithmetic in software).\n");
+      "time over the other's (polyroots: factorize and rootsFromFactors; "
+      "bairstow, aberth, auto: solve() with that engine, auto+radii with "
+      "Options::bounds, auto+polish with bounds and polish; software: the "
+      "same root finder with its extended arithmetic in software).\n");
   std::printf("order  polys  left out  polyroots");
   for (const Solver& peer : peers()) std::printf("  %9s   ratio", peer.name);
   std::printf("\n");

@@ -31,6 +31,51 @@ void timePolyroots(benchmark::State& state, const OrderCorpus& corpus) {
   state.counters["left_out"] = corpus.leftOut;
 }
 
+namespace {
+
+void timeLibrary(benchmark::State& state, const OrderCorpus& corpus,
+                 Engine engine, bool bounds, bool polish) {
+  Options options;
+  options.engine = engine;
+  options.bounds = bounds;
+  options.polish = polish;
+  int unsolved = 0;
+  for (const Coefficients& coefficients : corpus.timed) {
+    unsolved += solve(coefficients, options).status != Status::solved;
+  }
+  for (auto _ : state) {
+    for (const Coefficients& coefficients : corpus.timed) {
+      benchmark::DoNotOptimize(solve(coefficients, options));
+      benchmark::ClobberMemory();
+    }
+  }
+  countPerPolynomial(state, corpus);
+  state.counters["unsolved"] = unsolved;
+}
+
+}  // namespace
+
+void timeBairstowEngine(benchmark::State& state, const OrderCorpus& corpus) {
+  timeLibrary(state, corpus, Engine::bairstow, false, false);
+}
+
+void timeAberthEngine(benchmark::State& state, const OrderCorpus& corpus) {
+  timeLibrary(state, corpus, Engine::aberth, false, false);
+}
+
+void timeAutomatic(benchmark::State& state, const OrderCorpus& corpus) {
+  timeLibrary(state, corpus, Engine::automatic, false, false);
+}
+
+void timeAutomaticWithRadii(benchmark::State& state,
+                            const OrderCorpus& corpus) {
+  timeLibrary(state, corpus, Engine::automatic, true, false);
+}
+
+void timeAutomaticPolished(benchmark::State& state, const OrderCorpus& corpus) {
+  timeLibrary(state, corpus, Engine::automatic, true, true);
+}
+
 #ifdef POLYROOTS_BENCH_HAVE_SOFTWARE
 void timeSoftwareExtended(benchmark::State& state, const OrderCorpus& corpus) {
   timeSolve(state, corpus,

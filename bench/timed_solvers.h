@@ -20,6 +20,16 @@ inline void countPerPolynomial(benchmark::State& state,
 // factorize plus rootsFromFactors, as the console runs them.
 void timePolyroots(benchmark::State& state, const OrderCorpus& corpus);
 
+// solve() as the library's users call it: with Bairstow's engine, the
+// Aberth-Ehrlich engine, and the automatic choice without radii, with radii
+// and with radii and polish.
+void timeBairstowEngine(benchmark::State& state, const OrderCorpus& corpus);
+void timeAberthEngine(benchmark::State& state, const OrderCorpus& corpus);
+void timeAutomatic(benchmark::State& state, const OrderCorpus& corpus);
+void timeAutomaticWithRadii(benchmark::State& state,
+                            const OrderCorpus& corpus);
+void timeAutomaticPolished(benchmark::State& state, const OrderCorpus& corpus);
+
 #ifdef POLYROOTS_BENCH_HAVE_SOFTWARE
 // factorize plus rootsFromFactors with the extended arithmetic in software.
 void timeSoftwareExtended(benchmark::State& state, const OrderCorpus& corpus);

@@ -74,8 +74,9 @@ std::vector<long long> polynomialLines(std::string_view input) {
   return numbers;
 }
 
-// A JSON record: its line, and either every root as a pair of finite
-// numbers or an error with a message. Returns whether it was solved.
+// A JSON record: its line, and either every root as a pair of numbers (a
+// part of a root marked beyond the double range may be null) or an error
+// with a message. Returns whether it was solved.
 bool checkJsonRecord(const Run& run, const std::string& text,
                      long long expectedLine) {
   const nlohmann::json record = nlohmann::json::parse(text, nullptr, false);
@@ -92,12 +93,19 @@ bool checkJsonRecord(const Run& run, const std::string& text,
   }
   require(run, status == "solved", "status solved or error");
   const nlohmann::json& roots = record["roots"];
-  require(run, roots.is_array() && !roots.empty() && roots.size() <= 20,
-          "a solved record lists 1 to 20 roots");
-  for (const nlohmann::json& root : roots) {
+  require(run, roots.is_array() && !roots.empty(),
+          "a solved record lists its roots");
+  const nlohmann::json beyond =
+      record.value("beyond_range", nlohmann::json::array());
+  for (std::size_t j = 0; j < roots.size(); ++j) {
+    const nlohmann::json& root = roots[j];
+    const bool mayBeNull = j < beyond.size() && beyond[j] == true;
+    const auto part = [&](const nlohmann::json& x) {
+      return x.is_number() || (mayBeNull && x.is_null());
+    };
     require(run,
-            root.is_array() && root.size() == 2 && root[0].is_number() &&
-                root[1].is_number(),
+            root.is_array() && root.size() == 2 && part(root[0]) &&
+                part(root[1]),
             "a root is a pair of numbers");
   }
   return true;
@@ -115,12 +123,13 @@ void checkBatch(const Run& run, Format format) {
       anyFailed |= !checkJsonRecord(run, std::string(out[i]), lines[i]);
     }
   } else if (format == Format::csv) {
-    require(run, !out.empty() && out[0] == "line,status,real,imag,message",
+    require(run,
+            !out.empty() && out[0] == "line,status,engine,real,imag,message",
             "the CSV header comes first");
     std::size_t next = 0;
     for (std::size_t i = 1; i < out.size(); ++i) {
       const std::vector<std::string_view> fields = split(out[i], ',');
-      require(run, fields.size() >= 5, "five CSV fields");
+      require(run, fields.size() >= 6, "six CSV fields");
       const long long line = std::atoll(std::string(fields[0]).c_str());
       if (next > 0 && line == lines[next - 1]) continue;  // the same one
       require(run, next < lines.size() && line == lines[next],

@@ -264,8 +264,12 @@ TEST(InclusionDisks, ShowThatRootsOfATinyTailAreNotAccurate) {
   // x^3 + 1e-308 x^2 + 1e-308 x + 1e-308: the true roots lie near the cube
   // roots of -1e-308, about 2.2e-103 from zero, while the roots found are
   // about 1e-6. Each disk reaches past zero: no digit of the root is proven.
+  // Bairstow's engine finds them; the automatic choice, seeing the disks,
+  // takes the other engine's accurate roots.
   const std::vector<double> coefficients = {1, 1e-308, 1e-308, 1e-308};
-  const Solution solution = solve(coefficients, withBounds());
+  Options options = withBounds();
+  options.engine = Engine::bairstow;
+  const Solution solution = solve(coefficients, options);
   ASSERT_EQ(solution.status, Status::solved);
   ASSERT_EQ(solution.radii.size(), 3u);
   for (std::size_t i = 0; i < 3; ++i) {

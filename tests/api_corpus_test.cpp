@@ -7,6 +7,8 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 #include <complex>
 #include <cstdio>
 #include <cstdlib>
@@ -75,6 +77,7 @@ Transcript expectedTranscript(const CorpusInput& input) {
     out += "C[" + std::to_string(k) + "] * x^" + std::to_string(k) + " : ";
   }
   Options options;
+  options.consoleRules = true;
   options.restarts = 0;  // the console asks at the first failed series
   options.askForNewStart = [&](QuadraticFactor& factor) {
     out +=
@@ -108,6 +111,41 @@ Transcript expectedTranscript(const CorpusInput& input) {
   return expected;
 }
 
+// Outside the console's rules Bairstow's engine gives the console's roots,
+// bit for bit, wherever the console solves the polynomial at once; except
+// where dividing by the highest coefficient takes one that is not zero to
+// zero, which the preparation rescales instead (the console's roots are
+// then wrong).
+bool bairstowEngineGivesTheConsolesRoots(
+    const std::vector<double>& coefficients) {
+  Options console;
+  console.consoleRules = true;
+  console.restarts = 0;
+  Options engine;
+  engine.engine = Engine::bairstow;
+  engine.restarts = 0;
+  const Solution expected = solve(coefficients, console);
+  const Solution got = solve(coefficients, engine);
+  bool monicUnderflows = false;
+  for (const double c : coefficients) {
+    monicUnderflows |= c != 0.0 && c / coefficients[0] == 0.0;
+  }
+  if (monicUnderflows) return got.status == Status::solved;
+  if (got.status != Status::solved || got.engine != Engine::bairstow ||
+      got.roots.size() != expected.roots.size()) {
+    return false;
+  }
+  for (std::size_t j = 0; j < got.roots.size(); ++j) {
+    if (std::bit_cast<std::uint64_t>(got.roots[j].real()) !=
+            std::bit_cast<std::uint64_t>(expected.roots[j].real()) ||
+        std::bit_cast<std::uint64_t>(got.roots[j].imag()) !=
+            std::bit_cast<std::uint64_t>(expected.roots[j].imag())) {
+      return false;
+    }
+  }
+  return true;
+}
+
 TEST(SolveOnCorpus, GivesWhatTheProgramPrints) {
   const fs::path work = fs::temp_directory_path() /
                         ("polyroots_api_corpus_" + std::to_string(::getpid()));
@@ -134,8 +172,15 @@ TEST(SolveOnCorpus, GivesWhatTheProgramPrints) {
   int withoutPrompt = 0;
   int solvedAfterPrompt = 0;
   int rejected = 0;
+  int sameAsBairstowEngine = 0;
   for (const fs::path& input : inputs) {
-    const Transcript expected = expectedTranscript(readInput(input));
+    const CorpusInput corpusInput = readInput(input);
+    const Transcript expected = expectedTranscript(corpusInput);
+    if (expected.prompts == 0 && expected.status == 0) {
+      EXPECT_TRUE(bairstowEngineGivesTheConsolesRoots(corpusInput.coefficients))
+          << input.filename();
+      ++sameAsBairstowEngine;
+    }
     fs::path run = input;
     const std::string output = readFile(run.replace_extension(".out"));
     const int status = std::stoi(readFile(run.replace_extension(".status")));
@@ -149,9 +194,11 @@ TEST(SolveOnCorpus, GivesWhatTheProgramPrints) {
   }
   std::printf(
       "%zu inputs compared: %d needed no prompt (%d of them rejected), "
-      "%d a prompt (%d solved after it)\n",
+      "%d a prompt (%d solved after it); %d solved by Bairstow's engine "
+      "outside the console's rules\n",
       inputs.size(), withoutPrompt, rejected,
-      static_cast<int>(inputs.size()) - withoutPrompt, solvedAfterPrompt);
+      static_cast<int>(inputs.size()) - withoutPrompt, solvedAfterPrompt,
+      sameAsBairstowEngine);
   fs::remove_all(work);
 }
 

@@ -46,6 +46,7 @@ TEST(Solve, GivesTheRootsInTheConsolesOrder) {
   EXPECT_EQ(solution.roots, expected);
 }
 
+// Under the console's rules.
 TEST(Solve, RejectsInvalidCoefficientsWithAReasonAndTheConsolesMessage) {
   const double nan = std::numeric_limits<double>::quiet_NaN();
   const double infinity = std::numeric_limits<double>::infinity();
@@ -92,9 +93,11 @@ TEST(Solve, RejectsInvalidCoefficientsWithAReasonAndTheConsolesMessage) {
        "Coefficients out of range: dividing by the highest coefficient "
        "overflows."},
   };
+  Options consoleRules;
+  consoleRules.consoleRules = true;
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    const Solution solution = solve(c.coefficients);
+    const Solution solution = solve(c.coefficients, consoleRules);
     EXPECT_EQ(solution.status, Status::invalidInput);
     EXPECT_EQ(solution.reason, c.reason);
     EXPECT_EQ(solution.message, c.message);
@@ -104,12 +107,14 @@ TEST(Solve, RejectsInvalidCoefficientsWithAReasonAndTheConsolesMessage) {
   // A solved polynomial, and one without a factor, have no reason.
   EXPECT_EQ(solve(std::vector<double>{1, -3, 2}).reason, Reason::none);
   Options withoutRestarts;
+  withoutRestarts.engine = Engine::bairstow;
   withoutRestarts.restarts = 0;
   EXPECT_EQ(solve(kNeedsNewStart, withoutRestarts).reason, Reason::none);
 }
 
 TEST(Solve, GivesUpWithoutACallbackWhenNoFactorFits) {
   Options options;
+  options.engine = Engine::bairstow;
   options.restarts = 0;
   const Solution solution = solve(kNeedsNewStart, options);
   EXPECT_EQ(solution.status, Status::noFactorFound);
@@ -124,6 +129,7 @@ TEST(Solve, GivesUpWithoutACallbackWhenNoFactorFits) {
 TEST(Solve, TriesTheCallbacksStartingValuesUntilAFactorFits) {
   int asked = 0;
   Options options;
+  options.engine = Engine::bairstow;
   options.restarts = 0;
   options.askForNewStart = [&asked](QuadraticFactor& factor) {
     if (++asked > 2) return false;
@@ -151,6 +157,7 @@ TEST(Solve, TriesTheCallbacksStartingValuesUntilAFactorFits) {
 TEST(Solve, CallbackStartsFromTheRAndSInTheOrderGiven) {
   int asked = 0;
   Options options;
+  options.engine = Engine::bairstow;
   options.restarts = 0;
   options.askForNewStart = [&asked](QuadraticFactor& factor) {
     if (++asked > 1) return false;
@@ -169,6 +176,7 @@ TEST(Solve, CallbackStartsFromTheRAndSInTheOrderGiven) {
 TEST(Solve, EndsWhenTheCallbackGivesUp) {
   int asked = 0;
   Options options;
+  options.engine = Engine::bairstow;
   options.restarts = 0;
   options.askForNewStart = [&asked](QuadraticFactor&) {
     ++asked;
@@ -218,6 +226,7 @@ std::vector<std::vector<double>> threadCorpus() {
 // and the automatic restarts.
 std::vector<Solution> solveEveryWay(const std::vector<double>& coefficients) {
   Options withoutRestarts;
+  withoutRestarts.engine = Engine::bairstow;
   withoutRestarts.restarts = 0;
   int asked = 0;
   Options retrying = withoutRestarts;

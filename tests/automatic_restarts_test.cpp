@@ -35,6 +35,7 @@ TEST(AutomaticRestarts, SolveTheWilkinsonProductWithoutAPrompt) {
 
 TEST(AutomaticRestarts, NoneGiveUpAtTheFirstFailedSeries) {
   Options options;
+  options.engine = Engine::bairstow;
   options.restarts = 0;
   EXPECT_EQ(solve(kWilkinson10, options).status, Status::noFactorFound);
   // The prompt then comes at once, with the last factor tried.

@@ -32,8 +32,9 @@ void PrintTo(const Case& c, std::ostream* out) { *out << c.name; }
   ROOT("+3.000000000000000e+00", "+0.000000000000000e+00") \
   ROOT("+2.000000000000000e+00", "+0.000000000000000e+00") \
   ROOT("+1.000000000000000e+00", "+0.000000000000000e+00")
-#define JSON_123 \
-  "{\"line\":1,\"status\":\"solved\",\"roots\":[[3,0],[2,0],[1,0]]}\n"
+#define JSON_123                                                     \
+  "{\"line\":1,\"status\":\"solved\",\"engine\":\"bairstow\",\"roots\":" \
+  "[[3,0],[2,0],[1,0]]}\n"
 
 // A batch with every kind of line: comments, blank lines, commas, tabs, a
 // line ending in \r, and bad lines between good ones.
@@ -58,13 +59,15 @@ const Case kCases[] = {
      "", 0},
     {"ArgumentsJson", "--format json 1 -6 11 -6", "", JSON_123, "", 0},
     {"ArgumentsCsv", "1 -6 11 -6 --format=csv", "",
-     "line,status,real,imag,message\n1,solved,3,0,\n1,solved,2,0,\n"
-     "1,solved,1,0,\n",
+     "line,status,engine,real,imag,message\n1,solved,bairstow,3,0,\n"
+     "1,solved,bairstow,2,0,\n1,solved,bairstow,1,0,\n",
      "", 0},
     {"ArgumentsZeroHighestCoefficientIsAnError", "0 1 2", "", "",
      "Error! Highest coefficient cannot be 0.\n", 1},
-    {"ArgumentsZeroConstantTermIsAnError", "1 2 0", "", "",
-     "Error! Lowest coefficient (constant term) cannot be 0.\n", 1},
+    {"ArgumentsZeroConstantTermIsARootAtZero", "1 2 0", "",
+     ROOT("-2.000000000000000e+00", "+0.000000000000000e+00")
+         ROOT("+0.000000000000000e+00", "+0.000000000000000e+00"),
+     "", 0},
     {"ArgumentsNotANumber", "1 two", "", "",
      "Error! Invalid input: not a number: \"two\".\n", 1},
     {"ArgumentsOutOfRange", "1 1e999", "", "",
@@ -77,6 +80,50 @@ const Case kCases[] = {
      "Error! Highest coefficient cannot be 0.\n", 1},
     {"ArgumentsIgnoreStandardInput", "1 -2", "3 1 2 3 4",
      ROOT("+2.000000000000000e+00", "+0.000000000000000e+00"), "", 0},
+
+    // Exact preparation: roots at zero, and coefficients brought into range.
+    {"ArgumentsListRootsAtZero", "1 0 -1 0", "",
+     ROOT("+1.000000000000000e+00", "+0.000000000000000e+00")
+         ROOT("-1.000000000000000e+00", "+0.000000000000000e+00")
+             ROOT("+0.000000000000000e+00", "+0.000000000000000e+00"),
+     "", 0},
+    {"BoundsRootsAtZeroAreOneGroup", "--bounds --format json 1 0 0", "",
+     "{\"line\":1,\"status\":\"solved\",\"engine\":\"bairstow\",\"roots\":"
+     "[[0,0],[0,0]],\"radii\":[0,0],\"clusters\":[2,2]}\n",
+     "", 0},
+    // Divided by the highest coefficient, the others underflow to zero.
+    {"MonicFormUnderflows", "1e300 1e-300 1e-300", "",
+     ROOT("-0.000000000000000e+00", "+1.000000000000000e-300")
+         ROOT("-0.000000000000000e+00", "-1.000000000000000e-300"),
+     "", 0},
+    {"MonicFormUnderflowsFromASubnormal", "1e10 0 1e-320", "",
+     ROOT("-0.000000000000000e+00", "+9.999944335758490e-166")
+         ROOT("-0.000000000000000e+00", "-9.999944335758490e-166"),
+     "", 0},
+    {"MonicConstantUnderflows", "1e200 1 1e-200", "",
+     ROOT("-5.000000000000000e-201", "+8.660254037844386e-201")
+         ROOT("-5.000000000000000e-201", "-8.660254037844386e-201"),
+     "", 0},
+    // The root -1e-600 lies below the least double: 0 within a proven disk.
+    {"RootBelowTheLeastDouble", "--bounds 1e300 1e-300", "",
+     "-0.000000000000000e+00 +0.000000000000000e+00I 2.23e-323 1\n", "", 0},
+    // The roots are about -1e400 and -1e-200.
+    {"RootBeyondTheRangeText", "--bounds 1e-200 1e200 1", "",
+     "-inf +0.000000000000000e+00I inf 1 beyond double range\n"
+     "-1.000000000000000e-200 +0.000000000000000e+00I 1.73e-216 1\n",
+     "", 0},
+    {"RootBeyondTheRangeJson", "--bounds --format json 1e-200 1e200 1", "",
+     "{\"line\":1,\"status\":\"solved\",\"engine\":\"bairstow\",\"roots\":"
+     "[[null,0],[-1e-200,0]],\"radii\":[null,1.0028870102288965e-216],"
+     "\"clusters\":[1,1],\"beyond_range\":[true,false]}\n",
+     "", 0},
+    {"RootBeyondTheRangeCsv", "--format csv 1e-200 1e200 1", "",
+     "line,status,engine,real,imag,message\n"
+     "1,solved,bairstow,-inf,0,beyond double range\n"
+     "1,solved,bairstow,-1e-200,0,\n",
+     "", 0},
+    {"EngineAberth", "--engine aberth --format csv 1 -2", "",
+     "line,status,engine,real,imag,message\n1,solved,aberth,2,0,\n", "", 0},
 
     // Batch.
     {"BatchText", "--batch", MIXED_BATCH,
@@ -92,25 +139,29 @@ const Case kCases[] = {
                                                  "-1.000000000000000e+00"),
      "", 1},
     {"BatchJson", "--batch - --format json", MIXED_BATCH,
-     "{\"line\":2,\"status\":\"solved\",\"roots\":[[3,0],[2,0],[1,0]]}\n"
-     "{\"line\":4,\"status\":\"solved\",\"roots\":[[2,0],[1,0]]}\n"
+     "{\"line\":2,\"status\":\"solved\",\"engine\":\"bairstow\",\"roots\":"
+     "[[3,0],[2,0],[1,0]]}\n"
+     "{\"line\":4,\"status\":\"solved\",\"engine\":\"bairstow\",\"roots\":"
+     "[[2,0],[1,0]]}\n"
      "{\"line\":5,\"status\":\"error\",\"message\":\"Highest coefficient "
      "cannot be 0.\"}\n"
      "{\"line\":7,\"status\":\"error\",\"message\":\"Invalid input: not a "
      "number: \\\"x\\\".\"}\n"
-     "{\"line\":8,\"status\":\"solved\",\"roots\":[[-0.0,1],[-0.0,-1]]}\n",
+     "{\"line\":8,\"status\":\"solved\",\"engine\":\"bairstow\",\"roots\":"
+     "[[-0.0,1],[-0.0,-1]]}\n",
      "", 1},
     {"BatchCsv", "--format csv --batch", MIXED_BATCH,
-     "line,status,real,imag,message\n"
-     "2,solved,3,0,\n2,solved,2,0,\n2,solved,1,0,\n"
-     "4,solved,2,0,\n4,solved,1,0,\n"
-     "5,error,,,\"Highest coefficient cannot be 0.\"\n"
-     "7,error,,,\"Invalid input: not a number: \"\"x\"\".\"\n"
-     "8,solved,-0,1,\n8,solved,-0,-1,\n",
+     "line,status,engine,real,imag,message\n"
+     "2,solved,bairstow,3,0,\n2,solved,bairstow,2,0,\n"
+     "2,solved,bairstow,1,0,\n"
+     "4,solved,bairstow,2,0,\n4,solved,bairstow,1,0,\n"
+     "5,error,,,,\"Highest coefficient cannot be 0.\"\n"
+     "7,error,,,,\"Invalid input: not a number: \"\"x\"\".\"\n"
+     "8,solved,bairstow,-0,1,\n8,solved,bairstow,-0,-1,\n",
      "", 1},
     {"BatchAllGoodLinesEndWithStatusZero", "--batch --format json",
      "1 -6 11 -6\n# done\n",
-     "{\"line\":1,\"status\":\"solved\",\"roots\":"
+     "{\"line\":1,\"status\":\"solved\",\"engine\":\"bairstow\",\"roots\":"
      "[[3,0],[2,0],[1,0]]}\n",
      "", 0},
     {"BatchEmptyInput", "--batch", "", "", "", 0},
@@ -129,9 +180,11 @@ const Case kCases[] = {
      "{\"line\":2,\"status\":\"error\",\"message\":\"Invalid input: not a "
      "number: \\\"1234567890123456789012345678901234567890...\\\".\"}\n",
      "", 1},
-    {"BatchOrderOutOfRange", "--batch",
+    {"BatchOrderBeyondBairstow", "--batch --engine bairstow",
      "1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 16 17 18 19 20 21 22\n",
-     "Error! Line 1: Invalid order: n = 21\n", "", 1},
+     "Error! Line 1: Invalid order: n = 21 (Bairstow's engine solves orders 1 "
+     "to 20)\n",
+     "", 1},
     {"BatchMissingFile", "--batch /nonexistent/polys.txt", "", "",
      "Error! Cannot read input: /nonexistent/polys.txt: No such file or "
      "directory.\n",
@@ -146,19 +199,20 @@ const Case kCases[] = {
      "+1.000000000000000e+00 +0.000000000000000e+00I 5.08e-17 1\n",
      "", 0},
     {"BoundsJsonTripleRootIsOneGroup", "--bounds --format json 1 -3 3 -1", "",
-     "{\"line\":1,\"status\":\"solved\",\"roots\":[[1,0],[1,0],[1,0]],"
+     "{\"line\":1,\"status\":\"solved\",\"engine\":\"bairstow\",\"roots\":"
+     "[[1,0],[1,0],[1,0]],"
      "\"radii\":[3.056600745311181e-05,3.056600745311181e-05,"
      "3.056600745311181e-05],\"clusters\":[3,3,3]}\n",
      "", 0},
     {"BoundsPolishedCsv", "--bounds --polish --format csv 1 0 -2", "",
-     "line,status,real,imag,radius,cluster,message\n"
-     "1,solved,1.4142135623730951,0,1.9610822799380355e-16,1,\n"
-     "1,solved,-1.4142135623730951,0,1.9610822799380355e-16,1,\n",
+     "line,status,engine,real,imag,radius,cluster,message\n"
+     "1,solved,bairstow,1.4142135623730951,0,1.9610822799380355e-16,1,\n"
+     "1,solved,bairstow,-1.4142135623730951,0,1.9610822799380355e-16,1,\n",
      "", 0},
-    {"BoundsCsvError", "--bounds --format csv 1 0", "",
-     "line,status,real,imag,radius,cluster,message\n"
-     "1,error,,,,,\"Lowest coefficient (constant term) cannot be 0.\"\n",
-     "Error! Lowest coefficient (constant term) cannot be 0.\n", 1},
+    {"BoundsCsvError", "--bounds --format csv 0 1", "",
+     "line,status,engine,real,imag,radius,cluster,message\n"
+     "1,error,,,,,,\"Highest coefficient cannot be 0.\"\n",
+     "Error! Highest coefficient cannot be 0.\n", 1},
     // x^5 + x^4 + 5x^3 - 10x^2 - 4x + 7 needs a restart; by default the
     // argument mode makes it, the dialogue asks the person.
     {"RestartsByDefault", "1 1 5 -10 -4 7", "",
@@ -168,7 +222,7 @@ const Case kCases[] = {
      "+1.000000000000000e+00 +0.000000000000000e+00I\n"
      "+1.000000000000000e+00 +0.000000000000000e+00I\n",
      "", 0},
-    {"NoRestarts", "--restarts 0 1 1 5 -10 -4 7", "", "",
+    {"NoRestarts", "--engine bairstow --restarts 0 1 1 5 -10 -4 7", "", "",
      "Error! Convergence failure in quadratic x^2 + r*x + s.\n", 1},
     {"DialogueWithRestartsAndBounds", "--restarts 3 --bounds",
      "5 1 1 5 -10 -4 7",
@@ -205,6 +259,14 @@ const Case kCases[] = {
     {"BatchWithCoefficients", "--batch 1 2", "", "",
      "polyroots: --batch reads the coefficients from its input, not from "
      "the command line (see polyroots --help)\n",
+     2},
+    {"BadEngine", "--engine xyz 1 2", "", "",
+     "polyroots: --engine: xyz not in {auto,bairstow,aberth} (see polyroots "
+     "--help)\n",
+     2},
+    {"EngineInDialogue", "--engine aberth", "", "",
+     "polyroots: --engine applies to coefficients or --batch, not to the "
+     "dialogue (see polyroots --help)\n",
      2},
     {"FormatInDialogue", "--format json", "", "",
      "polyroots: --format applies to coefficients or --batch, not to the "
@@ -283,6 +345,24 @@ TEST(CommandLineHelp, ManPageNamesTheSameOptions) {
       optionsIn(runProgram("", "--help").output);
   EXPECT_FALSE(inHelp.empty());
   EXPECT_EQ(optionsIn(manPage), inHelp);
+}
+
+// A batch line of order 10,000 with coefficients of 25 characters: 10,000
+// roots at zero, found by the preparation alone.
+TEST(CommandLineBatch, TakesALineOfOrderTenThousand) {
+  constexpr int kOrder = 10000;
+  std::string line = "1";
+  for (int i = 0; i < kOrder; ++i) line += " 0.00000000000000000000000";
+  std::string expected;
+  for (int i = 0; i < kOrder; ++i) {
+    expected += "+0.000000000000000e+00 +0.000000000000000e+00I\n";
+  }
+  const ProgramRun run = runProgram(line + "\n1 -1\n", "--batch");
+  EXPECT_GT(line.size(), 260000u);
+  EXPECT_EQ(run.errors, "");
+  EXPECT_EQ(run.output,
+            expected + "\n+1.000000000000000e+00 +0.000000000000000e+00I\n");
+  EXPECT_EQ(run.status, 0);
 }
 
 // The output is the same bytes for any count of threads, and in input order,

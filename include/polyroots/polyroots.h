@@ -1,5 +1,6 @@
 // polyroots: every root, real and complex, of a polynomial with real
-// coefficients of order 1 to 20, by Bairstow's method with deflation.
+// coefficients of any order, by Bairstow's method with deflation (orders 1
+// to 20) or by the Aberth-Ehrlich simultaneous iteration.
 //
 //   #include <polyroots/polyroots.h>
 //
@@ -26,7 +27,7 @@
 
 namespace polyroots {
 
-// The highest order solved.
+// The highest order Bairstow's engine, and the console, solve.
 inline constexpr int kMaxOrder = 20;
 
 // The quadratic factor x^2 + r*x + s, r first as the console asks for it:
@@ -53,12 +54,21 @@ enum class Status {
 // the same for a person.
 enum class Reason {
   none,                    // not rejected
-  wrongOrder,              // fewer than 2 or more than kMaxOrder + 1
+  wrongOrder,              // fewer than 2, or more than kMaxOrder + 1 for
+                           // Bairstow's engine
   zeroHighestCoefficient,  // the coefficient of x^n is 0
-  zeroConstantTerm,        // the constant term is 0
+  zeroConstantTerm,        // the constant term is 0 (console rules only)
   notANumber,              // a NaN, or a word that is not a number
   infinite,                // an infinity, or a word beyond the double range
   outOfRange,              // dividing by the highest coefficient overflows
+                           // (console rules only)
+};
+
+// The method that finds the roots.
+enum class Engine {
+  automatic,  // chosen per polynomial; see Options::engine
+  bairstow,   // Bairstow's method with deflation, orders 1 to kMaxOrder
+  aberth,     // the Aberth-Ehrlich simultaneous iteration, any order
 };
 
 // The further series of attempts a factor gets by default when its first
@@ -88,6 +98,20 @@ struct Options {
   // shrinks. Roots in groups are left as found, a complex pair stays a pair
   // of conjugates, and a real root stays real.
   bool polish = false;
+  // Which engine finds the roots. Automatic: up to order kMaxOrder
+  // Bairstow's method first, and the Aberth-Ehrlich iteration where it
+  // finds no factor or its proven disks show a poor answer (an infinite
+  // radius, or one beyond 2^-26 times its root), the answer with the
+  // tighter disks kept; above kMaxOrder the Aberth-Ehrlich iteration.
+  // Bairstow's engine refuses orders above kMaxOrder.
+  Engine engine = Engine::automatic;
+  // Solve as the console's dialogue does: Bairstow's engine, orders 1 to
+  // kMaxOrder, a zero constant term refused and so are coefficients whose
+  // monic form overflows. Otherwise each zero constant term gives a root at
+  // exactly zero and the rest is solved at a lower order, and coefficients
+  // whose monic form leaves the range of a double, or whose roots may, are
+  // first brought into range by an exact power-of-two change of variable.
+  bool consoleRules = false;
 };
 
 // The outcome of a solve.
@@ -101,8 +125,18 @@ struct Solution {
   std::vector<std::complex<double>> roots;
   // Solved: the count the console reports as found. A quadratic factor x^2,
   // a double root at zero, counts none, and the console does not list a
-  // root whose parts are both zero.
+  // root whose parts are both zero. Without Options::consoleRules every
+  // root counts.
   int found = 0;
+  // Solved: the engine that gave the roots, Engine::bairstow or
+  // Engine::aberth.
+  Engine engine = Engine::automatic;
+  // Solved: parallel to roots, true for a root whose magnitude lies beyond
+  // the range of a double. Its parts are then rounded to the nearest double
+  // each, one of them infinite, and its radius is infinite. A root below the
+  // least double is given as the nearest double, 0 or subnormal, within a
+  // disk that holds the true one.
+  std::vector<bool> beyondRange;
   // Status::invalidInput: why, as a value to switch on; Reason::none
   // otherwise.
   Reason reason = Reason::none;
@@ -125,10 +159,12 @@ struct Solution {
 };
 
 // Solves the polynomial whose coefficients are given highest order first:
-// its order is coefficients.size() - 1, from 1 to kMaxOrder. The highest and
-// the constant coefficient must not be zero, every coefficient must be
-// finite, and dividing by the highest one must not overflow; otherwise the
-// status is Status::invalidInput with the reason and its message.
+// its order is coefficients.size() - 1, at least 1 (at most kMaxOrder for
+// Bairstow's engine). The highest coefficient must not be zero and every
+// coefficient must be finite; under Options::consoleRules the constant
+// coefficient must not be zero either, and dividing by the highest one must
+// not overflow. Otherwise the status is Status::invalidInput with the
+// reason and its message.
 [[nodiscard]] POLYROOTS_EXPORT Solution
 solve(std::span<const double> coefficients);
 [[nodiscard]] POLYROOTS_EXPORT Solution

@@ -1,0 +1,147 @@
+#include "preparation.h"
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+#include <limits>
+
+#include "extended.h"
+
+namespace polyroots {
+
+namespace {
+
+constexpr double kInfinity = std::numeric_limits<double>::infinity();
+
+// Roots whose bound reaches 2^kLargeRootExponent may overflow a double, or
+// come near enough to the largest one that the engines' values do.
+constexpr int kLargeRootExponent = 1000;
+
+// The monic coefficient as Bairstow's engine computes it: the quotient in
+// the extended format, rounded to double once.
+double monicCoefficient(double coefficient, double lead) {
+  return toDouble(Extended(coefficient) / lead);
+}
+
+bool monicFormInRange(std::span<const double> coefficients) {
+  const double lead = coefficients[0];
+  for (std::size_t i = 1; i < coefficients.size(); ++i) {
+    const double monic = monicCoefficient(coefficients[i], lead);
+    if (!std::isfinite(monic)) return false;
+    if (monic == 0.0 && coefficients[i] != 0.0) return false;
+  }
+  return true;
+}
+
+// s such that every root is at most 2^(s + 2) in magnitude: with e_k the
+// binary exponent of a_k, |a_(n-i) / a_n| < 2^(e_(n-i) - e_n + 1), and
+// every root lies within twice the largest of their i-th roots (Fujiwara).
+long long rootBoundExponent(std::span<const double> coefficients) {
+  const long long lead = std::ilogb(coefficients[0]);
+  long long exponent = LLONG_MIN;
+  for (std::size_t i = 1; i < coefficients.size(); ++i) {
+    if (coefficients[i] == 0.0) continue;
+    const long long rise = std::ilogb(coefficients[i]) - lead;
+    const long long steps = static_cast<long long>(i);
+    // The ceiling of rise / steps, for either sign of rise.
+    const long long ceiling = rise >= 0 ? (rise + steps - 1) / steps
+                                        : -((-rise) / steps);
+    exponent = std::max(exponent, ceiling);
+  }
+  return exponent;
+}
+
+// ldexp with an exponent that may exceed the range of int: any such power
+// of two over- or underflows every double anyway.
+double timesPowerOfTwo(double x, long long exponent) {
+  constexpr long long kBeyondAnyDouble = 1 << 20;
+  return std::ldexp(
+      x, static_cast<int>(std::clamp(exponent, -kBeyondAnyDouble,
+                                     kBeyondAnyDouble)));
+}
+
+// q(y) = 2^t p(2^s y) with t such that the highest coefficient of q lies in
+// [1, 2); nothing when a coefficient would lose bits to underflow or
+// overflow.
+std::optional<PowerOfTwoScaling> exactScaling(
+    std::span<const double> coefficients, long long s) {
+  const long long n = static_cast<long long>(coefficients.size()) - 1;
+  const long long t = -(std::ilogb(coefficients[0]) + s * n);
+  PowerOfTwoScaling scaling;
+  scaling.rootExponent = static_cast<int>(s);
+  scaling.coefficients.reserve(coefficients.size());
+  for (long long i = 0; i <= n; ++i) {
+    const long long shift = s * (n - i) + t;
+    const double scaled = timesPowerOfTwo(coefficients[i], shift);
+    if (!std::isfinite(scaled) ||
+        timesPowerOfTwo(scaled, -shift) != coefficients[i]) {
+      return std::nullopt;
+    }
+    scaling.coefficients.push_back(scaled);
+  }
+  return scaling;
+}
+
+}  // namespace
+
+int zeroRootCount(std::span<const double> coefficients) {
+  int count = 0;
+  for (auto it = coefficients.rbegin();
+       it != coefficients.rend() && *it == 0.0; ++it) {
+    ++count;
+  }
+  return count;
+}
+
+std::optional<PowerOfTwoScaling> rangeScaling(
+    std::span<const double> coefficients) {
+  const long long bound = rootBoundExponent(coefficients);
+  if (monicFormInRange(coefficients) && bound < kLargeRootExponent) {
+    return std::nullopt;
+  }
+  // The least scaling that keeps the largest roots in range comes first, as
+  // it keeps the small ones from underflowing; then the one that makes the
+  // largest roots of order 1.
+  for (const long long s : {std::max(bound - kLargeRootExponent, 0LL), bound}) {
+    std::optional<PowerOfTwoScaling> scaling = exactScaling(coefficients, s);
+    if (scaling && monicFormInRange(scaling->coefficients)) return scaling;
+  }
+  return std::nullopt;
+}
+
+std::vector<std::complex<double>> scaledBack(
+    std::span<const std::complex<double>> roots, int rootExponent,
+    std::vector<bool>& beyondRange) {
+  std::vector<std::complex<double>> scaled;
+  scaled.reserve(roots.size());
+  beyondRange.assign(roots.size(), false);
+  for (std::size_t j = 0; j < roots.size(); ++j) {
+    const std::complex<double> root{
+        std::ldexp(roots[j].real(), rootExponent),
+        std::ldexp(roots[j].imag(), rootExponent)};
+    beyondRange[j] =
+        !std::isfinite(root.real()) || !std::isfinite(root.imag());
+    scaled.push_back(root);
+  }
+  return scaled;
+}
+
+double scaledBackRadius(double radius, std::complex<double> rootOfQ,
+                        int rootExponent, bool beyondRange) {
+  if (beyondRange || !std::isfinite(radius)) return kInfinity;
+  double scaled = std::ldexp(radius, rootExponent);
+  if (std::ldexp(scaled, -rootExponent) < radius) {
+    scaled = std::nextafter(scaled, kInfinity);
+  }
+  const auto rounded = [rootExponent](double part) {
+    return std::ldexp(std::ldexp(part, rootExponent), -rootExponent) != part;
+  };
+  if (rounded(rootOfQ.real()) || rounded(rootOfQ.imag())) {
+    // Each part is within half the least double of its exact value.
+    scaled = std::nextafter(
+        scaled + std::numeric_limits<double>::denorm_min(), kInfinity);
+  }
+  return scaled;
+}
+
+}  // namespace polyroots

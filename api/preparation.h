@@ -1,0 +1,48 @@
+// The exact steps taken before an engine runs, outside the console's rules:
+// roots at zero split off, and a change of variable by a power of two that
+// brings the coefficients and the roots into the range of a double.
+#pragma once
+
+#include <complex>
+#include <optional>
+#include <span>
+#include <vector>
+
+namespace polyroots {
+
+// The count of zero coefficients at the low end, coefficients highest order
+// first: the multiplicity of the root at exactly zero.
+int zeroRootCount(std::span<const double> coefficients);
+
+// The polynomial q(y) = 2^t p(2^s y) for a polynomial p, coefficients
+// highest order first. Each coefficient of q is that of p times a power of
+// two, exactly, so the roots of q are those of p divided by 2^s, exactly.
+struct PowerOfTwoScaling {
+  int rootExponent = 0;  // s
+  std::vector<double> coefficients;
+};
+
+// The scaling for a polynomial whose highest and constant coefficients are
+// not zero, when dividing by its highest coefficient overflows or takes a
+// coefficient that is not zero to zero, or when its roots may lie beyond
+// the largest double: the least s that keeps every root of q below about
+// 2^1002, or else the s that makes the largest roots of q of order 1,
+// whichever first keeps every coefficient of q exact and its monic form in
+// range. Nothing when no scaling is needed or none serves.
+std::optional<PowerOfTwoScaling> rangeScaling(
+    std::span<const double> coefficients);
+
+// The roots of p from those of q: each part times 2^s, rounded to the
+// nearest double. beyondRange[j] is set where a part overflows.
+std::vector<std::complex<double>> scaledBack(
+    std::span<const std::complex<double>> roots, int rootExponent,
+    std::vector<bool>& beyondRange);
+
+// The radius around the root scaledBack gave for rootOfQ, from a radius
+// around rootOfQ: times 2^s rounded up, and, where a part of the root lost
+// bits below the least normal double, widened by the least double, which
+// bounds that rounding. +infinity for a root beyond the range.
+double scaledBackRadius(double radius, std::complex<double> rootOfQ,
+                        int rootExponent, bool beyondRange);
+
+}  // namespace polyroots
