@@ -10,6 +10,7 @@
 #include "polish.h"
 #include "polyroots/polyroots.h"
 #include "preparation.h"
+#include "residual.h"
 #include "root_finder.h"
 
 namespace polyroots {
@@ -20,11 +21,11 @@ namespace {
 // extraction loop's own.
 constexpr QuadraticFactor kFirstFactorStart{.r = 0.314159, .s = 0.271828};
 
-// A radius beyond 2^-26 times its root's magnitude, the square root of the
-// precision of a double, is more than a simple root of a polynomial that is
-// not very ill-conditioned explains; the automatic choice then tries the
-// other engine too.
-constexpr int kPoorRadiusExponent = -26;
+// A root whose backward error exceeds kPoorResidual times the order in
+// units of the double's roundoff has a disk far wider than the
+// polynomial's conditioning explains; the automatic choice then tries the
+// other engine too. A backward-stable answer stays near the order.
+constexpr double kPoorResidual = 1024;
 
 constexpr const char* kMonicOverflow =
     "Coefficients out of range: dividing by the highest coefficient "
@@ -152,17 +153,11 @@ Attempt withDisks(Attempt attempt, std::span<const double> coefficients,
   return attempt;
 }
 
-// A disk that proves little: infinite, or wider than a simple root of a
-// fairly conditioned polynomial explains.
-bool isPoor(const Attempt& attempt) {
-  for (std::size_t j = 0; j < attempt.roots.size(); ++j) {
-    const double magnitude = std::abs(attempt.roots[j]);
-    if (!(attempt.disks.radii[j] <=
-          std::ldexp(magnitude, kPoorRadiusExponent))) {
-      return true;
-    }
-  }
-  return false;
+// An answer whose roots are no roots of any polynomial near the given one,
+// and whose disks are therefore wide or infinite.
+bool isPoor(const Attempt& attempt, std::span<const double> coefficients) {
+  const double n = static_cast<double>(coefficients.size() - 1);
+  return !(largestResidual(coefficients, attempt.roots) <= kPoorResidual * n);
 }
 
 // Infinite radii count first, then the sum of the finite ones.
@@ -192,35 +187,35 @@ Attempt run(Engine engine, std::span<const double> coefficients,
 }
 
 // The answer of the engine asked for, or of the automatic choice: the first
-// engine's, unless it failed or its disks are poor and the other engine's
-// disks are tighter. Disks are filled when asked for or when compared.
+// engine's, unless it failed or is poor; then the other engine's where the
+// first failed, and otherwise the one of the two with the tighter disks.
+// Disks are filled when asked for or when compared.
 Attempt chosenAttempt(std::span<const double> coefficients,
                       const Options& options) {
   const int n = static_cast<int>(coefficients.size()) - 1;
   const bool disksAsked = options.bounds || options.polish;
+  const auto finished = [&](Attempt attempt) {
+    return disksAsked
+               ? withDisks(std::move(attempt), coefficients, options.polish)
+               : attempt;
+  };
   if (options.engine != Engine::automatic) {
-    Attempt attempt = run(options.engine, coefficients, options);
-    return disksAsked ? withDisks(std::move(attempt), coefficients,
-                                  options.polish)
-                      : attempt;
+    return finished(run(options.engine, coefficients, options));
   }
   const Engine first = firstEngine(n);
-  if (n > kMaxOrder) {
-    Attempt attempt = run(first, coefficients, options);
-    return disksAsked ? withDisks(std::move(attempt), coefficients,
-                                  options.polish)
-                      : attempt;
+  Attempt answer = run(first, coefficients, options);
+  if (n > kMaxOrder ||
+      (answer.status == Status::solved && !isPoor(answer, coefficients))) {
+    return finished(std::move(answer));
   }
-  Attempt answer =
-      withDisks(run(first, coefficients, options), coefficients, options.polish);
-  if (answer.status == Status::solved && !isPoor(answer)) return answer;
   const Engine other =
       first == Engine::bairstow ? Engine::aberth : Engine::bairstow;
-  Attempt second =
-      withDisks(run(other, coefficients, options), coefficients, options.polish);
-  if (second.status != Status::solved) return answer;
-  if (answer.status != Status::solved || tighter(second, answer)) return second;
-  return answer;
+  Attempt second = run(other, coefficients, options);
+  if (second.status != Status::solved) return finished(std::move(answer));
+  if (answer.status != Status::solved) return finished(std::move(second));
+  answer = withDisks(std::move(answer), coefficients, options.polish);
+  second = withDisks(std::move(second), coefficients, options.polish);
+  return tighter(second, answer) ? second : answer;
 }
 
 // Sizes of the groups that the disks form, with radius 0 around each root

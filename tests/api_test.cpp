@@ -239,6 +239,81 @@ std::vector<Solution> solveEveryWay(const std::vector<double>& coefficients) {
           solve(coefficients)};
 }
 
+// Coefficients, highest order first, of the product of x - r over the
+// roots; exact in doubles for these small integers times a power of two.
+std::vector<double> fromRoots(const std::vector<std::complex<double>>& roots) {
+  std::vector<std::complex<double>> product{1.0};
+  for (const std::complex<double> r : roots) {
+    product.push_back(0.0);
+    for (std::size_t i = product.size() - 1; i > 0; --i) {
+      product[i] -= r * product[i - 1];
+    }
+  }
+  std::vector<double> coefficients;
+  for (const std::complex<double> c : product) coefficients.push_back(c.real());
+  return coefficients;
+}
+
+// Roots scaled from about 1e-100 to 1e100: every one found, inside its own
+// proven disk, by the automatic choice and by the Aberth-Ehrlich engine. The
+// roots r 2^k are those of the sum of c_i 2^(k i - 3k) x^(6 - i) for the
+// exact coefficients c_i of the unscaled roots r, whose monic form then
+// overflows or underflows.
+TEST(Solve, FindsScaledRootsWithProvenDisksAtEveryScale) {
+  const std::vector<std::complex<double>> unscaled{
+      1.0, -2.0, 3.0, {1.0, 2.0}, {1.0, -2.0}, -5.0};
+  const std::vector<double> exact = fromRoots(unscaled);
+  for (const Engine engine : {Engine::automatic, Engine::aberth}) {
+    for (int k = -332; k <= 332; k += 83) {
+      SCOPED_TRACE(k);
+      std::vector<double> coefficients;
+      for (int i = 0; i <= 6; ++i) {
+        coefficients.push_back(std::ldexp(exact[i], k * i - 3 * k));
+      }
+      Options options;
+      options.engine = engine;
+      options.bounds = true;
+      const Solution solution = solve(coefficients, options);
+      ASSERT_EQ(solution.status, Status::solved);
+      ASSERT_EQ(solution.roots.size(), unscaled.size());
+      for (const std::complex<double> r : unscaled) {
+        const std::complex<double> root{std::ldexp(r.real(), k),
+                                        std::ldexp(r.imag(), k)};
+        int holding = 0;
+        for (std::size_t j = 0; j < solution.roots.size(); ++j) {
+          EXPECT_TRUE(std::isfinite(solution.radii[j]));
+          EXPECT_EQ(solution.clusters[j], 1);
+          holding += std::abs(solution.roots[j] - root) <= solution.radii[j];
+        }
+        EXPECT_EQ(holding, 1) << root;
+      }
+    }
+  }
+}
+
+// Outside the console's rules zero constant terms are roots at zero, and
+// Bairstow's engine is limited to its orders.
+TEST(Solve, TakesZeroConstantTermsAsRootsAtZero) {
+  Options options;
+  options.bounds = true;
+  const Solution solution = solve(std::vector<double>{1, -3, 2, 0, 0}, options);
+  ASSERT_EQ(solution.status, Status::solved);
+  EXPECT_EQ(solution.roots,
+            (std::vector<std::complex<double>>{2, 1, 0, 0}));
+  EXPECT_EQ(solution.found, 4);
+  EXPECT_EQ(solution.radii[2], 0.0);
+  EXPECT_EQ(solution.radii[3], 0.0);
+  EXPECT_EQ(solution.clusters, (std::vector<int>{1, 1, 2, 2}));
+  EXPECT_EQ(solution.beyondRange, (std::vector<bool>(4, false)));
+
+  Options bairstow;
+  bairstow.engine = Engine::bairstow;
+  const Solution tooHigh = solve(std::vector<double>(22, 1.0), bairstow);
+  EXPECT_EQ(tooHigh.status, Status::invalidInput);
+  EXPECT_EQ(tooHigh.reason, Reason::wrongOrder);
+  EXPECT_EQ(solve(std::vector<double>(22, 1.0)).engine, Engine::aberth);
+}
+
 TEST(Version, MacrosGiveTheLibrarysVersion) {
   const std::string fromMacros = std::to_string(POLYROOTS_VERSION_MAJOR) +
                                  "." + std::to_string(POLYROOTS_VERSION_MINOR) +

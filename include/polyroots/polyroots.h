@@ -99,11 +99,13 @@ struct Options {
   // of conjugates, and a real root stays real.
   bool polish = false;
   // Which engine finds the roots. Automatic: up to order kMaxOrder
-  // Bairstow's method first, and the Aberth-Ehrlich iteration where it
-  // finds no factor or its proven disks show a poor answer (an infinite
-  // radius, or one beyond 2^-26 times its root), the answer with the
-  // tighter disks kept; above kMaxOrder the Aberth-Ehrlich iteration.
-  // Bairstow's engine refuses orders above kMaxOrder.
+  // Bairstow's method first, and the Aberth-Ehrlich iteration too where it
+  // finds no factor or its answer is poor: a root whose backward error
+  // exceeds 1024 n units of the double's roundoff (|p(z)| against
+  // sum |a_k| |z|^k), whose disk is far wider than the polynomial's
+  // conditioning explains, or infinite; of two answers the one with the
+  // tighter proven disks is kept. Above kMaxOrder the Aberth-Ehrlich
+  // iteration. Bairstow's engine refuses orders above kMaxOrder.
   Engine engine = Engine::automatic;
   // Solve as the console's dialogue does: Bairstow's engine, orders 1 to
   // kMaxOrder, a zero constant term refused and so are coefficients whose
