@@ -120,6 +120,18 @@ ScaledValue scaledValue(std::span<const double> coefficients,
   return {p, d, bound, exponent};
 }
 
+bool extendedQuotient(const ExtendedComplex& a, const ExtendedComplex& b,
+                      ExtendedComplex& quotient) {
+  const Extended scale = larger(magnitude(b.re), magnitude(b.im));
+  if (scale == 0) return false;
+  const Extended br = b.re / scale;
+  const Extended bi = b.im / scale;
+  const Extended denominator = br * br + bi * bi;
+  quotient = {(a.re * br + a.im * bi) / denominator / scale,
+              (a.im * br - a.re * bi) / denominator / scale};
+  return true;
+}
+
 Extended scaledByPowerOfTwo(const Extended& x, long long exponent) {
   using std::ldexp;
   if (exponent == 0) return x;
@@ -158,20 +170,12 @@ std::complex<double> newtonStep(std::span<const double> coefficients,
                                 std::complex<double> z) {
   // p and p' share their power of two, which their quotient cancels.
   const ScaledValue v = scaledValue(coefficients, z);
-  const ExtendedComplex& p = v.value;
-  const ExtendedComplex& d = v.derivative;
   const Extended x = z.real();
   const Extended y = z.imag();
-  // p / d, scaled by the larger part of d against overflow.
-  const Extended scale = larger(magnitude(d.re), magnitude(d.im));
-  if (scale == 0) return z;
-  const Extended dr = d.re / scale;
-  const Extended di = d.im / scale;
-  const Extended denominator = dr * dr + di * di;
-  const Extended stepRe = (p.re * dr + p.im * di) / denominator / scale;
-  const Extended stepIm = (p.im * dr - p.re * di) / denominator / scale;
-  const double re = toDouble(x - stepRe);
-  const double im = toDouble(y - stepIm);
+  ExtendedComplex step;
+  if (!extendedQuotient(v.value, v.derivative, step)) return z;
+  const double re = toDouble(x - step.re);
+  const double im = toDouble(y - step.im);
   if (!std::isfinite(re) || !std::isfinite(im)) return z;
   return {re, im};
 }

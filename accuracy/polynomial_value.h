@@ -51,6 +51,11 @@ struct ScaledValue {
 ScaledValue scaledValue(std::span<const double> coefficients,
                         std::complex<double> z);
 
+// a / b, scaled by the larger part of b against overflow; false, with the
+// quotient untouched, when b is zero.
+bool extendedQuotient(const ExtendedComplex& a, const ExtendedComplex& b,
+                      ExtendedComplex& quotient);
+
 // x * 2^exponent for any exponent: +-infinity or +-0 beyond Extended's range.
 Extended scaledByPowerOfTwo(const Extended& x, long long exponent);
 
