@@ -3,6 +3,7 @@
 #include <string>
 #include <utility>
 
+#include "arithmetic_environment.h"
 #include "inclusion_disks.h"
 #include "polish.h"
 #include "polyroots/polyroots.h"
@@ -67,6 +68,7 @@ Solution solve(std::span<const double> coefficients) {
 }
 
 Solution solve(std::span<const double> coefficients, const Options& options) {
+  const ArithmeticEnvironment environment;
   if (Rejection rejected = rejection(coefficients);
       rejected.reason != Reason::none) {
     return failed(Status::invalidInput, rejected.reason,
