@@ -30,6 +30,7 @@ class CMakeBuild(build_ext):
                 "cmake", "-S", str(SOURCES), "-B", str(build), "-G", "Ninja",
                 "-DCMAKE_BUILD_TYPE=Release",
                 "-DPOLYROOTS_PYTHON=ON",
+                "-DPOLYROOTS_BUILD_PROGRAM=OFF",
                 "-DPOLYROOTS_BUILD_TESTS=OFF",
                 "-DPOLYROOTS_INSTALL=OFF",
                 f"-DPython3_EXECUTABLE={sys.executable}",
