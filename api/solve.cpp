@@ -103,23 +103,24 @@ Attempt bairstowAttempt(std::span<const double> coefficients,
     attempt.message = kMonicOverflow;
     return attempt;
   }
-  std::vector<double> monic(coefficients.begin(), coefficients.end());
-  std::vector<double> table(n + 1);
-  std::vector<double> realParts(n + 1);
-  std::vector<double> imagParts(n + 1);
+  // Bairstow's engine solves orders up to kMaxOrder only.
+  double monic[kArrayCapacity];
+  double table[kArrayCapacity];
+  double realParts[kArrayCapacity];
+  double imagParts[kArrayCapacity];
+  std::copy(coefficients.begin(), coefficients.end(), monic);
   QuadraticFactor factor = kFirstFactorStart;
   RestartGenerator restarts;
   const RecoveryPrompt giveUp = [](QuadraticFactor&) { return false; };
   const RecoveryPrompt& askForNewStart =
       options.askForNewStart ? options.askForNewStart : giveUp;
-  if (!factorize(monic.data(), n, factor, table.data(), restarts,
+  if (!factorize(monic, n, factor, table, restarts,
                  askForNewStart, std::max(options.restarts, 0))) {
     attempt.message = "Convergence failure in quadratic x^2 + r*x + s.";
     return attempt;
   }
   attempt.status = Status::solved;
-  attempt.found =
-      rootsFromFactors(table.data(), n, realParts.data(), imagParts.data());
+  attempt.found = rootsFromFactors(table, n, realParts, imagParts);
   attempt.roots.reserve(n);
   for (int j = 0; j < n; ++j) attempt.roots.emplace_back(realParts[j], imagParts[j]);
   return attempt;
@@ -177,8 +178,16 @@ bool tighter(const Attempt& a, const Attempt& b) {
   return measure(a) < measure(b);
 }
 
-// The engine the automatic choice tries first at an order.
-Engine firstEngine(int n) { return n <= kMaxOrder ? Engine::bairstow : Engine::aberth; }
+// The engine the automatic choice tries first at an order: the one that
+// answers sooner on average, the other's share of the time where the first
+// is poor included. Bairstow's method is the faster at low and even orders;
+// at odd orders from 9 it often needs restarts, and from order 17 its
+// answers are poor often enough (a fifth of random ones at order 18) that
+// the Aberth-Ehrlich iteration is sooner.
+Engine firstEngine(int n) {
+  const bool bairstowFirst = n <= 8 || (n % 2 == 0 && n <= 16);
+  return bairstowFirst ? Engine::bairstow : Engine::aberth;
+}
 
 Attempt run(Engine engine, std::span<const double> coefficients,
             const Options& options) {
@@ -188,8 +197,8 @@ Attempt run(Engine engine, std::span<const double> coefficients,
 
 // The answer of the engine asked for, or of the automatic choice: the first
 // engine's, unless it failed or is poor; then the other engine's where the
-// first failed, and otherwise the one of the two with the tighter disks.
-// Disks are filled when asked for or when compared.
+// first failed or the other's is not poor, and otherwise the one of the two
+// with the tighter disks. Disks are filled when asked for or when compared.
 Attempt chosenAttempt(std::span<const double> coefficients,
                       const Options& options) {
   const int n = static_cast<int>(coefficients.size()) - 1;
@@ -212,7 +221,9 @@ Attempt chosenAttempt(std::span<const double> coefficients,
       first == Engine::bairstow ? Engine::aberth : Engine::bairstow;
   Attempt second = run(other, coefficients, options);
   if (second.status != Status::solved) return finished(std::move(answer));
-  if (answer.status != Status::solved) return finished(std::move(second));
+  if (answer.status != Status::solved || !isPoor(second, coefficients)) {
+    return finished(std::move(second));
+  }
   answer = withDisks(std::move(answer), coefficients, options.polish);
   second = withDisks(std::move(second), coefficients, options.polish);
   return tighter(second, answer) ? second : answer;
