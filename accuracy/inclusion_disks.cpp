@@ -145,23 +145,6 @@ InclusionDisks reportedDisks(std::span<const std::complex<double>> roots,
   return {std::move(radii), groupSizes(groups)};
 }
 
-// Counts the infinite radii first, then sums the finite ones.
-bool tighter(const InclusionDisks& a, const InclusionDisks& b) {
-  auto measure = [](const InclusionDisks& d) {
-    int infinite = 0;
-    double sum = 0.0;
-    for (double r : d.radii) {
-      if (std::isinf(r)) {
-        ++infinite;
-      } else {
-        sum += r;
-      }
-    }
-    return std::pair{infinite, sum};
-  };
-  return measure(a) < measure(b);
-}
-
 // The disks from points that replace each chain of two or more roots that
 // lie within 2^exponent times their magnitude of each other by as many
 // points evenly spaced on a circle of that radius around the chain's mean;
@@ -205,6 +188,22 @@ InclusionDisks disksFromMovedPoints(std::span<const double> coefficients,
 }
 
 }  // namespace
+
+bool tighter(const InclusionDisks& a, const InclusionDisks& b) {
+  auto measure = [](const InclusionDisks& d) {
+    int infinite = 0;
+    double sum = 0.0;
+    for (double r : d.radii) {
+      if (std::isinf(r)) {
+        ++infinite;
+      } else {
+        sum += r;
+      }
+    }
+    return std::pair{infinite, sum};
+  };
+  return measure(a) < measure(b);
+}
 
 std::vector<int> diskGroups(std::span<const std::complex<double>> roots,
                             std::span<const double> radii) {

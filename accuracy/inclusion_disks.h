@@ -25,6 +25,10 @@ struct InclusionDisks {
 InclusionDisks inclusionDisks(std::span<const double> coefficients,
                               std::span<const std::complex<double>> roots);
 
+// True when the disks a prove more than the disks b: fewer infinite radii,
+// or as many and a smaller sum of the finite ones.
+bool tighter(const InclusionDisks& a, const InclusionDisks& b);
+
 // The groups that the disks of these radii around these roots form: the
 // index of the group of each disk, groups numbered from 0 in the order of
 // their first disk. Two disks are taken to meet unless their distance

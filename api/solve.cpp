@@ -161,23 +161,6 @@ bool isPoor(const Attempt& attempt, std::span<const double> coefficients) {
   return !(largestResidual(coefficients, attempt.roots) <= kPoorResidual * n);
 }
 
-// Infinite radii count first, then the sum of the finite ones.
-bool tighter(const Attempt& a, const Attempt& b) {
-  const auto measure = [](const Attempt& attempt) {
-    int infinite = 0;
-    double sum = 0.0;
-    for (const double radius : attempt.disks.radii) {
-      if (std::isinf(radius)) {
-        ++infinite;
-      } else {
-        sum += radius;
-      }
-    }
-    return std::pair{infinite, sum};
-  };
-  return measure(a) < measure(b);
-}
-
 // The engine the automatic choice tries first at an order: the one that
 // answers sooner on average, the other's share of the time where the first
 // is poor included. Bairstow's method is the faster at low and even orders;
@@ -226,7 +209,7 @@ Attempt chosenAttempt(std::span<const double> coefficients,
   }
   answer = withDisks(std::move(answer), coefficients, options.polish);
   second = withDisks(std::move(second), coefficients, options.polish);
-  return tighter(second, answer) ? second : answer;
+  return tighter(second.disks, answer.disks) ? second : answer;
 }
 
 // Sizes of the groups that the disks form, with radius 0 around each root

@@ -7,8 +7,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <bit>
-#include <cstdint>
 #include <complex>
 #include <cstdio>
 #include <cstdlib>
@@ -19,6 +17,7 @@
 #include <vector>
 
 #include "polyroots/polyroots.h"
+#include "root_bits.h"
 
 namespace polyroots {
 namespace {
@@ -131,19 +130,8 @@ bool bairstowEngineGivesTheConsolesRoots(
     monicUnderflows |= c != 0.0 && c / coefficients[0] == 0.0;
   }
   if (monicUnderflows) return got.status == Status::solved;
-  if (got.status != Status::solved || got.engine != Engine::bairstow ||
-      got.roots.size() != expected.roots.size()) {
-    return false;
-  }
-  for (std::size_t j = 0; j < got.roots.size(); ++j) {
-    if (std::bit_cast<std::uint64_t>(got.roots[j].real()) !=
-            std::bit_cast<std::uint64_t>(expected.roots[j].real()) ||
-        std::bit_cast<std::uint64_t>(got.roots[j].imag()) !=
-            std::bit_cast<std::uint64_t>(expected.roots[j].imag())) {
-      return false;
-    }
-  }
-  return true;
+  return got.status == Status::solved && got.engine == Engine::bairstow &&
+         tests::sameRootBits(got.roots, expected.roots);
 }
 
 TEST(SolveOnCorpus, GivesWhatTheProgramPrints) {

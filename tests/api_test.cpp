@@ -2,10 +2,8 @@
 // and messages, the recovery callback, and solves from many threads at once.
 #include <gtest/gtest.h>
 
-#include <bit>
 #include <cmath>
 #include <complex>
-#include <cstdint>
 #include <cstdio>
 #include <limits>
 #include <string>
@@ -13,6 +11,7 @@
 #include <vector>
 
 #include "polyroots/polyroots.h"
+#include "root_bits.h"
 
 namespace polyroots {
 namespace {
@@ -188,21 +187,9 @@ TEST(Solve, EndsWhenTheCallbackGivesUp) {
   EXPECT_TRUE(solution.roots.empty());
 }
 
-// Equal bit for bit, negative zeros and NaN payloads included.
 bool sameBits(const Solution& a, const Solution& b) {
-  if (a.status != b.status || a.found != b.found || a.message != b.message ||
-      a.roots.size() != b.roots.size()) {
-    return false;
-  }
-  for (std::size_t j = 0; j < a.roots.size(); ++j) {
-    if (std::bit_cast<std::uint64_t>(a.roots[j].real()) !=
-            std::bit_cast<std::uint64_t>(b.roots[j].real()) ||
-        std::bit_cast<std::uint64_t>(a.roots[j].imag()) !=
-            std::bit_cast<std::uint64_t>(b.roots[j].imag())) {
-      return false;
-    }
-  }
-  return true;
+  return a.status == b.status && a.found == b.found &&
+         a.message == b.message && tests::sameRootBits(a.roots, b.roots);
 }
 
 // Polynomials of every order with small whole coefficients, zeros inside,
