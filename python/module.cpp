@@ -81,7 +81,31 @@ Polynomial fromDoubles(const double* first, std::size_t count) {
 // Reads one polynomial: any 1-D sequence or array of real numbers. Input of
 // another shape counts as of the wrong order, of another type as not a
 // number.
+// A list or tuple of Python floats and ints within 64 bits, read without
+// numpy; the doubles are those numpy would make of it. Empty when p is
+// anything else.
+std::optional<Polynomial> readNumberList(py::handle p) {
+  if (!PyList_CheckExact(p.ptr()) && !PyTuple_CheckExact(p.ptr())) return std::nullopt;
+  const auto items = py::reinterpret_borrow<py::sequence>(p);
+  std::vector<double> coefficients(items.size());
+  for (std::size_t i = 0; i < coefficients.size(); ++i) {
+    PyObject* item = PySequence_Fast_ITEMS(p.ptr())[i];
+    int overflow = 0;
+    if (PyFloat_CheckExact(item)) {
+      coefficients[i] = PyFloat_AS_DOUBLE(item);
+    } else if (PyLong_CheckExact(item)) {
+      const long long integer = PyLong_AsLongLongAndOverflow(item, &overflow);
+      if (overflow != 0) return std::nullopt;
+      coefficients[i] = static_cast<double>(integer);
+    } else {
+      return std::nullopt;
+    }
+  }
+  return fromDoubles(coefficients.data(), coefficients.size());
+}
+
 Polynomial readPolynomial(py::handle p) {
+  if (std::optional<Polynomial> numbers = readNumberList(p)) return *std::move(numbers);
   py::array array;
   try {
     array = py::isinstance<py::array>(p) ? py::reinterpret_borrow<py::array>(p)

@@ -20,6 +20,8 @@ BAD_POLYNOMIALS = [
     ([1, "x"], "not_a_number", "coefficients must be real numbers, not strings"),
     ([1, 2j], "not_a_number", "coefficients must be real, not complex"),
     ([None, 1], "not_a_number", "coefficients must be real numbers, not object"),
+    # numpy keeps an integer beyond 64 bits as an object.
+    ([2**70, 1], "not_a_number", "coefficients must be real numbers, not object"),
     ([[1, 2], [3, 4]], "wrong_order", "coefficients must be a 1-D sequence, not 2-D"),
     (3.0, "wrong_order", "coefficients must be a 1-D sequence, not 0-D"),
     ([1] * 22, "wrong_order", "Invalid order: n = 21"),
