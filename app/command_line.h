@@ -20,7 +20,7 @@ struct CommandLine {
   Format format = Format::text;
   unsigned jobs = 1;
   // The solve's settings: restarts, bounds and polish. In the dialogue the
-  // restarts are 0 unless given.
+  // restarts are 0 and the polish is off unless given.
   Options options;
 };
 
