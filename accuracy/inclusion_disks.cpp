@@ -14,6 +14,12 @@ namespace {
 
 constexpr double kInfinity = std::numeric_limits<double>::infinity();
 
+// Each distance between doubles lies within 2^-1100 to 2^1100, so a
+// quotient kept within 2^-8000 to 2^8000 never leaves the range of Extended.
+constexpr int kCarriedExponent = 8000;
+
+Extended larger(const Extended& a, const Extended& b) { return a < b ? b : a; }
+
 // Approximations within 2^e times their magnitude of each other are moved
 // apart by that much for each of these e, and the tightest of the outcomes
 // is kept. A double root suits about 2^-32, the square root of the relative
@@ -43,9 +49,14 @@ std::vector<Extended> correctionBounds(
   const int n = static_cast<int>(points.size());
   const Extended u = extendedRoundoff();
   std::vector<Extended> bounds(n);
+  // The quotient is carried as r * 2^exponent, r kept between these by
+  // exact scalings, so that no order or scale takes it out of range.
+  const Extended high = scaledByPowerOfTwo(Extended(1), kCarriedExponent);
+  const Extended low = scaledByPowerOfTwo(Extended(1), -kCarriedExponent);
   for (int i = 0; i < n; ++i) {
-    Extended r = magnitudeAbove(coefficients, points[i]) /
-                 magnitude(Extended(coefficients[0]));
+    const ScaledMagnitude value = scaledMagnitudeAbove(coefficients, points[i]);
+    Extended r = value.fraction / magnitude(Extended(coefficients[0]));
+    long long exponent = value.exponent;
     for (int j = 0; j < n && isFiniteExtended(r); ++j) {
       if (j == i) continue;
       const Extended below = distanceBelow(points[i], points[j]);
@@ -53,12 +64,19 @@ std::vector<Extended> correctionBounds(
         r = Extended(kInfinity);
         break;
       }
-      // Raising a quotient that nears underflow keeps it an upper bound.
       r = r / below;
-      if (r < extendedFloor()) r = extendedFloor();
+      if (high < r) {
+        r = r * low;
+        exponent += kCarriedExponent;
+      } else if (r < low) {
+        r = r * high;
+        exponent -= kCarriedExponent;
+      }
     }
-    // n roundings of at most u each, with room for this product's own.
-    bounds[i] = r * (1 + (2 * n + 8) * u);
+    // n roundings of at most u each, with room for this product's own;
+    // raising a bound that would underflow keeps it an upper bound.
+    bounds[i] = larger(scaledByPowerOfTwo(r * (1 + (2 * n + 8) * u), exponent),
+                       extendedFloor());
   }
   return bounds;
 }
@@ -129,8 +147,7 @@ std::vector<double> scaledRadii(std::span<const std::complex<double>> points,
   const std::size_t n = points.size();
   const Extended u = extendedRoundoff();
   const Extended others = static_cast<double>(n) - 1;
-  using std::ldexp;  // and the software type's, found by its argument
-  const Extended reachFloor = ldexp(Extended(1), -8000);
+  const Extended reachFloor = scaledByPowerOfTwo(Extended(1), -8000);
   std::vector<double> radii(n, kInfinity);
   std::vector<double> near(n);
   for (std::size_t k = 0; k < n; ++k) {
