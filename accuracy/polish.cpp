@@ -79,8 +79,8 @@ bool provenCloser(std::span<const std::complex<double>> found,
                   const InclusionDisks& before, std::size_t i,
                   std::complex<double> z, double r) {
   if (!std::isfinite(r)) return false;
-  if (!(distanceBelow(z, found[i]) >=
-        2 * Extended(r) * (1 + 2 * extendedRoundoff()))) {
+  if (distanceBelow(z, found[i]) <
+      2 * Extended(r) * (1 + 2 * extendedRoundoff())) {
     return false;
   }
   for (std::size_t j = 0; j < found.size(); ++j) {
