@@ -13,6 +13,8 @@ struct BatchSettings {
   Format format = Format::text;
   unsigned jobs = 1;  // threads that solve, at least 1
   Options options;
+  // The first field of each line is its key, which the line's records carry.
+  bool keyed = false;
 };
 
 // Solves every polynomial line read from the file descriptor and writes the

@@ -34,7 +34,8 @@ int runBatchMode(const CommandLine& commandLine, std::ostream& out) {
   }
   const BatchSettings settings{.format = commandLine.format,
                                .jobs = commandLine.jobs,
-                               .options = commandLine.options};
+                               .options = commandLine.options,
+                               .keyed = commandLine.keyed};
   const int status = runBatch(fd, settings, out);
   if (!fromStandardInput) ::close(fd);
   return status;

@@ -126,23 +126,47 @@ std::string rootLine(const Solution& solution, std::size_t j) {
   return line;
 }
 
-std::string textRoots(const Solution& solution) {
+namespace {
+
+// The root lines of a solution, each after the prefix and with its line end.
+std::string prefixedRootLines(const Solution& solution,
+                              const std::string& prefix) {
   std::string text;
   for (std::size_t j = 0; j < solution.roots.size(); ++j) {
     // A root whose parts are both zero, of either sign, is not listed.
     const std::complex<double> root = solution.roots[j];
     if (root.real() != 0.0 || root.imag() != 0.0) {
-      text += rootLine(solution, j);
-      text += '\n';
+      text += prefix + rootLine(solution, j) + '\n';
     }
   }
   return text;
 }
 
+}  // namespace
+
+std::string textRoots(const Solution& solution) {
+  return prefixedRootLines(solution, "");
+}
+
+std::string textRecord(const NumberedSolution& result) {
+  const Solution& solution = result.solution;
+  if (solution.status != Status::solved) {
+    const std::string where = result.key
+                                  ? "Key " + *result.key
+                                  : "Line " + std::to_string(result.line);
+    return "Error! " + where + ": " + solution.message + '\n';
+  }
+  return prefixedRootLines(solution, result.key ? *result.key + ' ' : "");
+}
+
 std::string jsonRecord(const NumberedSolution& result) {
   const Solution& solution = result.solution;
   nlohmann::ordered_json record;
-  record["line"] = result.line;
+  if (result.key) {
+    record["key"] = *result.key;
+  } else {
+    record["line"] = result.line;
+  }
   if (solution.status == Status::solved) {
     record["status"] = "solved";
     nlohmann::ordered_json roots = nlohmann::ordered_json::array();
@@ -163,17 +187,33 @@ std::string jsonRecord(const NumberedSolution& result) {
     record["status"] = "error";
     record["message"] = solution.message;
   }
-  return record.dump() + '\n';
+  // A key is any bytes of the input, which JSON text cannot always hold.
+  return record.dump(-1, ' ', false,
+                     nlohmann::ordered_json::error_handler_t::replace) +
+         '\n';
 }
 
-std::string csvHeader(bool bounds) {
-  return bounds ? "line,status,real,imag,radius,cluster,message\n"
-                : "line,status,real,imag,message\n";
+namespace {
+
+// The first CSV field of a record: the line number, or the key, quoted where
+// it holds a quote (a key holds no comma, blank or line end).
+std::string csvLabel(const NumberedSolution& result) {
+  if (!result.key) return std::to_string(result.line);
+  if (result.key->find('"') == std::string::npos) return *result.key;
+  return quotedCsvField(*result.key);
+}
+
+}  // namespace
+
+std::string csvHeader(bool bounds, bool keyed) {
+  return std::string(keyed ? "key" : "line") +
+         (bounds ? ",status,real,imag,radius,cluster,message\n"
+                 : ",status,real,imag,message\n");
 }
 
 std::string csvRows(const NumberedSolution& result, bool bounds) {
   const Solution& solution = result.solution;
-  const std::string line = std::to_string(result.line);
+  const std::string line = csvLabel(result);
   if (solution.status != Status::solved) {
     const std::string empty = bounds ? ",,,," : ",,";
     return line + ",error" + empty + "," + quotedCsvField(solution.message) +
