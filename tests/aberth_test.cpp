@@ -241,14 +241,14 @@ std::vector<Case> peerFamilies() {
                    true});
   for (double scale : {1e-150, 1e150}) {
     const std::vector<Complex> roots{scale, 3 * scale};
-    cases.push_back({"roots scaled by " + std::to_string(std::log10(scale)),
+    cases.push_back({"roots scaled by 1e" + std::to_string(std::lround(std::log10(scale))),
                      {1, -4 * scale, 3 * scale * scale}, roots});
   }
   for (double scale : {1e-100, 1e-50, 1e50, 1e100}) {
     // (x - s)(x^2 + 2 s x + 5 s^2): roots s and s (-1 +- 2i).
     const std::vector<Complex> roots{scale, {-scale, 2 * scale},
                                      {-scale, -2 * scale}};
-    cases.push_back({"roots scaled by " + std::to_string(std::log10(scale)),
+    cases.push_back({"roots scaled by 1e" + std::to_string(std::lround(std::log10(scale))),
                      {1, scale, 3 * scale * scale, -5 * scale * scale * scale},
                      roots});
   }
