@@ -190,6 +190,18 @@ std::string jsonRecord(const NumberedSolution& result) {
          '\n';
 }
 
+namespace {
+
+// The first CSV field of a record: the line number, or the key, quoted where
+// it holds a quote (a key holds no comma, blank or line end).
+std::string csvLabel(const NumberedSolution& result) {
+  if (!result.key) return std::to_string(result.line);
+  if (result.key->find('"') == std::string::npos) return *result.key;
+  return quotedCsvField(*result.key);
+}
+
+}  // namespace
+
 std::string csvHeader(bool bounds, bool keyed) {
   return std::string(keyed ? "key" : "line") +
          (bounds ? ",status,real,imag,radius,cluster,message\n"
@@ -198,11 +210,7 @@ std::string csvHeader(bool bounds, bool keyed) {
 
 std::string csvRows(const NumberedSolution& result, bool bounds) {
   const Solution& solution = result.solution;
-  // A key holds no comma, space or line end, but may hold a quote.
-  const std::string line = !result.key ? std::to_string(result.line)
-                           : result.key->find('"') == std::string::npos
-                               ? *result.key
-                               : quotedCsvField(*result.key);
+  const std::string line = csvLabel(result);
   if (solution.status != Status::solved) {
     const std::string empty = bounds ? ",,,," : ",,";
     return line + ",error" + empty + "," + quotedCsvField(solution.message) +
