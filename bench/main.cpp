@@ -24,7 +24,8 @@ struct Solver {
 const std::vector<Solver>& peers() {
   static const std::vector<Solver> built{
       {"bairstow", timeBairstowEngine},
-      {"aberth", timeAberthEngine},
+      {"aberth", timeAberth},
+      {"aberth-api", timeAberthEngine},
       {"auto", timeAutomatic},
       {"auto+radii", timeAutomaticWithRadii},
       {"auto+polish", timeAutomaticPolished},
@@ -101,7 +102,8 @@ void printSummary(const SummaryReporter& reporter,
   std::printf(
       "\nTime per polynomial in microseconds; each ratio is polyroots' "
       "time over the other's (polyroots: factorize and rootsFromFactors; "
-      "bairstow, aberth, auto: solve() with that engine, auto+radii with "
+      "aberth: the second engine alone, without radii; bairstow, "
+      "aberth-api, auto: solve() with that engine, auto+radii with "
       "Options::bounds, auto+polish with bounds and polish; software: the "
       "same root finder with its extended arithmetic in software).\n");
   std::printf("order  polys  left out  polyroots");

@@ -20,6 +20,9 @@ inline void countPerPolynomial(benchmark::State& state,
 // factorize plus rootsFromFactors, as the console runs them.
 void timePolyroots(benchmark::State& state, const OrderCorpus& corpus);
 
+// The Aberth-Ehrlich engine alone, without radii, on one thread.
+void timeAberth(benchmark::State& state, const OrderCorpus& corpus);
+
 // solve() as the library's users call it: with Bairstow's engine, the
 // Aberth-Ehrlich engine, and the automatic choice without radii, with radii
 // and with radii and polish.

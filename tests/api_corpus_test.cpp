@@ -78,6 +78,7 @@ Transcript expectedTranscript(const CorpusInput& input) {
   Options options;
   options.consoleRules = true;
   options.restarts = 0;  // the console asks at the first failed series
+  options.polish = false;
   options.askForNewStart = [&](QuadraticFactor& factor) {
     out +=
         "Error! Convergence failure in quadratic x^2 + r*x + s.\n"
@@ -120,9 +121,11 @@ bool bairstowEngineGivesTheConsolesRoots(
   Options console;
   console.consoleRules = true;
   console.restarts = 0;
+  console.polish = false;
   Options engine;
   engine.engine = Engine::bairstow;
   engine.restarts = 0;
+  engine.polish = false;
   const Solution expected = solve(coefficients, console);
   const Solution got = solve(coefficients, engine);
   bool monicUnderflows = false;
