@@ -57,9 +57,4 @@ std::vector<std::string_view> splitBatchLine(std::string_view line) {
   return words;
 }
 
-bool isSkippedBatchLine(std::string_view line) {
-  line = trimmed(line);
-  return line.empty() || line.front() == '#';
-}
-
 }  // namespace polyroots

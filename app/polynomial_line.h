@@ -23,7 +23,4 @@ Solution solveWords(const std::vector<std::string_view>& words,
 // at either end, is kept as an empty word, which is not a number.
 std::vector<std::string_view> splitBatchLine(std::string_view line);
 
-// A batch line that holds no polynomial: blank, or a comment starting with #.
-bool isSkippedBatchLine(std::string_view line);
-
 }  // namespace polyroots
