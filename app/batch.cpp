@@ -37,6 +37,17 @@ constexpr std::size_t kMaxBytesInFlight = std::size_t{1} << 20;
 // with the usual 8 MiB would not start.
 constexpr std::size_t kWorkerStackBytes = std::size_t{256} << 10;
 
+// The calling thread's stack grows as it is used, and under a limit on the
+// address space growing fails once memory has run out, which ends the
+// program with a signal; even throwing std::bad_alloc takes stack. Taking
+// enough of it at the start leaves nothing to grow later.
+constexpr std::size_t kCallerStackBytes = kWorkerStackBytes;
+
+[[gnu::noinline]] void growStack() {
+  volatile char stack[kCallerStackBytes];
+  for (std::size_t i = 0; i < sizeof stack; i += 1024) stack[i] = 0;
+}
+
 // Threads with small stacks, as many of those wanted as the system lets
 // start. Each runs work with its own index; the destructor joins them.
 class WorkerThreads {
@@ -211,6 +222,7 @@ void reportOutOfMemory(std::ostream& errors) {
 
 int runBatch(int inputFd, const BatchSettings& settings, std::ostream& out,
              std::ostream& errors) {
+  growStack();
   const unsigned wanted = threadsFor(settings.jobs);
   std::optional<Pipeline> storage;
   try {

@@ -9,6 +9,7 @@ namespace polyroots {
 
 // The longest batch line kept, line end excluded; a longer one is reported
 // and skipped. Memory stays within a few times this per line in flight.
+// README, the man page and --help give it as 1 MiB.
 inline constexpr std::size_t kMaxLineLength = std::size_t{1} << 20;
 
 class LineReader {

@@ -1,6 +1,8 @@
 #include "program.h"
 
 #include <fcntl.h>
+#include <malloc.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -61,6 +63,19 @@ int runBatchMode(const CommandLine& commandLine, std::ostream& out) {
   return status;
 }
 
+// Under a limit on the address space every malloc arena that a thread adds
+// reserves 64 MiB of it, and where that fails the allocator tries again at
+// nearly every allocation, which makes a batch many times slower. One arena
+// shared by all threads costs little beside that.
+void shareOneArenaUnderAddressLimit() {
+#ifdef M_ARENA_MAX
+  rlimit limit{};
+  if (::getrlimit(RLIMIT_AS, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY) {
+    ::mallopt(M_ARENA_MAX, 1);
+  }
+#endif
+}
+
 int runMode(int argc, const char* const* argv, std::ostream& out) {
   const ParsedCommandLine parsed = parseCommandLine(argc, argv, out);
   if (!parsed.commandLine) return parsed.status;
@@ -83,6 +98,7 @@ int runMode(int argc, const char* const* argv, std::ostream& out) {
 }  // namespace
 
 int runProgram(int argc, const char* const* argv) {
+  shareOneArenaUnderAddressLimit();
   FileDescriptorBuffer buffer(STDOUT_FILENO);
   std::ostream out(&buffer);
   try {
