@@ -11,8 +11,8 @@ int runArgumentMode(const std::vector<std::string>& coefficients, Format format,
                     std::ostream& errors) {
   const std::vector<std::string_view> words(coefficients.begin(),
                                             coefficients.end());
-  const NumberedSolution result{.line = 1,
-                                .solution = solveWords(words, options)};
+  const NumberedSolution result{
+      .line = 1, .solution = solveWords(words, options), .key = {}};
   const bool solved = result.solution.status == Status::solved;
   switch (format) {
     case Format::text:
@@ -22,7 +22,8 @@ int runArgumentMode(const std::vector<std::string>& coefficients, Format format,
       out << jsonRecord(result);
       break;
     case Format::csv:
-      out << csvHeader(options.bounds) << csvRows(result, options.bounds);
+      out << csvHeader(options.bounds, false)
+          << csvRows(result, options.bounds);
       break;
   }
   if (solved) return 0;

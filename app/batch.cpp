@@ -111,17 +111,27 @@ struct Chunk {
   }
 };
 
-Solution solveLine(std::string_view text, bool tooLong,
-                   const Options& options) {
-  if (!tooLong) return solveWords(splitBatchLine(text), options);
-  Solution rejected;  // Status::invalidInput
-  rejected.message = "Invalid input: line too long.";
-  return rejected;
+NumberedSolution solveLine(long long number, std::string_view text,
+                           bool tooLong, const BatchSettings& settings) {
+  NumberedSolution result{.line = number, .solution = {}, .key = {}};
+  std::vector<std::string_view> words = splitBatchLine(text);
+  if (settings.keyed) result.key = takeKey(words);
+  if (tooLong) {
+    result.solution.message = "Invalid input: line too long.";
+  } else {
+    result.solution = solveWords(words, settings.options);
+  }
+  return result;
+}
+
+// In text, an empty line stands between two polynomials, unless each line
+// carries its key.
+bool separatesRecords(const BatchSettings& settings) {
+  return settings.format == Format::text && !settings.keyed;
 }
 
 std::string record(const NumberedSolution& result, bool first,
                    const BatchSettings& settings) {
-  const bool solved = result.solution.status == Status::solved;
   switch (settings.format) {
     case Format::json:
       return jsonRecord(result);
@@ -130,12 +140,8 @@ std::string record(const NumberedSolution& result, bool first,
     case Format::text:
       break;
   }
-  // In text, an empty line stands between two polynomials.
-  std::string text = first ? "" : "\n";
-  text += solved ? textRoots(result.solution)
-                 : "Error! Line " + std::to_string(result.line) + ": " +
-                       result.solution.message + "\n";
-  return text;
+  return (first || !separatesRecords(settings) ? "" : "\n") +
+         textRecord(result);
 }
 
 void solveChunk(Chunk& chunk, const BatchSettings& settings, unsigned worker) {
@@ -144,8 +150,8 @@ void solveChunk(Chunk& chunk, const BatchSettings& settings, unsigned worker) {
     for (const Chunk::Line& line : chunk.lines) {
       const std::string_view text(chunk.text.data() + offset, line.length);
       offset += line.length;
-      const NumberedSolution result{
-          line.number, solveLine(text, line.tooLong, settings.options)};
+      const NumberedSolution result =
+          solveLine(line.number, text, line.tooLong, settings);
       if (settings.solved) settings.solved(worker, result);
       chunk.output += record(result, &line == &chunk.lines.front(), settings);
       chunk.failed =
@@ -245,7 +251,9 @@ int runBatch(int inputFd, const BatchSettings& settings, std::ostream& out,
   bool anyFailed = false;
   bool anyWritten = false;
   bool outOfMemory = false;
-  if (settings.format == Format::csv) out << csvHeader(settings.options.bounds);
+  if (settings.format == Format::csv) {
+    out << csvHeader(settings.options.bounds, settings.keyed);
+  }
 
   const auto dispatch = [&] {
     Chunk& chunk = pipeline.chunk(pipeline.dispatched);
@@ -281,7 +289,7 @@ int runBatch(int inputFd, const BatchSettings& settings, std::ostream& out,
       Chunk& chunk = pipeline.chunk(pipeline.written);
       lock.unlock();
       if (!chunk.output.empty()) {
-        if (settings.format == Format::text && anyWritten) out << '\n';
+        if (separatesRecords(settings) && anyWritten) out << '\n';
         out << chunk.output;
         anyWritten = true;
       }

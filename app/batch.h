@@ -18,6 +18,8 @@ struct BatchSettings {
   // lets start (none: the calling thread solves alone).
   unsigned jobs = 1;
   Options options;
+  // The first field of each line is its key, which the line's records carry.
+  bool keyed = false;
   // How messages about reading the input name it.
   std::string inputName = "standard input";
   // When set, called with each polynomial line's result on the thread that

@@ -6,7 +6,10 @@
 #include <charconv>
 #include <iostream>
 #include <map>
+#include <memory>
+#include <sstream>
 #include <thread>
+#include <utility>
 
 #include "input_parsing.h"
 #include "polyroots/polyroots.h"
@@ -38,6 +41,9 @@ Output formats (arguments and batch):
   json  one JSON object per polynomial: {"line":1,"status":"solved",
         "roots":[[3,0],[2,0],[1,0]]} or "status":"error" with "message"
   csv   a header row, then one row per root: line,status,real,imag,message
+With --key the first field of a batch line is its key, which each of its
+records carries in place of the line number (text starts each root line with
+it, "Error! Key K: ...", and has no empty lines between polynomials).
 
 With --bounds every root also gets a radius within which a root of the
 polynomial is proven to lie, and the size of its group: where k disks
@@ -51,6 +57,45 @@ Exit status:
   1  a bad answer or coefficient, a polynomial not solved, an unreadable
      input, memory running out, or a failed write to standard output
   2  a usage error)";
+
+constexpr std::size_t kHelpWidth = 80;
+constexpr std::size_t kOptionColumn = 30;  // where the options' text starts
+
+// The words of text in lines of at most width characters (a longer word
+// stands alone), joined by line ends.
+std::string wrapped(const std::string& text, std::size_t width) {
+  std::istringstream words(text);
+  std::string lines;
+  std::string line;
+  std::string word;
+  while (words >> word) {
+    if (!line.empty() && line.size() + 1 + word.size() > width) {
+      lines += line + '\n';
+      line.clear();
+    }
+    line += (line.empty() ? "" : " ") + word;
+  }
+  return lines + line;
+}
+
+// The help as usual for commands: the usage line first, then what the
+// program does, the options and the footer, every line within kHelpWidth.
+class HelpFormatter : public CLI::Formatter {
+ public:
+  HelpFormatter() { column_width(kOptionColumn); }
+
+  std::string make_help(const CLI::App* app, std::string name,
+                        CLI::AppFormatMode mode) const override {
+    return make_usage(app, std::move(name)) + '\n' +
+           wrapped(app->get_description(), kHelpWidth) + '\n' +
+           make_positionals(app) + make_groups(app, mode) + '\n' +
+           make_footer(app);
+  }
+
+  std::string make_option_desc(const CLI::Option* option) const override {
+    return wrapped(option->get_description(), kHelpWidth - kOptionColumn);
+  }
+};
 
 unsigned allCores() {
   const unsigned cores = std::thread::hardware_concurrency();
@@ -167,6 +212,7 @@ ParsedCommandLine parseCommandLine(int argc, const char* const* argv,
   CommandLine commandLine;
   commandLine.jobs = allCores();
   CLI::App app{kDescription, "polyroots"};
+  app.formatter(std::make_shared<HelpFormatter>());
   app.footer(kFooter);
   bool showVersion = false;
   app.add_flag("--version", showVersion, "Print the version and exit");
@@ -193,6 +239,10 @@ ParsedCommandLine parseCommandLine(int argc, const char* const* argv,
           ->transform(decimalInteger(1, 4096))
           ->type_name("N");
 
+  CLI::Option* key =
+      app.add_flag("--key", commandLine.keyed,
+                   "The first field of each batch line is a key, which the "
+                   "line's records carry in place of its line number");
   app.add_flag("--bounds", commandLine.options.bounds,
                "Give each root a proven error radius and the size of its "
                "group of overlapping disks");
@@ -223,8 +273,11 @@ ParsedCommandLine parseCommandLine(int argc, const char* const* argv,
           "--batch reads the coefficients from its input, not from the "
           "command line");
     }
-    if (batch->count() == 0 && jobs->count() > 0) {
-      throw CLI::ValidationError("--jobs applies to --batch only");
+    for (const CLI::Option* batchOnly : {jobs, key}) {
+      if (batch->count() == 0 && batchOnly->count() > 0) {
+        throw CLI::ValidationError(batchOnly->get_name() +
+                                   " applies to --batch only");
+      }
     }
     if (batch->count() == 0 && commandLine.coefficients.empty() &&
         format->count() > 0) {

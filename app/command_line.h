@@ -19,6 +19,7 @@ struct CommandLine {
   std::string batchFile;                  // empty or "-": standard input
   Format format = Format::text;
   unsigned jobs = 1;
+  bool keyed = false;  // --key: each batch line starts with its key
   // The solve's settings: restarts, bounds and polish. In the dialogue the
   // restarts are 0 unless given.
   Options options;

@@ -41,6 +41,7 @@ int runBatchMode(const CommandLine& commandLine, std::ostream& out) {
   settings.format = commandLine.format;
   settings.jobs = commandLine.jobs;
   settings.options = commandLine.options;
+  settings.keyed = commandLine.keyed;
   int fd = STDIN_FILENO;
   if (!fromStandardInput) {
     settings.inputName = commandLine.batchFile;

@@ -126,28 +126,60 @@ std::string rootLine(const Solution& solution, std::size_t j) {
   return line;
 }
 
-std::string textRoots(const Solution& solution) {
+namespace {
+
+// The root lines of a solution, each after the prefix and with its line end.
+std::string prefixedRootLines(const Solution& solution,
+                              const std::string& prefix) {
   std::string text;
   for (std::size_t j = 0; j < solution.roots.size(); ++j) {
     // A root whose parts are both zero, of either sign, is not listed.
     const std::complex<double> root = solution.roots[j];
     if (root.real() != 0.0 || root.imag() != 0.0) {
-      text += rootLine(solution, j);
-      text += '\n';
+      text += prefix + rootLine(solution, j) + '\n';
     }
   }
   return text;
 }
+
+}  // namespace
+
+std::string textRoots(const Solution& solution) {
+  return prefixedRootLines(solution, "");
+}
+
+std::string textRecord(const NumberedSolution& result) {
+  const Solution& solution = result.solution;
+  if (solution.status != Status::solved) {
+    const std::string where = result.key
+                                  ? "Key " + *result.key
+                                  : "Line " + std::to_string(result.line);
+    return "Error! " + where + ": " + solution.message + '\n';
+  }
+  return prefixedRootLines(solution, result.key ? *result.key + ' ' : "");
+}
+
+namespace {
+
+// A string as JSON text. A key is any bytes of the input, which JSON text
+// cannot always hold: bytes that are not UTF-8 become U+FFFD.
+std::string jsonString(const std::string& text) {
+  return nlohmann::ordered_json(text).dump(
+      -1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
+}
+
+}  // namespace
 
 // The record is put together here and only single numbers and strings go
 // through nlohmann::json: destroying a json array or object allocates, and
 // where memory has run out that would end the program at once.
 std::string jsonRecord(const NumberedSolution& result) {
   const Solution& solution = result.solution;
-  std::string record = "{\"line\":" + std::to_string(result.line);
+  std::string record = result.key ? "{\"key\":" + jsonString(*result.key)
+                                  : "{\"line\":" + std::to_string(result.line);
   if (solution.status != Status::solved) {
     return record + ",\"status\":\"error\",\"message\":" +
-           nlohmann::ordered_json(solution.message).dump() + "}\n";
+           jsonString(solution.message) + "}\n";
   }
   record += ",\"status\":\"solved\",\"roots\":[";
   for (std::size_t j = 0; j < solution.roots.size(); ++j) {
@@ -175,14 +207,27 @@ std::string jsonRecord(const NumberedSolution& result) {
   return record + "}\n";
 }
 
-std::string csvHeader(bool bounds) {
-  return bounds ? "line,status,real,imag,radius,cluster,message\n"
-                : "line,status,real,imag,message\n";
+namespace {
+
+// The first CSV field of a record: the line number, or the key, quoted where
+// it holds a quote (a key holds no comma, blank or line end).
+std::string csvLabel(const NumberedSolution& result) {
+  if (!result.key) return std::to_string(result.line);
+  if (result.key->find('"') == std::string::npos) return *result.key;
+  return quotedCsvField(*result.key);
+}
+
+}  // namespace
+
+std::string csvHeader(bool bounds, bool keyed) {
+  return std::string(keyed ? "key" : "line") +
+         (bounds ? ",status,real,imag,radius,cluster,message\n"
+                 : ",status,real,imag,message\n");
 }
 
 std::string csvRows(const NumberedSolution& result, bool bounds) {
   const Solution& solution = result.solution;
-  const std::string line = std::to_string(result.line);
+  const std::string line = csvLabel(result);
   if (solution.status != Status::solved) {
     const std::string empty = bounds ? ",,,," : ",,";
     return line + ",error" + empty + "," + quotedCsvField(solution.message) +

@@ -47,6 +47,18 @@ void PrintTo(const Case& c, std::ostream* out) { *out << c.name; }
   "1 2 x\n"                  \
   "1 0 1"
 
+// A keyed batch: keys of letters and of a quote, a bad line, a line with a
+// key only.
+#define KEYED_BATCH           \
+  "# key, coefficients\n"     \
+  "p1 1 -6 11 -6\n"           \
+  "\"q\" 0 1\n"               \
+  "\n"                        \
+  "p3, 1, x\n"                \
+  "p4\t1 0 1\n"               \
+  "lone\n"
+#define KEYED_ROOT(key, re, im) key " " re " " im "I\n"
+
 const Case kCases[] = {
     // Coefficients as arguments.
     {"ArgumentsPrintOnlyTheRoots", "1 -6 11 -6", "", ROOTS_123, "", 0},
@@ -152,6 +164,40 @@ const Case kCases[] = {
      "{\"line\":2,\"status\":\"error\",\"message\":\"Invalid input: not a "
      "number: \\\"1234567890123456789012345678901234567890...\\\".\"}\n",
      "", 1},
+    // Keys: each record carries its line's first field in place of the line
+    // number; text drops the empty lines, as each root line has its key.
+    {"BatchKeyedText", "--batch --key", KEYED_BATCH,
+     KEYED_ROOT("p1", "+3.000000000000000e+00", "+0.000000000000000e+00")
+     KEYED_ROOT("p1", "+2.000000000000000e+00", "+0.000000000000000e+00")
+     KEYED_ROOT("p1", "+1.000000000000000e+00", "+0.000000000000000e+00")
+     "Error! Key \"q\": Highest coefficient cannot be 0.\n"
+     "Error! Key p3: Invalid input: not a number: \"x\".\n"
+     KEYED_ROOT("p4", "-0.000000000000000e+00", "+1.000000000000000e+00")
+     KEYED_ROOT("p4", "-0.000000000000000e+00", "-1.000000000000000e+00")
+     "Error! Key lone: Invalid order: n = -1\n",
+     "", 1},
+    {"BatchKeyedJson", "--batch --key --format json", KEYED_BATCH,
+     "{\"key\":\"p1\",\"status\":\"solved\",\"roots\":[[3,0],[2,0],[1,0]]}\n"
+     "{\"key\":\"\\\"q\\\"\",\"status\":\"error\",\"message\":\"Highest "
+     "coefficient cannot be 0.\"}\n"
+     "{\"key\":\"p3\",\"status\":\"error\",\"message\":\"Invalid input: not "
+     "a number: \\\"x\\\".\"}\n"
+     "{\"key\":\"p4\",\"status\":\"solved\",\"roots\":[[-0.0,1],[-0.0,-1]]}\n"
+     "{\"key\":\"lone\",\"status\":\"error\",\"message\":\"Invalid order: "
+     "n = -1\"}\n",
+     "", 1},
+    {"BatchKeyedCsv", "--batch --key --format csv", "p1 1 -3 2\n\"q\" 0 1\n",
+     "key,status,real,imag,message\n"
+     "p1,solved,2,0,\n"
+     "p1,solved,1,0,\n"
+     "\"\"\"q\"\"\",error,,,\"Highest coefficient cannot be 0.\"\n",
+     "", 1},
+    // JSON text holds only UTF-8: other bytes of a key become U+FFFD.
+    {"BatchKeyNotUtf8", "--batch --key --format json", "k\xff 1 -2\n",
+     "{\"key\":\"k\xef\xbf\xbd\",\"status\":\"solved\",\"roots\":[[2,0]]}\n",
+     "", 0},
+    {"KeyWithoutBatch", "--key 1 2", "", "",
+     "polyroots: --key applies to --batch only (see polyroots --help)\n", 2},
     {"BatchOrderOutOfRange", "--batch",
      "1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 16 17 18 19 20 21 22\n",
      "Error! Line 1: Invalid order: n = 21\n", "", 1},
@@ -298,6 +344,11 @@ TEST(CommandLineHelp, ListsModesFormatsAndExitStatuses) {
     const ProgramRun run = runProgram("", flag);
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.errors, "");
+    EXPECT_TRUE(run.output.starts_with("Usage: polyroots [OPTIONS]")) << flag;
+    std::istringstream lines(run.output);
+    for (std::string line; std::getline(lines, line);) {
+      EXPECT_LE(line.size(), 80u) << flag << ": " << line;
+    }
     for (const char* text : {"--batch", "--format", "--jobs", "--version",
                              "Exit status:", "json", "csv"}) {
       EXPECT_NE(run.output.find(text), std::string::npos) << flag << text;
@@ -305,8 +356,9 @@ TEST(CommandLineHelp, ListsModesFormatsAndExitStatuses) {
   }
 }
 
-// Every option --help lists has its entry in the man page, and the man page
-// names no option that --help does not.
+// Every option --help lists has its entry in the man page's OPTIONS, and
+// those name no option that --help does not. (Other sections may show other
+// programs' options, as in the example with GNU parallel.)
 TEST(CommandLineHelp, ManPageNamesTheSameOptions) {
   const std::regex option("--([a-z]+)");
   const auto optionsIn = [&](const std::string& text) {
@@ -322,10 +374,14 @@ TEST(CommandLineHelp, ManPageNamesTheSameOptions) {
   // In roff a minus sign is written \-.
   const std::string manPage =
       std::regex_replace(page.str(), std::regex(R"(\\-)"), "-");
+  const std::size_t options = manPage.find("\n.SH OPTIONS\n");
+  ASSERT_NE(options, std::string::npos);
+  const std::string optionsSection =
+      manPage.substr(options, manPage.find("\n.SH ", options + 1) - options);
   const std::set<std::string> inHelp =
       optionsIn(runProgram("", "--help").output);
   EXPECT_FALSE(inHelp.empty());
-  EXPECT_EQ(optionsIn(manPage), inHelp);
+  EXPECT_EQ(optionsIn(optionsSection), inHelp);
 }
 
 }  // namespace
