@@ -10,14 +10,12 @@ namespace polyroots {
 
 namespace {
 
-bool isBlank(char c) { return c == ' ' || c == '\t'; }
+constexpr const char* kBlanks = " \t";
 
-// The first byte that is not blank, or '\0' when there is none.
-char firstNonBlank(std::string_view text) {
-  for (const char c : text) {
-    if (!isBlank(c)) return c;
-  }
-  return '\0';
+// Whether a line holds no polynomial: blank, or a comment.
+bool isSkipped(std::string_view line) {
+  const std::size_t first = line.find_first_not_of(kBlanks);
+  return first == std::string_view::npos || line[first] == '#';
 }
 
 }  // namespace
@@ -70,19 +68,21 @@ bool LineReader::takeSegment(std::string_view& segment) {
 }
 
 void LineReader::noteFirstByte(std::string_view segment) {
-  if (firstByte_ == '\0') firstByte_ = firstNonBlank(segment);
+  if (longLine_ != LongLine::blank) return;
+  const std::size_t first = segment.find_first_not_of(kBlanks);
+  if (first == std::string_view::npos) return;
+  longLine_ = segment[first] == '#' ? LongLine::comment : LongLine::polynomial;
 }
 
 LineReader::Result LineReader::finishLine(std::string_view line) {
   started_ = false;
   if (tooLong_) {
-    const char first = firstByte_;
+    const LongLine kind = longLine_;
     tooLong_ = false;
-    firstByte_ = '\0';
-    return first == '\0' || first == '#' ? Result::skipped : Result::tooLong;
+    longLine_ = LongLine::blank;
+    return kind == LongLine::polynomial ? Result::tooLong : Result::skipped;
   }
-  const char first = firstNonBlank(line);
-  return first == '\0' || first == '#' ? Result::skipped : Result::line;
+  return isSkipped(line) ? Result::skipped : Result::line;
 }
 
 LineReader::Result LineReader::next(std::string_view& text, bool wait) {

@@ -57,9 +57,10 @@ class LineReader {
   // The beginning of a line that runs past the buffer.
   std::string partial_;
   bool started_ = false;    // part of the current line has been taken
-  bool tooLong_ = false;    // the current line is past kMaxLineLength
-  char firstByte_ = '\0';   // of a line past the limit: its first byte that
-                            // is not blank, once seen
+  bool tooLong_ = false;  // the current line is past kMaxLineLength
+  // What a line past the limit is, by its first byte that is not blank.
+  enum class LongLine { blank, comment, polynomial };
+  LongLine longLine_ = LongLine::blank;
   char buffer_[1 << 16];
 };
 

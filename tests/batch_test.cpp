@@ -295,7 +295,7 @@ TEST(BatchInputErrors, ReadErrorNamesStandardInput) {
 // A line holds up to kMaxLineLength bytes before its line end; a longer one
 // is skipped when blank or a comment, decided on its first byte that is not
 // blank however far in, and reported otherwise.
-TEST(BatchLongLines, AreSkippedOrReportedByTheirFirstByte) {
+TEST(BatchLines, LongOnesAreSkippedOrReportedByTheirFirstByte) {
   const std::size_t limit = polyroots::kMaxLineLength;
   const auto padded = [](std::string text, std::size_t length) {
     text.resize(length, ' ');
@@ -316,6 +316,17 @@ TEST(BatchLongLines, AreSkippedOrReportedByTheirFirstByte) {
             "{\"line\":7,\"status\":\"solved\",\"roots\":[[-0.0,1],[-0.0,-1]]}"
             "\n");
   EXPECT_EQ(run.errors, "");
+  EXPECT_EQ(run.status, 1);
+}
+
+// Only spaces and tabs are blank: a line that begins with a NUL byte holds
+// a word, which is not a number.
+TEST(BatchLines, NulIsNoBlank) {
+  const ProgramRun run =
+      runProgram(std::string("\0 1\n", 4), "--batch --format json");
+  EXPECT_EQ(run.output,
+            "{\"line\":1,\"status\":\"error\",\"message\":\"Invalid input: "
+            "not a number: \\\"\\\\x00\\\".\"}\n");
   EXPECT_EQ(run.status, 1);
 }
 
