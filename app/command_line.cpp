@@ -49,7 +49,12 @@ With --bounds every root also gets a radius within which a root of the
 polynomial is proven to lie, and the size of its group: where k disks
 overlap, the group holds exactly k roots. Text adds both to each root line
 (inf where no radius is proven), JSON the arrays "radii" (null) and
-"clusters", CSV the columns radius and cluster after imag.
+"clusters", CSV the columns radius and cluster after imag. The printed text
+radius is rounded up and covers the distance to the printed centre.
+
+With coefficients and in a batch the roots are polished unless given
+--no-polish, which gives the dialogue's roots bit for bit; the dialogue
+polishes only when given --polish.
 
 Exit status:
   0  every polynomial solved (in the dialogue also a zero highest or
@@ -246,9 +251,16 @@ ParsedCommandLine parseCommandLine(int argc, const char* const* argv,
   app.add_flag("--bounds", commandLine.options.bounds,
                "Give each root a proven error radius and the size of its "
                "group of overlapping disks");
-  app.add_flag("--polish", commandLine.options.polish,
-               "Refine each isolated root by Newton steps where that "
-               "shrinks its proven radius");
+  bool polishGiven = false;
+  bool noPolishGiven = false;
+  CLI::Option* polish = app.add_flag(
+      "--polish", polishGiven,
+      "Refine each isolated root by Newton steps where that is proven to "
+      "bring it closer (the default with coefficients and in a batch; in "
+      "the dialogue only when given)");
+  app.add_flag("--no-polish", noPolishGiven,
+               "Give the roots as found: the dialogue's own, bit for bit")
+      ->excludes(polish);
   CLI::Option* restarts =
       app.add_option("--restarts", commandLine.options.restarts,
                      "Further series of attempts a factor gets from drawn "
@@ -295,9 +307,12 @@ ParsedCommandLine parseCommandLine(int argc, const char* const* argv,
     commandLine.mode = Mode::batch;
   } else if (!commandLine.coefficients.empty()) {
     commandLine.mode = Mode::arguments;
-  } else if (restarts->count() == 0) {
-    commandLine.options.restarts = 0;  // the dialogue asks the person at once
+  } else {
+    commandLine.options.polish = polishGiven;
+    // The dialogue asks the person at once.
+    if (restarts->count() == 0) commandLine.options.restarts = 0;
   }
+  if (noPolishGiven) commandLine.options.polish = false;
   return {commandLine, 0};
 }
 

@@ -2,6 +2,7 @@
 // compares its whole standard output and standard error and its status.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <ostream>
 #include <regex>
@@ -217,10 +218,14 @@ const Case kCases[] = {
 
     // Proven error radii, polish and restarts.
     {"BoundsText", "--bounds 1 -6 11 -6", "",
-     "+3.000000000000000e+00 +0.000000000000000e+00I 2.54e-16 1\n"
-     "+2.000000000000000e+00 +0.000000000000000e+00I 2.54e-16 1\n"
-     "+1.000000000000000e+00 +0.000000000000000e+00I 5.08e-17 1\n",
+     "+3.000000000000000e+00 +0.000000000000000e+00I 8.46e-17 1\n"
+     "+2.000000000000000e+00 +0.000000000000000e+00I 8.46e-17 1\n"
+     "+1.000000000000000e+00 +0.000000000000000e+00I 1.70e-17 1\n",
      "", 0},
+    // The stored root -0.14285714285714284921... lies 4.92e-17 from the
+    // printed centre, six times its radius of 8.09e-18.
+    {"BoundsTextCoversThePrintedCentre", "--bounds -7 -1", "",
+     "-1.428571428571428e-01 +0.000000000000000e+00I 5.73e-17 1\n", "", 0},
     {"BoundsJsonTripleRootIsOneGroup", "--bounds --format json 1 -3 3 -1", "",
      "{\"line\":1,\"status\":\"solved\",\"roots\":[[1,0],[1,0],[1,0]],"
      "\"radii\":[3.056600745311181e-05,3.056600745311181e-05,"
@@ -228,9 +233,16 @@ const Case kCases[] = {
      "", 0},
     {"BoundsPolishedCsv", "--bounds --polish --format csv 1 0 -2", "",
      "line,status,real,imag,radius,cluster,message\n"
-     "1,solved,1.4142135623730951,0,1.9610822799380355e-16,1,\n"
-     "1,solved,-1.4142135623730951,0,1.9610822799380355e-16,1,\n",
+     "1,solved,1.4142135623730951,0,9.805411399690178e-17,1,\n"
+     "1,solved,-1.4142135623730951,0,9.805411399690178e-17,1,\n",
      "", 0},
+    {"BoundsUnpolishedCsv", "--bounds --no-polish --format csv 1 0 -2", "",
+     "line,status,real,imag,radius,cluster,message\n"
+     "1,solved,1.4142135623730951,0,9.805411399690179e-17,1,\n"
+     "1,solved,-1.414213562373095,0,1.2676503322429798e-16,1,\n",
+     "", 0},
+    {"PolishAndNoPolish", "--polish --no-polish 1 2", "", "",
+     "polyroots: --polish excludes --no-polish (see polyroots --help)\n", 2},
     {"BoundsCsvError", "--bounds --format csv 1 0", "",
      "line,status,real,imag,radius,cluster,message\n"
      "1,error,,,,,\"Lowest coefficient (constant term) cannot be 0.\"\n",
@@ -251,9 +263,9 @@ const Case kCases[] = {
      "Polynomial order (1 <= n <= 20): Enter coefficients, high order to low "
      "order\nC[5] * x^5 : C[4] * x^4 : C[3] * x^3 : C[2] * x^2 : C[1] * x^1 "
      ": C[0] * x^0 : \nRoots (5 found):\n"
-     "-8.575557493957136e-01 +0.000000000000000e+00I 3.06e-16 1\n"
-     "-1.071222125302143e+00 +2.648625638590260e+00I 2.22e-15 1\n"
-     "-1.071222125302143e+00 -2.648625638590260e+00I 2.22e-15 1\n"
+     "-8.575557493957136e-01 +0.000000000000000e+00I 9.87e-17 1\n"
+     "-1.071222125302143e+00 +2.648625638590260e+00I 7.01e-16 1\n"
+     "-1.071222125302143e+00 -2.648625638590260e+00I 7.01e-16 1\n"
      "+1.000000000000000e+00 +0.000000000000000e+00I 3.33e-08 2\n"
      "+1.000000000000000e+00 +0.000000000000000e+00I 3.33e-08 2\n",
      "", 0},
@@ -354,6 +366,26 @@ TEST(CommandLineHelp, ListsModesFormatsAndExitStatuses) {
       EXPECT_NE(run.output.find(text), std::string::npos) << flag << text;
     }
   }
+}
+
+// Without --no-polish the argument mode polishes; with it, it prints the
+// dialogue's root lines exactly.
+TEST(CommandLinePolish, NoPolishGivesTheDialoguesRoots) {
+  const char* const polynomials[] = {"3 -7 2 9 -1 4 5", "2 -3 1 7 -5 4 -9 8",
+                                     "1 2 3 4 5 6 7 8 9 10 11", "1 -6 11 -6"};
+  int polished = 0;
+  for (const char* coefficients : polynomials) {
+    const std::string words = coefficients;
+    const std::string order =
+        std::to_string(std::count(words.begin(), words.end(), ' '));
+    const std::string dialogue = runProgram(order + " " + words, "").output;
+    const std::string unpolished =
+        runProgram("", "--no-polish " + words).output;
+    ASSERT_FALSE(unpolished.empty()) << words;
+    EXPECT_TRUE(dialogue.ends_with(" found):\n" + unpolished)) << words;
+    polished += runProgram("", words).output != unpolished;
+  }
+  EXPECT_EQ(polished, 3);
 }
 
 // Every option --help lists has its entry in the man page's OPTIONS, and
