@@ -44,8 +44,8 @@ long long rootBoundExponent(std::span<const double> coefficients) {
     const long long rise = std::ilogb(coefficients[i]) - lead;
     const long long steps = static_cast<long long>(i);
     // The ceiling of rise / steps, for either sign of rise.
-    const long long ceiling = rise >= 0 ? (rise + steps - 1) / steps
-                                        : -((-rise) / steps);
+    const long long ceiling =
+        rise >= 0 ? (rise + steps - 1) / steps : -((-rise) / steps);
     exponent = std::max(exponent, ceiling);
   }
   return exponent;
@@ -55,9 +55,8 @@ long long rootBoundExponent(std::span<const double> coefficients) {
 // of two over- or underflows every double anyway.
 double timesPowerOfTwo(double x, long long exponent) {
   constexpr long long kBeyondAnyDouble = 1 << 20;
-  return std::ldexp(
-      x, static_cast<int>(std::clamp(exponent, -kBeyondAnyDouble,
-                                     kBeyondAnyDouble)));
+  return std::ldexp(x, static_cast<int>(std::clamp(exponent, -kBeyondAnyDouble,
+                                                   kBeyondAnyDouble)));
 }
 
 // q(y) = 2^t p(2^s y) with t such that the highest coefficient of q lies in
@@ -86,8 +85,8 @@ std::optional<PowerOfTwoScaling> exactScaling(
 
 int zeroRootCount(std::span<const double> coefficients) {
   int count = 0;
-  for (auto it = coefficients.rbegin();
-       it != coefficients.rend() && *it == 0.0; ++it) {
+  for (auto it = coefficients.rbegin(); it != coefficients.rend() && *it == 0.0;
+       ++it) {
     ++count;
   }
   return count;
@@ -116,11 +115,9 @@ std::vector<std::complex<double>> scaledBack(
   scaled.reserve(roots.size());
   beyondRange.assign(roots.size(), false);
   for (std::size_t j = 0; j < roots.size(); ++j) {
-    const std::complex<double> root{
-        std::ldexp(roots[j].real(), rootExponent),
-        std::ldexp(roots[j].imag(), rootExponent)};
-    beyondRange[j] =
-        !std::isfinite(root.real()) || !std::isfinite(root.imag());
+    const std::complex<double> root{std::ldexp(roots[j].real(), rootExponent),
+                                    std::ldexp(roots[j].imag(), rootExponent)};
+    beyondRange[j] = !std::isfinite(root.real()) || !std::isfinite(root.imag());
     scaled.push_back(root);
   }
   return scaled;
@@ -138,8 +135,8 @@ double scaledBackRadius(double radius, std::complex<double> rootOfQ,
   };
   if (rounded(rootOfQ.real()) || rounded(rootOfQ.imag())) {
     // Each part is within half the least double of its exact value.
-    scaled = std::nextafter(
-        scaled + std::numeric_limits<double>::denorm_min(), kInfinity);
+    scaled = std::nextafter(scaled + std::numeric_limits<double>::denorm_min(),
+                            kInfinity);
   }
   return scaled;
 }

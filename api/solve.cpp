@@ -66,9 +66,9 @@ Rejection rejection(std::span<const double> coefficients,
     }
   }
   if (options.engine == Engine::bairstow && n > kMaxOrder) {
-    return {Reason::wrongOrder,
-            wrongOrder + " (Bairstow's engine solves orders 1 to " +
-                std::to_string(kMaxOrder) + ")"};
+    return {Reason::wrongOrder, wrongOrder +
+                                    " (Bairstow's engine solves orders 1 to " +
+                                    std::to_string(kMaxOrder) + ")"};
   }
   if (!options.consoleRules) return {};
   if (coefficients.back() == 0.0) {
@@ -114,15 +114,16 @@ Attempt bairstowAttempt(std::span<const double> coefficients,
   const RecoveryPrompt giveUp = [](QuadraticFactor&) { return false; };
   const RecoveryPrompt& askForNewStart =
       options.askForNewStart ? options.askForNewStart : giveUp;
-  if (!factorize(monic, n, factor, table, restarts,
-                 askForNewStart, std::max(options.restarts, 0))) {
+  if (!factorize(monic, n, factor, table, restarts, askForNewStart,
+                 std::max(options.restarts, 0))) {
     attempt.message = "Convergence failure in quadratic x^2 + r*x + s.";
     return attempt;
   }
   attempt.status = Status::solved;
   attempt.found = rootsFromFactors(table, n, realParts, imagParts);
   attempt.roots.reserve(n);
-  for (int j = 0; j < n; ++j) attempt.roots.emplace_back(realParts[j], imagParts[j]);
+  for (int j = 0; j < n; ++j)
+    attempt.roots.emplace_back(realParts[j], imagParts[j]);
   return attempt;
 }
 
@@ -219,7 +220,8 @@ std::vector<int> clusterSizes(std::span<const std::complex<double>> roots,
   const std::vector<int> groups = diskGroups(roots, radii);
   std::vector<int> sizes(groups.size());
   for (std::size_t i = 0; i < groups.size(); ++i) {
-    sizes[i] = static_cast<int>(std::count(groups.begin(), groups.end(), groups[i]));
+    sizes[i] =
+        static_cast<int>(std::count(groups.begin(), groups.end(), groups[i]));
   }
   return sizes;
 }

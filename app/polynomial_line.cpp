@@ -56,7 +56,8 @@ Solution solveWords(const std::vector<std::string_view>& words,
                     const Options& options) {
   // A polynomial of the wrong order is rejected by solve itself, before any
   // of its coefficients is looked at, as the dialogue reads the order first.
-  if (words.size() < 2) return solve(std::vector<double>(words.size()), options);
+  if (words.size() < 2)
+    return solve(std::vector<double>(words.size()), options);
   std::vector<double> coefficients;
   coefficients.reserve(words.size());
   for (const std::string_view word : words) {

@@ -263,8 +263,8 @@ const Case kCases[] = {
      "Error! Cannot read input: /: Is a directory.\n", 1},
     // Lines end at \n, \r\n or a lone \r.
     {"BatchEveryLineEnd", "--batch --format json", "1 -3 2\r1 0 1\r\n\r\n0 1\r",
-     "{\"line\":1,\"status\":\"solved\",\"roots\":[[2,0],[1,0]]}\n"
-     "{\"line\":2,\"status\":\"solved\",\"roots\":[[-0.0,1],[-0.0,-1]]}\n"
+     "{\"line\":1,\"status\":\"solved\",\"engine\":\"bairstow\",\"roots\":[[2,0],[1,0]]}\n"
+     "{\"line\":2,\"status\":\"solved\",\"engine\":\"bairstow\",\"roots\":[[-0.0,1],[-0.0,-1]]}\n"
      "{\"line\":4,\"status\":\"error\",\"message\":\"Highest coefficient "
      "cannot be 0.\"}\n",
      "", 1},
