@@ -34,6 +34,13 @@ double roundedUp(const Extended& x) {
   return d;
 }
 
+// Each part of a - b is rounded once, by at most u of itself.
+Extended distanceBelow(std::complex<double> a, std::complex<double> b) {
+  return modulusBelow(Extended(a.real()) - b.real(),
+                      Extended(a.imag()) - b.imag()) *
+         (1 - 2 * extendedRoundoff());
+}
+
 Extended distanceAbove(std::complex<double> a, std::complex<double> b) {
   return modulusAbove(Extended(a.real()) - b.real(),
                       Extended(a.imag()) - b.imag()) *
@@ -340,13 +347,6 @@ CandidateDisks disksFromPoints(std::span<const double> coefficients,
 }
 
 }  // namespace
-
-// Each part of a - b is rounded once, by at most u of itself.
-Extended distanceBelow(std::complex<double> a, std::complex<double> b) {
-  return modulusBelow(Extended(a.real()) - b.real(),
-                      Extended(a.imag()) - b.imag()) *
-         (1 - 2 * extendedRoundoff());
-}
 
 bool disksMeet(std::complex<double> a, double ra, std::complex<double> b,
                double rb) {
