@@ -21,7 +21,7 @@ struct CommandLine {
   unsigned jobs = 1;
   bool keyed = false;  // --key: each batch line starts with its key
   // The solve's settings: restarts, bounds and polish. In the dialogue the
-  // restarts are 0 unless given.
+  // restarts are 0 and the polish is off unless given.
   Options options;
 };
 

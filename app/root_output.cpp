@@ -6,7 +6,6 @@
 #include <cstdlib>
 #include <limits>
 #include <nlohmann/json.hpp>
-#include <string_view>
 
 namespace polyroots {
 
@@ -35,26 +34,24 @@ double readAbove(const char* text) {
 }
 
 // How far the printed text of a part lies from the part itself, from above.
-// Where x to 61 digits ends in 45 zeros, the 16 printed digits are those 61
-// and lie within half a unit of the 61st digit of x. Otherwise the decimal
-// d that the text holds reads as y, the double nearest to it, so |d - y| is
-// at most half the gap from |y| to the next double away from zero, the
-// wider of its two gaps; y agrees with x to 15 digits, so y - x is exact,
-// as y / 2 <= x <= 2y.
+// x to 61 digits, P then a tail T of 45, lies within half a unit of its last
+// digit of x; the 16 printed digits are P, or P plus a unit of its last
+// digit where x was rounded up. The distance in units of P's last digit is
+// then 0.T, or 1 - 0.T, which the first 17 digits t of T bound by (t + 1) /
+// 10^17 and (10^17 - t) / 10^17; a further 10^-17 covers the 61-digit
+// rounding.
 double printedPartError(double x, const std::string& text) {
   if (x == 0.0) return 0.0;
   char longer[80];  // sign, digit, point, 60 digits, e, exponent
   std::snprintf(longer, sizeof longer, "%+.60e", x);
-  const std::string_view digits(longer, 63);
-  if (digits.starts_with(text.substr(0, 18)) &&
-      digits.find_first_not_of('0', 18) == std::string_view::npos) {
-    const std::string unit = "1e" + std::to_string(std::atoi(longer + 64) - 60);
-    return readAbove(unit.c_str());
-  }
-  const double y = std::strtod(text.c_str(), nullptr);
-  if (!std::isfinite(y)) return kInfinity;
-  const double gap = std::nextafter(std::fabs(y), kInfinity) - std::fabs(y);
-  return sumAbove(std::fabs(y - x), gap / 2);
+  const long long t = std::atoll(std::string(longer + 18, 17).c_str());
+  constexpr long long kUnit = 100000000000000000;  // 10^17
+  const bool roundedDown = text.compare(0, 18, longer, 18) == 0;
+  const long long units = (roundedDown ? t + 1 : kUnit - t) + 1;
+  const int exponent = std::atoi(longer + 64) - 15 - 17;
+  const std::string bound =
+      std::to_string(units) + "e" + std::to_string(exponent);
+  return readAbove(bound.c_str());
 }
 
 // The radius to 3 significant digits, rounded up: the least such number
@@ -159,38 +156,52 @@ std::string textRecord(const NumberedSolution& result) {
   return prefixedRootLines(solution, result.key ? *result.key + ' ' : "");
 }
 
+namespace {
+
+// A string as JSON text. A key is any bytes of the input, which JSON text
+// cannot always hold: bytes that are not UTF-8 become U+FFFD.
+std::string jsonString(const std::string& text) {
+  return nlohmann::ordered_json(text).dump(
+      -1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
+}
+
+}  // namespace
+
+// The record is put together here and only single numbers and strings go
+// through nlohmann::json: destroying a json array or object allocates, and
+// where memory has run out that would end the program at once.
 std::string jsonRecord(const NumberedSolution& result) {
   const Solution& solution = result.solution;
-  nlohmann::ordered_json record;
-  if (result.key) {
-    record["key"] = *result.key;
-  } else {
-    record["line"] = result.line;
+  std::string record = result.key ? "{\"key\":" + jsonString(*result.key)
+                                  : "{\"line\":" + std::to_string(result.line);
+  if (solution.status != Status::solved) {
+    return record + ",\"status\":\"error\",\"message\":" +
+           jsonString(solution.message) + "}\n";
   }
-  if (solution.status == Status::solved) {
-    record["status"] = "solved";
-    nlohmann::ordered_json roots = nlohmann::ordered_json::array();
-    for (const std::complex<double>& root : solution.roots) {
-      roots.push_back({jsonNumber(root.real()), jsonNumber(root.imag())});
-    }
-    record["roots"] = std::move(roots);
-    if (!solution.radii.empty()) {
-      nlohmann::ordered_json radii = nlohmann::ordered_json::array();
-      for (const double radius : solution.radii) {
-        // JSON has no infinity: an unproven radius is null.
-        radii.push_back(std::isfinite(radius) ? jsonNumber(radius) : nullptr);
-      }
-      record["radii"] = std::move(radii);
-      record["clusters"] = solution.clusters;
-    }
-  } else {
-    record["status"] = "error";
-    record["message"] = solution.message;
+  record += ",\"status\":\"solved\",\"roots\":[";
+  for (std::size_t j = 0; j < solution.roots.size(); ++j) {
+    if (j > 0) record += ',';
+    record += '[' + jsonNumber(solution.roots[j].real()).dump() + ',' +
+              jsonNumber(solution.roots[j].imag()).dump() + ']';
   }
-  // A key is any bytes of the input, which JSON text cannot always hold.
-  return record.dump(-1, ' ', false,
-                     nlohmann::ordered_json::error_handler_t::replace) +
-         '\n';
+  record += ']';
+  if (!solution.radii.empty()) {
+    record += ",\"radii\":[";
+    for (std::size_t j = 0; j < solution.radii.size(); ++j) {
+      if (j > 0) record += ',';
+      // JSON has no infinity: an unproven radius is null.
+      record += std::isfinite(solution.radii[j])
+                    ? jsonNumber(solution.radii[j]).dump()
+                    : std::string("null");
+    }
+    record += "],\"clusters\":[";
+    for (std::size_t j = 0; j < solution.clusters.size(); ++j) {
+      if (j > 0) record += ',';
+      record += std::to_string(solution.clusters[j]);
+    }
+    record += ']';
+  }
+  return record + "}\n";
 }
 
 namespace {

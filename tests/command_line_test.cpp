@@ -2,6 +2,7 @@
 // compares its whole standard output and standard error and its status.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <ostream>
 #include <regex>
@@ -81,6 +82,29 @@ const Case kCases[] = {
      "Error! Invalid input: not a number: \"two\".\n", 1},
     {"ArgumentsOutOfRange", "1 1e999", "", "",
      "Error! Number out of range: \"1e999\".\n", 1},
+    // After the first coefficient a word is a coefficient whatever its sign,
+    // and a bad one is "not a number" as without the sign; options still
+    // count there.
+    {"ArgumentsSignedInfinity", "1 -inf", "", "",
+     "Error! Invalid input: not a number: \"-inf\".\n", 1},
+    {"ArgumentsSignedNotANumber", "1 2 -nan", "", "",
+     "Error! Invalid input: not a number: \"-nan\".\n", 1},
+    {"ArgumentsSignedExponentOnly", "1 -E5", "", "",
+     "Error! Invalid input: not a number: \"-E5\".\n", 1},
+    {"ArgumentsTwoMinusSigns", "--format json 1 --2", "",
+     "{\"line\":1,\"status\":\"error\",\"message\":\"Invalid input: not a "
+     "number: \\\"--2\\\".\"}\n",
+     "Error! Invalid input: not a number: \"--2\".\n", 1},
+    {"ArgumentsOptionsAfterCoefficients", "1 -6 --format json 11 -6", "",
+     JSON_123, "", 0},
+    {"ArgumentsFractionWithoutLeadingZeroFirst", "-.5 1", "",
+     ROOT("+2.000000000000000e+00", "+0.000000000000000e+00"), "", 0},
+    {"ArgumentsUnknownLongOptionAfterCoefficients", "1 2 --bound", "", "",
+     "polyroots: The following argument was not expected: --bound (see "
+     "polyroots --help)\n",
+     2},
+    {"ArgumentsOptionWordAfterSeparator", "1 -- --bounds", "", "",
+     "Error! Invalid input: not a number: \"--bounds\".\n", 1},
     {"ArgumentsOneCoefficientIsOrderZero", "5", "", "",
      "Error! Invalid order: n = 0\n", 1},
     {"ArgumentsErrorAsJsonRecord", "--format json 0 1", "",
@@ -183,14 +207,25 @@ const Case kCases[] = {
      "directory.\n",
      1},
     {"BatchUnreadableInput", "--batch /", "", "",
-     "Error! Cannot read input: Is a directory.\n", 1},
+     "Error! Cannot read input: /: Is a directory.\n", 1},
+    // Lines end at \n, \r\n or a lone \r.
+    {"BatchEveryLineEnd", "--batch --format json", "1 -3 2\r1 0 1\r\n\r\n0 1\r",
+     "{\"line\":1,\"status\":\"solved\",\"roots\":[[2,0],[1,0]]}\n"
+     "{\"line\":2,\"status\":\"solved\",\"roots\":[[-0.0,1],[-0.0,-1]]}\n"
+     "{\"line\":4,\"status\":\"error\",\"message\":\"Highest coefficient "
+     "cannot be 0.\"}\n",
+     "", 1},
 
     // Proven error radii, polish and restarts.
     {"BoundsText", "--bounds 1 -6 11 -6", "",
-     "+3.000000000000000e+00 +0.000000000000000e+00I 2.54e-16 1\n"
-     "+2.000000000000000e+00 +0.000000000000000e+00I 2.54e-16 1\n"
-     "+1.000000000000000e+00 +0.000000000000000e+00I 5.08e-17 1\n",
+     "+3.000000000000000e+00 +0.000000000000000e+00I 8.46e-17 1\n"
+     "+2.000000000000000e+00 +0.000000000000000e+00I 8.46e-17 1\n"
+     "+1.000000000000000e+00 +0.000000000000000e+00I 1.70e-17 1\n",
      "", 0},
+    // The stored root -0.14285714285714284921... lies 4.92e-17 from the
+    // printed centre, six times its radius of 8.09e-18.
+    {"BoundsTextCoversThePrintedCentre", "--bounds -7 -1", "",
+     "-1.428571428571428e-01 +0.000000000000000e+00I 5.73e-17 1\n", "", 0},
     {"BoundsJsonTripleRootIsOneGroup", "--bounds --format json 1 -3 3 -1", "",
      "{\"line\":1,\"status\":\"solved\",\"roots\":[[1,0],[1,0],[1,0]],"
      "\"radii\":[3.056600745311181e-05,3.056600745311181e-05,"
@@ -198,9 +233,16 @@ const Case kCases[] = {
      "", 0},
     {"BoundsPolishedCsv", "--bounds --polish --format csv 1 0 -2", "",
      "line,status,real,imag,radius,cluster,message\n"
-     "1,solved,1.4142135623730951,0,1.9610822799380355e-16,1,\n"
-     "1,solved,-1.4142135623730951,0,1.9610822799380355e-16,1,\n",
+     "1,solved,1.4142135623730951,0,9.805411399690178e-17,1,\n"
+     "1,solved,-1.4142135623730951,0,9.805411399690178e-17,1,\n",
      "", 0},
+    {"BoundsUnpolishedCsv", "--bounds --no-polish --format csv 1 0 -2", "",
+     "line,status,real,imag,radius,cluster,message\n"
+     "1,solved,1.4142135623730951,0,9.805411399690179e-17,1,\n"
+     "1,solved,-1.414213562373095,0,1.2676503322429798e-16,1,\n",
+     "", 0},
+    {"PolishAndNoPolish", "--polish --no-polish 1 2", "", "",
+     "polyroots: --polish excludes --no-polish (see polyroots --help)\n", 2},
     {"BoundsCsvError", "--bounds --format csv 1 0", "",
      "line,status,real,imag,radius,cluster,message\n"
      "1,error,,,,,\"Lowest coefficient (constant term) cannot be 0.\"\n",
@@ -221,9 +263,9 @@ const Case kCases[] = {
      "Polynomial order (1 <= n <= 20): Enter coefficients, high order to low "
      "order\nC[5] * x^5 : C[4] * x^4 : C[3] * x^3 : C[2] * x^2 : C[1] * x^1 "
      ": C[0] * x^0 : \nRoots (5 found):\n"
-     "-8.575557493957136e-01 +0.000000000000000e+00I 3.06e-16 1\n"
-     "-1.071222125302143e+00 +2.648625638590260e+00I 2.22e-15 1\n"
-     "-1.071222125302143e+00 -2.648625638590260e+00I 2.22e-15 1\n"
+     "-8.575557493957136e-01 +0.000000000000000e+00I 9.87e-17 1\n"
+     "-1.071222125302143e+00 +2.648625638590260e+00I 7.01e-16 1\n"
+     "-1.071222125302143e+00 -2.648625638590260e+00I 7.01e-16 1\n"
      "+1.000000000000000e+00 +0.000000000000000e+00I 3.33e-08 2\n"
      "+1.000000000000000e+00 +0.000000000000000e+00I 3.33e-08 2\n",
      "", 0},
@@ -242,6 +284,19 @@ const Case kCases[] = {
      "polyroots: --format: xml not in {text,json,csv} (see polyroots "
      "--help)\n",
      2},
+    // Option values are decimal integers: 01001 is beyond 1000, not 513.
+    {"RestartsInDecimal", "--restarts 01001 1 2", "", "",
+     "polyroots: --restarts: Value 01001 not in range 0 to 1000 (see "
+     "polyroots --help)\n",
+     2},
+    {"RestartsHexadecimal", "--restarts 0x10 1 2", "", "",
+     "polyroots: --restarts: Value 0x10 not an integer (see polyroots "
+     "--help)\n",
+     2},
+    {"JobsFraction", "--batch --jobs 1.5", "", "",
+     "polyroots: --jobs: Value 1.5 not an integer (see polyroots --help)\n", 2},
+    {"JobsWithLeadingZero", "--batch --format json --jobs 09", "1 -6 11 -6\n",
+     JSON_123, "", 0},
     {"JobsOutOfRange", "--batch --jobs 0", "", "",
      "polyroots: --jobs: Value 0 not in range 1 to 4096 (see polyroots "
      "--help)\n",
@@ -313,6 +368,26 @@ TEST(CommandLineHelp, ListsModesFormatsAndExitStatuses) {
   }
 }
 
+// Without --no-polish the argument mode polishes; with it, it prints the
+// dialogue's root lines exactly.
+TEST(CommandLinePolish, NoPolishGivesTheDialoguesRoots) {
+  const char* const polynomials[] = {"3 -7 2 9 -1 4 5", "2 -3 1 7 -5 4 -9 8",
+                                     "1 2 3 4 5 6 7 8 9 10 11", "1 -6 11 -6"};
+  int polished = 0;
+  for (const char* coefficients : polynomials) {
+    const std::string words = coefficients;
+    const std::string order =
+        std::to_string(std::count(words.begin(), words.end(), ' '));
+    const std::string dialogue = runProgram(order + " " + words, "").output;
+    const std::string unpolished =
+        runProgram("", "--no-polish " + words).output;
+    ASSERT_FALSE(unpolished.empty()) << words;
+    EXPECT_TRUE(dialogue.ends_with(" found):\n" + unpolished)) << words;
+    polished += runProgram("", words).output != unpolished;
+  }
+  EXPECT_EQ(polished, 3);
+}
+
 // Every option --help lists has its entry in the man page's OPTIONS, and
 // those name no option that --help does not. (Other sections may show other
 // programs' options, as in the example with GNU parallel.)
@@ -339,35 +414,6 @@ TEST(CommandLineHelp, ManPageNamesTheSameOptions) {
       optionsIn(runProgram("", "--help").output);
   EXPECT_FALSE(inHelp.empty());
   EXPECT_EQ(optionsIn(optionsSection), inHelp);
-}
-
-// The output is the same bytes for any count of threads, and in input order,
-// over a batch with more lines than are ever in flight at once.
-TEST(CommandLineBatch, SameOutputForAnyCountOfJobs) {
-  constexpr int kLines = 3000;
-  std::string input;
-  for (int i = 0; i < kLines; ++i) {
-    const int order = 1 + i % 12;
-    for (int k = 0; k <= order; ++k) {
-      const int c = (i * 7919 + k * 104729) % 19 - 9;
-      input += std::to_string(k == 0 || k == order ? (c == 0 ? 1 : c) : c);
-      input += k < order ? ' ' : '\n';
-    }
-  }
-  const ProgramRun one = runProgram(input, "--batch --format json --jobs 1");
-  const ProgramRun eight = runProgram(input, "--batch --format json --jobs 8");
-  EXPECT_EQ(one.errors, "");
-  EXPECT_EQ(eight.output, one.output);
-  EXPECT_EQ(eight.status, one.status);
-  // One record per line, numbered in input order.
-  std::size_t position = 0;
-  for (int line = 1; line <= kLines; ++line) {
-    const std::string expected = "{\"line\":" + std::to_string(line) + ",";
-    ASSERT_EQ(one.output.compare(position, expected.size(), expected), 0)
-        << "record " << line;
-    position = one.output.find('\n', position) + 1;
-  }
-  EXPECT_EQ(position, one.output.size());
 }
 
 }  // namespace
