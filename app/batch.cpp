@@ -51,6 +51,8 @@ OutputBlock formatLine(const InputLine& line, const BatchSettings& settings) {
     case Format::csv:
       block.text = csvRows(result, settings.options.bounds);
       break;
+    case Format::none:
+      break;
     case Format::text:
       block.text = block.failed ? "Error! Line " + std::to_string(line.number) +
                                       ": " + result.solution.message + "\n"

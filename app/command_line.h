@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "polyroots/picture.h"
 #include "polyroots/polyroots.h"
 #include "root_output.h"
 
@@ -13,12 +14,24 @@ namespace polyroots {
 
 enum class Mode { dialogue, arguments, batch };
 
+// The root density of a batch, drawn into a PNG file.
+struct DensitySettings {
+  std::string file;  // empty: none
+  // The part of the plane shown; none for the smallest window holding nearly
+  // all roots of the batch's first polynomials.
+  std::optional<Window> window;
+  int width = 1024;
+  std::optional<int> height;  // none: the height that gives square pixels
+};
+
 struct CommandLine {
   Mode mode = Mode::dialogue;
   std::vector<std::string> coefficients;  // the argument mode's
   std::string batchFile;                  // empty or "-": standard input
   Format format = Format::text;
   unsigned jobs = 1;
+  std::string plotFile;  // the argument mode's picture of the roots, or empty
+  DensitySettings density;
   // The solve's settings: restarts, bounds and polish. In the dialogue the
   // restarts are 0 unless given.
   Options options;

@@ -58,7 +58,8 @@ int runProgram(int argc, const char* const* argv) {
     }
     case Mode::arguments:
       status = runArgumentMode(commandLine.coefficients, commandLine.format,
-                               commandLine.options, out, std::cerr);
+                               commandLine.options, commandLine.plotFile, out,
+                               std::cerr);
       break;
     case Mode::batch:
       status = runBatchMode(commandLine, out);

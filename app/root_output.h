@@ -10,7 +10,9 @@
 
 namespace polyroots {
 
-enum class Format { text, json, csv };
+// The records a solution leaves as; none writes none, for a run that only
+// draws.
+enum class Format { text, json, csv, none };
 
 // One solved (or rejected) polynomial and the input line it came from.
 struct NumberedSolution {
