@@ -3,10 +3,11 @@
 #include <string>
 #include <utility>
 
+#include "arithmetic_environment.h"
 #include "inclusion_disks.h"
 #include "polish.h"
 #include "polyroots/polyroots.h"
-#include "polyroots/version.h"
+#include "root_finder.h"
 
 namespace polyroots {
 
@@ -14,35 +15,48 @@ namespace {
 
 // The starting values of the first factor; every later one starts from the
 // extraction loop's own.
-constexpr QuadraticFactor kFirstFactorStart{.s = 0.271828, .r = 0.314159};
+constexpr QuadraticFactor kFirstFactorStart{.r = 0.314159, .s = 0.271828};
 
-Solution failed(Status status, std::string message) {
+Solution failed(Status status, Reason reason, std::string message) {
   Solution solution;
   solution.status = status;
+  solution.reason = reason;
   solution.message = std::move(message);
   return solution;
 }
 
-// The reason the coefficients cannot be solved, checked in the order the
-// console reads and checks them; empty when they can.
-std::string invalidInputReason(std::span<const double> coefficients) {
+// Why the coefficients cannot be solved, checked in the order the console
+// reads and checks them; Reason::none when they can.
+struct Rejection {
+  Reason reason = Reason::none;
+  std::string message;
+};
+
+Rejection rejection(std::span<const double> coefficients) {
   const long long n = static_cast<long long>(coefficients.size()) - 1;
   if (n < 1 || n > kMaxOrder) {
-    return "Invalid order: n = " + std::to_string(n);
+    return {Reason::wrongOrder, "Invalid order: n = " + std::to_string(n)};
   }
   for (std::size_t i = 0; i < coefficients.size(); ++i) {
-    if (std::isnan(coefficients[i])) return "Invalid input: not a number.";
-    if (std::isinf(coefficients[i])) return "Number out of range.";
+    if (std::isnan(coefficients[i])) {
+      return {Reason::notANumber, "Invalid input: not a number."};
+    }
+    if (std::isinf(coefficients[i])) {
+      return {Reason::infinite, "Number out of range."};
+    }
     if (i == 0 && coefficients[0] == 0.0) {
-      return "Highest coefficient cannot be 0.";
+      return {Reason::zeroHighestCoefficient,
+              "Highest coefficient cannot be 0."};
     }
   }
   if (coefficients.back() == 0.0) {
-    return "Lowest coefficient (constant term) cannot be 0.";
+    return {Reason::zeroConstantTerm,
+            "Lowest coefficient (constant term) cannot be 0."};
   }
   if (!hasFiniteMonicForm(coefficients.data(), static_cast<int>(n))) {
-    return "Coefficients out of range: dividing by the highest coefficient "
-           "overflows.";
+    return {Reason::outOfRange,
+            "Coefficients out of range: dividing by the highest coefficient "
+            "overflows."};
   }
   return {};
 }
@@ -54,8 +68,11 @@ Solution solve(std::span<const double> coefficients) {
 }
 
 Solution solve(std::span<const double> coefficients, const Options& options) {
-  if (std::string reason = invalidInputReason(coefficients); !reason.empty()) {
-    return failed(Status::invalidInput, std::move(reason));
+  const ArithmeticEnvironment environment;
+  if (Rejection rejected = rejection(coefficients);
+      rejected.reason != Reason::none) {
+    return failed(Status::invalidInput, rejected.reason,
+                  std::move(rejected.message));
   }
   const int n = static_cast<int>(coefficients.size()) - 1;
   double monic[kArrayCapacity];
@@ -71,7 +88,7 @@ Solution solve(std::span<const double> coefficients, const Options& options) {
       options.askForNewStart ? options.askForNewStart : giveUp;
   if (!factorize(monic, n, factor, table, restarts, askForNewStart,
                  std::max(options.restarts, 0))) {
-    return failed(Status::noFactorFound,
+    return failed(Status::noFactorFound, Reason::none,
                   "Convergence failure in quadratic x^2 + r*x + s.");
   }
 

@@ -116,7 +116,7 @@ bool askForNewStart(std::istream& in, std::ostream& out,
   out << "Enter new trial value for 's' ( 0 to exit): ";
   const std::optional<double> s = readNumber(in, out);
   if (!s || *s == 0.0) return false;
-  factor = {.s = *s, .r = *r};
+  factor = {.r = *r, .s = *s};
   return true;
 }
 

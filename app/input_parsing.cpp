@@ -64,11 +64,15 @@ double decimalValue(const std::string& decimalNumber) {
 }
 
 NumberAnswer parseNumber(const std::string& answer) {
-  if (!isDecimalNumber(answer))
-    return {.error = "Invalid input: not a number."};
+  if (!isDecimalNumber(answer)) {
+    return {.reason = Reason::notANumber,
+            .error = "Invalid input: not a number."};
+  }
   const double value = decimalValue(answer);
-  if (!std::isfinite(value)) return {.error = "Number out of range."};
-  return {.value = value, .error = {}};
+  if (!std::isfinite(value)) {
+    return {.reason = Reason::infinite, .error = "Number out of range."};
+  }
+  return {.value = value, .reason = Reason::none, .error = {}};
 }
 
 }  // namespace polyroots

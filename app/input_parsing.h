@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "polyroots/polyroots.h"
+
 namespace polyroots {
 
 // An optional + or - followed by decimal digits only.
@@ -22,10 +24,12 @@ bool isDecimalNumber(const std::string& token);
 // infinity when its magnitude rounds beyond the largest finite double.
 double decimalValue(const std::string& decimalNumber);
 
-// A number as the dialogue takes it: its finite value, or the message that
-// rejects it ("Invalid input: not a number." or "Number out of range.").
+// A number as the dialogue takes it: its finite value, or the reason and
+// the message that reject it (Reason::notANumber, "Invalid input: not a
+// number."; Reason::infinite, "Number out of range.").
 struct NumberAnswer {
   double value = 0.0;
+  Reason reason = Reason::none;
   std::string error;  // empty when the value stands
 };
 NumberAnswer parseNumber(const std::string& answer);

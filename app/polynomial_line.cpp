@@ -1,9 +1,9 @@
 #include "polynomial_line.h"
 
+#include <cstdio>
 #include <utility>
 
 #include "input_parsing.h"
-#include "polyroots/root_finder.h"
 
 namespace polyroots {
 
@@ -17,22 +17,56 @@ std::string_view trimmed(std::string_view text) {
   return text;
 }
 
+// The word in double quotes, as a message shows it: a quote or backslash
+// escaped by a backslash, any byte outside printable ASCII as \xHH, and
+// only the first kShownLength characters of a longer word, "..." inside the
+// quotes marking the cut.
+constexpr std::size_t kShownLength = 40;
+
+std::string quoted(std::string_view word) {
+  std::string text = "\"";
+  for (std::size_t i = 0; i < word.size() && i < kShownLength; ++i) {
+    const unsigned char c = static_cast<unsigned char>(word[i]);
+    if (c == '"' || c == '\\') {
+      text += '\\';
+      text += static_cast<char>(c);
+    } else if (c < 0x20 || c > 0x7e) {
+      char escape[5];
+      std::snprintf(escape, sizeof escape, "\\x%02x", c);
+      text += escape;
+    } else {
+      text += static_cast<char>(c);
+    }
+  }
+  if (word.size() > kShownLength) text += "...";
+  return text + '"';
+}
+
+// The dialogue's message for a rejected answer with the word named:
+// "Invalid input: not a number." becomes
+// "Invalid input: not a number: \"abc\"."
+std::string namingWord(std::string message, std::string_view word) {
+  if (message.ends_with('.')) message.pop_back();
+  return message + ": " + quoted(word) + ".";
+}
+
 }  // namespace
 
 Solution solveWords(const std::vector<std::string_view>& words,
                     const Options& options) {
   // A polynomial of the wrong order is rejected by solve itself, before any
   // of its coefficients is looked at, as the dialogue reads the order first.
-  if (words.size() < 2 || words.size() > kArrayCapacity) {
+  if (words.size() < 2 || words.size() > kMaxOrder + 1) {
     return solve(std::vector<double>(words.size()), options);
   }
   std::vector<double> coefficients;
   coefficients.reserve(words.size());
   for (const std::string_view word : words) {
     NumberAnswer number = parseNumber(std::string(word));
-    if (!number.error.empty()) {
+    if (number.reason != Reason::none) {
       Solution rejected;  // Status::invalidInput
-      rejected.message = std::move(number.error);
+      rejected.reason = number.reason;
+      rejected.message = namingWord(std::move(number.error), word);
       return rejected;
     }
     coefficients.push_back(number.value);

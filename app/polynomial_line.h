@@ -14,7 +14,8 @@ namespace polyroots {
 // words, each read as the dialogue reads a coefficient. The count of words
 // gives the order. A count outside 1 to 20 orders, and then the first word
 // that is not a number or out of the double range, give Status::invalidInput
-// with the dialogue's message for it.
+// with the reason and the dialogue's message for it; a word's message names
+// the word, as in: Invalid input: not a number: "abc".
 Solution solveWords(const std::vector<std::string_view>& words,
                     const Options& options);
 

@@ -24,7 +24,9 @@ struct NumberedSolution {
 // part, a space, the imaginary part and I, each part as
 // +2.000000000000000e+00. When the solution has radii, a space, the radius
 // to 3 significant digits (inf where none is proven), a space and the size
-// of the root's group follow.
+// of the root's group follow. The printed radius is rounded up and covers
+// the distance from the printed centre to the stored root, so the printed
+// disk holds the stored root's disk.
 std::string rootLine(const Solution& solution, std::size_t j);
 
 // The root lines of a solution, each with its line end. A root whose parts

@@ -6,7 +6,7 @@
 #include <numbers>
 #include <random>
 
-#include "polyroots/root_finder.h"
+#include "root_finder.h"
 
 namespace polyroots::bench {
 
@@ -16,7 +16,7 @@ constexpr int kIntegerPolynomials = 100;
 constexpr int kNormalPolynomials = 100;
 constexpr std::uint64_t kSeedBase = 20240501;
 // The console starts the first factor here.
-constexpr QuadraticFactor kFirstFactorStart{.s = 0.271828, .r = 0.314159};
+constexpr QuadraticFactor kFirstFactorStart{.r = 0.314159, .s = 0.271828};
 
 // std::mt19937_64 produces the same sequence everywhere; the library's
 // distributions do not, so the mappings below are written out.

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "polyroots/root_finder.h"
+#include "root_finder.h"
 
 int solveWithSoftwareExtended(const double* coefficients, int n,
                               double* realParts, double* imagParts) {
@@ -11,7 +11,7 @@ int solveWithSoftwareExtended(const double* coefficients, int n,
   double monic[kArrayCapacity];
   double table[kArrayCapacity];
   std::copy(coefficients, coefficients + n + 1, monic);
-  QuadraticFactor factor{.s = 0.271828, .r = 0.314159};
+  QuadraticFactor factor{.r = 0.314159, .s = 0.271828};
   RestartGenerator restarts;
   if (!factorize(monic, n, factor, table, restarts, decline)) return -1;
   return rootsFromFactors(table, n, realParts, imagParts);

@@ -1,6 +1,6 @@
-# Installs the library with its public headers, the program, a CMake package
-# (find_package(polyroots CONFIG), target polyroots::polyroots) and a
-# pkg-config file.
+# Installs the library with its public headers, a CMake package
+# (find_package(polyroots CONFIG), target polyroots::polyroots), a pkg-config
+# file, and the program with its man page when it is built.
 include(CMakePackageConfigHelpers)
 
 set(POLYROOTS_CMAKE_DIR ${CMAKE_INSTALL_LIBDIR}/cmake/polyroots)
@@ -9,18 +9,21 @@ install(TARGETS polyroots_library EXPORT polyroots-targets
   ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR}
   LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}
   RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-install(TARGETS polyroots RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-# The installed program finds a shared library next to it, wherever the
-# prefix lies.
-if(BUILD_SHARED_LIBS)
-  file(RELATIVE_PATH POLYROOTS_BIN_TO_LIB
-    /prefix/${CMAKE_INSTALL_BINDIR} /prefix/${CMAKE_INSTALL_LIBDIR})
-  set_target_properties(polyroots PROPERTIES
-    INSTALL_RPATH "$ORIGIN/${POLYROOTS_BIN_TO_LIB}")
+if(POLYROOTS_BUILD_PROGRAM)
+  install(TARGETS polyroots RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+  install(FILES ${PROJECT_SOURCE_DIR}/man/polyroots.1
+    DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+  # The installed program finds a shared library next to it, wherever the
+  # prefix lies.
+  if(BUILD_SHARED_LIBS)
+    file(RELATIVE_PATH POLYROOTS_BIN_TO_LIB
+      /prefix/${CMAKE_INSTALL_BINDIR} /prefix/${CMAKE_INSTALL_LIBDIR})
+    set_target_properties(polyroots PROPERTIES
+      INSTALL_RPATH "$ORIGIN/${POLYROOTS_BIN_TO_LIB}")
+  endif()
 endif()
 install(FILES
   ${PROJECT_SOURCE_DIR}/include/polyroots/polyroots.h
-  ${PROJECT_SOURCE_DIR}/include/polyroots/root_finder.h
   ${POLYROOTS_GENERATED_INCLUDE}/polyroots/export.h
   ${POLYROOTS_GENERATED_INCLUDE}/polyroots/version.h
   DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/polyroots)
@@ -48,6 +51,3 @@ configure_file(${CMAKE_CURRENT_LIST_DIR}/polyroots.pc.in
   ${PROJECT_BINARY_DIR}/polyroots.pc @ONLY)
 install(FILES ${PROJECT_BINARY_DIR}/polyroots.pc
   DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig)
-
-install(FILES ${PROJECT_SOURCE_DIR}/man/polyroots.1
-  DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)

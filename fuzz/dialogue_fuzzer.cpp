@@ -14,7 +14,7 @@
 #include <string_view>
 
 #include "dialogue.h"
-#include "polyroots/root_finder.h"
+#include "polyroots/polyroots.h"
 
 namespace {
 

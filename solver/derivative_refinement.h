@@ -3,7 +3,7 @@
 // factor of its derivative, where the iteration converges better.
 #pragma once
 
-#include "polyroots/root_finder.h"
+#include "root_finder.h"
 
 namespace polyroots {
 

@@ -17,6 +17,14 @@
 #include <cfloat>
 #include <cmath>
 
+// The finiteness checks and the error bounds rely on infinities and
+// not-a-numbers behaving as IEEE 754 says; these options would fold the
+// checks away.
+#if defined(__FAST_MATH__) || \
+    (defined(__FINITE_MATH_ONLY__) && __FINITE_MATH_ONLY__)
+#error "The root finder cannot be built with -ffast-math or -ffinite-math-only."
+#endif
+
 #if defined(POLYROOTS_SOFTWARE_EXTENDED) || LDBL_MANT_DIG != 64
 
 #include <algorithm>

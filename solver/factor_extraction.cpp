@@ -13,7 +13,7 @@ namespace polyroots {
 namespace {
 
 // Every factor after the first starts here, never from the previous factor.
-constexpr QuadraticFactor kLaterFactorStart{.s = 0.314159, .r = 0.278127};
+constexpr QuadraticFactor kLaterFactorStart{.r = 0.278127, .s = 0.314159};
 // An iteration that ends with a larger step, or runs to the cap, has failed
 // and the factor is sought on the derivative instead.
 constexpr double kFallbackStepSize = 1e-7;
@@ -44,7 +44,7 @@ double runSeries(const double* working, int m, double* quotient,
     if (remainder < kAttemptSucceeds) break;
     const double s = nextRestartValue(restarts);
     const double r = nextRestartValue(restarts);
-    if (attempt < kAttemptsPerSeries) factor = {.s = s, .r = r};
+    if (attempt < kAttemptsPerSeries) factor = {.r = r, .s = s};
   }
   return remainder;
 }
@@ -71,7 +71,7 @@ bool extractFactors(const double* coefficients, int n, QuadraticFactor& factor,
         --restartsLeft;
         const double s = nextSeriesStart(restarts);
         const double r = nextSeriesStart(restarts);
-        factor = {.s = s, .r = r};
+        factor = {.r = r, .s = s};
       } else if (!askForNewStart(factor)) {
         return false;
       }

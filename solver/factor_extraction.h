@@ -1,7 +1,7 @@
 // Extraction of quadratic factors one after another, with deflation.
 #pragma once
 
-#include "polyroots/root_finder.h"
+#include "root_finder.h"
 
 namespace polyroots {
 

@@ -2,7 +2,7 @@
 
 #include "extended.h"
 #include "factor_extraction.h"
-#include "polyroots/root_finder.h"
+#include "root_finder.h"
 
 namespace polyroots {
 

@@ -1,7 +1,7 @@
 #include <cmath>
 
 #include "extended.h"
-#include "polyroots/root_finder.h"
+#include "root_finder.h"
 
 namespace polyroots {
 

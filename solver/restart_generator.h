@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "polyroots/root_finder.h"
+#include "root_finder.h"
 
 namespace polyroots {
 

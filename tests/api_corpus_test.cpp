@@ -86,7 +86,7 @@ Transcript expectedTranscript(const CorpusInput& input) {
     }
     out += "Enter new trial value for 's' ( 0 to exit): ";
     if (input.s == 0.0) return false;
-    factor = {.s = input.s, .r = input.r};
+    factor = {.r = input.r, .s = input.s};
     return true;
   };
   const Solution solution = solve(input.coefficients, options);

@@ -46,37 +46,49 @@ TEST(Solve, GivesTheRootsInTheConsolesOrder) {
   EXPECT_EQ(solution.roots, expected);
 }
 
-TEST(Solve, RejectsInvalidCoefficientsWithTheConsolesMessage) {
+TEST(Solve, RejectsInvalidCoefficientsWithAReasonAndTheConsolesMessage) {
   const double nan = std::numeric_limits<double>::quiet_NaN();
   const double infinity = std::numeric_limits<double>::infinity();
   const struct {
     const char* name;
     std::vector<double> coefficients;
+    Reason reason;
     const char* message;
   } cases[] = {
-      {"no coefficients", {}, "Invalid order: n = -1"},
-      {"a constant only", {5}, "Invalid order: n = 0"},
-      {"22 coefficients", std::vector<double>(22, 1.0),
+      {"no coefficients", {}, Reason::wrongOrder, "Invalid order: n = -1"},
+      {"a constant only", {5}, Reason::wrongOrder, "Invalid order: n = 0"},
+      {"22 coefficients", std::vector<double>(22, 1.0), Reason::wrongOrder,
        "Invalid order: n = 21"},
-      {"zero highest", {0, 1, 2}, "Highest coefficient cannot be 0."},
+      {"zero highest",
+       {0, 1, 2},
+       Reason::zeroHighestCoefficient,
+       "Highest coefficient cannot be 0."},
       {"negative zero highest",
        {-0.0, 1, 2},
+       Reason::zeroHighestCoefficient,
        "Highest coefficient cannot be 0."},
       {"zero constant",
        {1, 2, 0},
+       Reason::zeroConstantTerm,
        "Lowest coefficient (constant term) cannot be 0."},
-      {"NaN", {1, nan, 1}, "Invalid input: not a number."},
-      {"infinity", {1, 2, infinity}, "Number out of range."},
-      {"minus infinity", {-infinity, 2, 1}, "Number out of range."},
+      {"NaN", {1, nan, 1}, Reason::notANumber, "Invalid input: not a number."},
+      {"infinity", {1, 2, infinity}, Reason::infinite, "Number out of range."},
+      {"minus infinity",
+       {-infinity, 2, 1},
+       Reason::infinite,
+       "Number out of range."},
       // Checked in the order the console reads them: the earlier fault wins.
       {"infinity before a zero constant",
        {1, infinity, 0},
+       Reason::infinite,
        "Number out of range."},
       {"zero highest before NaN",
        {0, nan, 1},
+       Reason::zeroHighestCoefficient,
        "Highest coefficient cannot be 0."},
       {"monic form overflows",
        {1e-320, 5, 1},
+       Reason::outOfRange,
        "Coefficients out of range: dividing by the highest coefficient "
        "overflows."},
   };
@@ -84,10 +96,16 @@ TEST(Solve, RejectsInvalidCoefficientsWithTheConsolesMessage) {
     SCOPED_TRACE(c.name);
     const Solution solution = solve(c.coefficients);
     EXPECT_EQ(solution.status, Status::invalidInput);
+    EXPECT_EQ(solution.reason, c.reason);
     EXPECT_EQ(solution.message, c.message);
     EXPECT_TRUE(solution.roots.empty());
     EXPECT_EQ(solution.found, 0);
   }
+  // A solved polynomial, and one without a factor, have no reason.
+  EXPECT_EQ(solve(std::vector<double>{1, -3, 2}).reason, Reason::none);
+  Options withoutRestarts;
+  withoutRestarts.restarts = 0;
+  EXPECT_EQ(solve(kNeedsNewStart, withoutRestarts).reason, Reason::none);
 }
 
 TEST(Solve, GivesUpWithoutACallbackWhenNoFactorFits) {
@@ -109,7 +127,7 @@ TEST(Solve, TriesTheCallbacksStartingValuesUntilAFactorFits) {
   options.restarts = 0;
   options.askForNewStart = [&asked](QuadraticFactor& factor) {
     if (++asked > 2) return false;
-    factor = {.s = 0.5, .r = 1};
+    factor = {.r = 1, .s = 0.5};
     return true;
   };
   const Solution solution = solve(kNeedsNewStart, options);
@@ -124,6 +142,28 @@ TEST(Solve, TriesTheCallbacksStartingValuesUntilAFactorFits) {
       "+1.000000000000000e+00 +0.000000000000000e+00I",
   };
   EXPECT_EQ(rootLines(solution), expected);
+}
+
+// The natural initialiser names r first, as the console asks for it. Given
+// the factor of the complex pair, x^2 + 2.142...x + 8.162..., the solve finds
+// that factor first, so its roots come last; swapped, r = 8.16 and s = 2.14
+// lead nowhere.
+TEST(Solve, CallbackStartsFromTheRAndSInTheOrderGiven) {
+  int asked = 0;
+  Options options;
+  options.restarts = 0;
+  options.askForNewStart = [&asked](QuadraticFactor& factor) {
+    if (++asked > 1) return false;
+    factor = {2.142444250604286, 8.162734615134502};
+    return true;
+  };
+  const Solution solution = solve(kNeedsNewStart, options);
+  EXPECT_EQ(asked, 1);
+  ASSERT_EQ(solution.status, Status::solved);
+  ASSERT_EQ(solution.roots.size(), 5u);
+  const std::complex<double> pair(-1.071222125302143, 2.648625638590260);
+  EXPECT_LT(std::abs(solution.roots[3] - pair), 1e-12);
+  EXPECT_LT(std::abs(solution.roots[4] - std::conj(pair)), 1e-12);
 }
 
 TEST(Solve, EndsWhenTheCallbackGivesUp) {
@@ -183,11 +223,36 @@ std::vector<Solution> solveEveryWay(const std::vector<double>& coefficients) {
   Options retrying = withoutRestarts;
   retrying.askForNewStart = [&asked](QuadraticFactor& factor) {
     if (++asked > 2) return false;
-    factor = {.s = 0.5, .r = 1};
+    factor = {.r = 1, .s = 0.5};
     return true;
   };
   return {solve(coefficients, withoutRestarts), solve(coefficients, retrying),
           solve(coefficients)};
+}
+
+TEST(Version, MacrosGiveTheLibrarysVersion) {
+  const std::string fromMacros = std::to_string(POLYROOTS_VERSION_MAJOR) +
+                                 "." + std::to_string(POLYROOTS_VERSION_MINOR) +
+                                 "." + std::to_string(POLYROOTS_VERSION_PATCH);
+  EXPECT_EQ(fromMacros, version());
+  EXPECT_STREQ(POLYROOTS_VERSION_STRING, version());
+}
+
+TEST(Version, AtLeastComparesMajorThenMinorThenPatch) {
+  constexpr int major = POLYROOTS_VERSION_MAJOR;
+  constexpr int minor = POLYROOTS_VERSION_MINOR;
+  constexpr int patch = POLYROOTS_VERSION_PATCH;
+  EXPECT_TRUE(POLYROOTS_VERSION_AT_LEAST(major, minor, patch));
+  EXPECT_TRUE(POLYROOTS_VERSION_AT_LEAST(major, minor, 0));
+  EXPECT_TRUE(POLYROOTS_VERSION_AT_LEAST(major - 1, minor + 9, patch + 9));
+  EXPECT_TRUE(POLYROOTS_VERSION_AT_LEAST(major, minor - 1, patch + 9));
+  EXPECT_FALSE(POLYROOTS_VERSION_AT_LEAST(major, minor, patch + 1));
+  EXPECT_FALSE(POLYROOTS_VERSION_AT_LEAST(major, minor + 1, 0));
+  EXPECT_FALSE(POLYROOTS_VERSION_AT_LEAST(major + 1, 0, 0));
+  // It works in #if, where it is mostly used.
+#if !POLYROOTS_VERSION_AT_LEAST(1, 2, 0)
+  ADD_FAILURE() << "1.2.0 introduced the macros";
+#endif
 }
 
 TEST(Solve, ManyThreadsGetTheSequentialResults) {

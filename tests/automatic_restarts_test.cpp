@@ -55,7 +55,7 @@ TEST(AutomaticRestarts, ThePromptFollowsWhenTheyAreSpent) {
   int asked = 0;
   options.askForNewStart = [&](QuadraticFactor& next) {
     ++asked;
-    next = {.s = 2, .r = -3};  // (x - 1)(x - 2)
+    next = {.r = -3, .s = 2};  // (x - 1)(x - 2)
     return true;
   };
   ASSERT_EQ(solve(kWilkinson10, options).status, Status::solved);

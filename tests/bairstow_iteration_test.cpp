@@ -7,7 +7,7 @@
 namespace polyroots {
 namespace {
 
-constexpr QuadraticFactor kDialogueStart{.s = 0.271828, .r = 0.314159};
+constexpr QuadraticFactor kDialogueStart{.r = 0.314159, .s = 0.271828};
 
 struct Result {
   QuadraticFactor factor;
@@ -26,7 +26,7 @@ Result iterate(const double (&poly)[N], QuadraticFactor start) {
 
 TEST(BairstowIterate, ExactFactorStopsAfterOneStep) {
   const double cubic[] = {1, -6, 11, -6};
-  const Result result = iterate(cubic, {.s = 2, .r = -3});
+  const Result result = iterate(cubic, {.r = -3, .s = 2});
   EXPECT_EQ(result.counter, 2);
   EXPECT_EQ(result.stepSize, 0.0);
   EXPECT_EQ(result.factor.r, -3.0);
@@ -56,8 +56,8 @@ TEST(BairstowIterate, ZeroDeterminantIsReplacedByPlusOneEMinus8) {
   // (x - 1)(x^2 - 2x + 7) from r = s = 0: det = 0, nr = 20, ns = 60, so the
   // first step goes to r = 2e9, s = 6e9 and the rest is the run from there.
   const double cubic[] = {1, -3, 9, -7};
-  const Result fromZero = iterate(cubic, {.s = 0, .r = 0});
-  const Result fromFirstStep = iterate(cubic, {.s = 6e9, .r = 2e9});
+  const Result fromZero = iterate(cubic, {.r = 0, .s = 0});
+  const Result fromFirstStep = iterate(cubic, {.r = 2e9, .s = 6e9});
   EXPECT_EQ(fromZero.factor.r, -2.0);
   EXPECT_EQ(fromZero.factor.s, 7.0);
   EXPECT_EQ(fromZero.counter, fromFirstStep.counter + 1);
@@ -78,7 +78,7 @@ TEST(BairstowIterate, TripleRootNeverSettles) {
 TEST(BairstowIterate, StopsOnceTheFactorLeavesTheDoubleRange) {
   // Starting far out, the step overflows; the factor comes back as it is.
   const double cubic[] = {1, 0, 0, 1};
-  const Result result = iterate(cubic, {.s = 1e300, .r = -1e300});
+  const Result result = iterate(cubic, {.r = -1e300, .s = 1e300});
   EXPECT_FALSE(std::isfinite(result.factor.r) &&
                std::isfinite(result.factor.s));
   EXPECT_FALSE(std::isfinite(result.stepSize));

@@ -66,9 +66,9 @@ const Case kCases[] = {
     {"ArgumentsZeroConstantTermIsAnError", "1 2 0", "", "",
      "Error! Lowest coefficient (constant term) cannot be 0.\n", 1},
     {"ArgumentsNotANumber", "1 two", "", "",
-     "Error! Invalid input: not a number.\n", 1},
-    {"ArgumentsOutOfRange", "1 1e999", "", "", "Error! Number out of range.\n",
-     1},
+     "Error! Invalid input: not a number: \"two\".\n", 1},
+    {"ArgumentsOutOfRange", "1 1e999", "", "",
+     "Error! Number out of range: \"1e999\".\n", 1},
     {"ArgumentsOneCoefficientIsOrderZero", "5", "", "",
      "Error! Invalid order: n = 0\n", 1},
     {"ArgumentsErrorAsJsonRecord", "--format json 0 1", "",
@@ -85,7 +85,7 @@ const Case kCases[] = {
               "+0.000000000000000e+00") "\nError! Line 5: Highest coefficient "
                                         "cannot be 0.\n"
                                         "\nError! Line 7: Invalid input: not a "
-                                        "number.\n\n" ROOT(
+                                        "number: \"x\".\n\n" ROOT(
                                             "-0.000000000000000e+00",
                                             "+1.000000000000000e+00")
                                             ROOT("-0.000000000000000e+00",
@@ -97,7 +97,7 @@ const Case kCases[] = {
      "{\"line\":5,\"status\":\"error\",\"message\":\"Highest coefficient "
      "cannot be 0.\"}\n"
      "{\"line\":7,\"status\":\"error\",\"message\":\"Invalid input: not a "
-     "number.\"}\n"
+     "number: \\\"x\\\".\"}\n"
      "{\"line\":8,\"status\":\"solved\",\"roots\":[[-0.0,1],[-0.0,-1]]}\n",
      "", 1},
     {"BatchCsv", "--format csv --batch", MIXED_BATCH,
@@ -105,7 +105,7 @@ const Case kCases[] = {
      "2,solved,3,0,\n2,solved,2,0,\n2,solved,1,0,\n"
      "4,solved,2,0,\n4,solved,1,0,\n"
      "5,error,,,\"Highest coefficient cannot be 0.\"\n"
-     "7,error,,,\"Invalid input: not a number.\"\n"
+     "7,error,,,\"Invalid input: not a number: \"\"x\"\".\"\n"
      "8,solved,-0,1,\n8,solved,-0,-1,\n",
      "", 1},
     {"BatchAllGoodLinesEndWithStatusZero", "--batch --format json",
@@ -116,8 +116,18 @@ const Case kCases[] = {
     {"BatchEmptyInput", "--batch", "", "", "", 0},
     {"BatchEmptyFields", "--batch --format json", "1,,2\n1 2,\n",
      "{\"line\":1,\"status\":\"error\",\"message\":\"Invalid input: not a "
-     "number.\"}\n{\"line\":2,\"status\":\"error\",\"message\":\"Invalid "
-     "input: not a number.\"}\n",
+     "number: \\\"\\\".\"}\n{\"line\":2,\"status\":\"error\",\"message\":"
+     "\"Invalid input: not a number: \\\"\\\".\"}\n",
+     "", 1},
+    // A word is named with its quotes and backslashes escaped, bytes outside
+    // printable ASCII as \xHH (so JSON stays valid UTF-8), and cut after 40
+    // characters.
+    {"BatchNamesTheWordSafely", "--batch --format json",
+     "1 \xff\"\\\n1 123456789012345678901234567890123456789012345x\n",
+     "{\"line\":1,\"status\":\"error\",\"message\":\"Invalid input: not a "
+     "number: \\\"\\\\xff\\\\\\\"\\\\\\\\\\\".\"}\n"
+     "{\"line\":2,\"status\":\"error\",\"message\":\"Invalid input: not a "
+     "number: \\\"1234567890123456789012345678901234567890...\\\".\"}\n",
      "", 1},
     {"BatchOrderOutOfRange", "--batch",
      "1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 16 17 18 19 20 21 22\n",
@@ -133,7 +143,7 @@ const Case kCases[] = {
     {"BoundsText", "--bounds 1 -6 11 -6", "",
      "+3.000000000000000e+00 +0.000000000000000e+00I 2.54e-16 1\n"
      "+2.000000000000000e+00 +0.000000000000000e+00I 2.54e-16 1\n"
-     "+1.000000000000000e+00 +0.000000000000000e+00I 5.07e-17 1\n",
+     "+1.000000000000000e+00 +0.000000000000000e+00I 5.08e-17 1\n",
      "", 0},
     {"BoundsJsonTripleRootIsOneGroup", "--bounds --format json 1 -3 3 -1", "",
      "{\"line\":1,\"status\":\"solved\",\"roots\":[[1,0],[1,0],[1,0]],"
@@ -165,9 +175,9 @@ const Case kCases[] = {
      "Polynomial order (1 <= n <= 20): Enter coefficients, high order to low "
      "order\nC[5] * x^5 : C[4] * x^4 : C[3] * x^3 : C[2] * x^2 : C[1] * x^1 "
      ": C[0] * x^0 : \nRoots (5 found):\n"
-     "-8.575557493957136e-01 +0.000000000000000e+00I 2.50e-16 1\n"
-     "-1.071222125302143e+00 +2.648625638590260e+00I 1.21e-15 1\n"
-     "-1.071222125302143e+00 -2.648625638590260e+00I 1.21e-15 1\n"
+     "-8.575557493957136e-01 +0.000000000000000e+00I 3.06e-16 1\n"
+     "-1.071222125302143e+00 +2.648625638590260e+00I 2.22e-15 1\n"
+     "-1.071222125302143e+00 -2.648625638590260e+00I 2.22e-15 1\n"
      "+1.000000000000000e+00 +0.000000000000000e+00I 3.33e-08 2\n"
      "+1.000000000000000e+00 +0.000000000000000e+00I 3.33e-08 2\n",
      "", 0},

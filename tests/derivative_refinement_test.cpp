@@ -10,7 +10,7 @@
 namespace polyroots {
 namespace {
 
-constexpr QuadraticFactor kDialogueStart{.s = 0.271828, .r = 0.314159};
+constexpr QuadraticFactor kDialogueStart{.r = 0.314159, .s = 0.271828};
 constexpr double kUntouchedStep = -1.0;
 constexpr int kUntouchedCounter = -1;
 
@@ -62,7 +62,7 @@ TEST(RefineFromDerivative, BelowOrderTwoLeavesEverythingAsItWas) {
 
 TEST(RefineFromDerivative, QuickConvergenceIsAcceptedWithoutDescending) {
   const Result result =
-      refine({1, -6, 11, -6}, {.s = 2.0000001, .r = -3.0000001});
+      refine({1, -6, 11, -6}, {.r = -3.0000001, .s = 2.0000001});
   EXPECT_EQ(result.factor.r, -3.0);
   EXPECT_EQ(result.factor.s, 2.0);
   EXPECT_LE(result.counter, 5);

@@ -11,7 +11,7 @@
 namespace polyroots {
 namespace {
 
-constexpr QuadraticFactor kDialogueStart{.s = 0.271828, .r = 0.314159};
+constexpr QuadraticFactor kDialogueStart{.r = 0.314159, .s = 0.271828};
 constexpr double kUnwritten = std::numeric_limits<double>::quiet_NaN();
 
 // x^5 + x^4 + 5x^3 - 10x^2 - 4x + 7 = (x - 1)^2 (x^3 + 3x^2 + 10x + 7): the
@@ -97,7 +97,7 @@ TEST(ExtractFactors, NewStartingValuesFromThePromptAreUsedAsGiven) {
   const bool solved = extractFactors(kNeedsRecovery, 5, factor, table.data(),
                                      restarts, [&](QuadraticFactor& next) {
                                        ++asked;
-                                       next = {.s = 1, .r = -2};
+                                       next = {.r = -2, .s = 1};
                                        return true;
                                      });
   ASSERT_TRUE(solved);

@@ -2,12 +2,12 @@
 
 #include <vector>
 
-#include "polyroots/root_finder.h"
+#include "root_finder.h"
 
 namespace polyroots {
 namespace {
 
-constexpr QuadraticFactor kSentinel{.s = 0.125, .r = -7.5};
+constexpr QuadraticFactor kSentinel{.r = -7.5, .s = 0.125};
 
 bool neverAsked(QuadraticFactor&) {
   ADD_FAILURE() << "the recovery prompt was not expected";
@@ -52,7 +52,7 @@ TEST(Factorize, MakesMonicAndSolvesOrdersOneAndTwoDirectly) {
 TEST(Factorize, DeclinedPromptEndsTheRun) {
   std::vector<double> coefficients = {2, 2, 10, -20, -8, 14};
   std::vector<double> table(kArrayCapacity);
-  QuadraticFactor factor{.s = 0.271828, .r = 0.314159};
+  QuadraticFactor factor{.r = 0.314159, .s = 0.271828};
   RestartGenerator restarts;
   EXPECT_FALSE(factorize(coefficients.data(), 5, factor, table.data(), restarts,
                          [](QuadraticFactor&) { return false; }));

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <vector>
 
-#include "polyroots/root_finder.h"
+#include "root_finder.h"
 
 namespace polyroots {
 namespace {

@@ -17,9 +17,9 @@ TEST(DeflateByQuadratic, QuotientAndRemainderOfTheCubic) {
     std::vector<double> b;
     double remainder;
   } cases[] = {
-      {"exact factor x^2 - 3x + 2", {.s = 2, .r = -3}, {1, -3, 0, 0}, 0},
-      {"zero factor x^2", {.s = 0, .r = 0}, {1, -6, 11, -6}, 17},
-      {"x^2 + 1", {.s = 1, .r = 0}, {1, -6, 10, 0}, 10},
+      {"exact factor x^2 - 3x + 2", {.r = -3, .s = 2}, {1, -3, 0, 0}, 0},
+      {"zero factor x^2", {.r = 0, .s = 0}, {1, -6, 11, -6}, 17},
+      {"x^2 + 1", {.r = 0, .s = 1}, {1, -6, 10, 0}, 10},
   };
   for (const auto& c : cases) {
     double b[4] = {1.0};
@@ -33,7 +33,7 @@ TEST(DeflateByQuadratic, QuotientAndRemainderOfTheCubic) {
 TEST(DeflateByQuadratic, NeverWritesTheLeadingElement) {
   double b[4] = {42.0, 0, 0, 0};
   double remainder = 0.0;
-  deflateByQuadratic(kCubic, 3, b, {.s = 2, .r = -3}, remainder);
+  deflateByQuadratic(kCubic, 3, b, {.r = -3, .s = 2}, remainder);
   EXPECT_EQ(b[0], 42.0);
 }
 
@@ -42,7 +42,7 @@ TEST(DeflateByQuadratic, EachElementIsRoundedOnce) {
   const double poly[] = {1, -2.4000000000000004, -4.0 / 7.0};
   double b[3] = {1.0};
   double remainder = 0.0;
-  deflateByQuadratic(poly, 2, b, {.s = 1, .r = 0.7}, remainder);
+  deflateByQuadratic(poly, 2, b, {.r = 0.7, .s = 1}, remainder);
   EXPECT_EQ(b[2], 0.59857142857142887);
 }
 

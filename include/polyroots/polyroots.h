@@ -16,14 +16,31 @@
 #pragma once
 
 #include <complex>
+#include <functional>
 #include <span>
 #include <string>
 #include <vector>
 
 #include "polyroots/export.h"
-#include "polyroots/root_finder.h"
+#include "polyroots/version.h"
 
 namespace polyroots {
+
+// The highest order solved.
+inline constexpr int kMaxOrder = 20;
+
+// The quadratic factor x^2 + r*x + s, r first as the console asks for it:
+// QuadraticFactor{2, -3} is x^2 + 2x - 3.
+struct QuadraticFactor {
+  double r;
+  double s;
+};
+
+// Asked when a quadratic factor still does not fit after its attempts, with
+// the last factor tried. It writes new starting values for r and s into the
+// factor and returns true to try again from them, or returns false to give
+// up.
+using RecoveryPrompt = std::function<bool(QuadraticFactor& factor)>;
 
 // How a call to solve ended.
 enum class Status {
@@ -32,20 +49,29 @@ enum class Status {
   invalidInput,   // the coefficients were rejected; no roots
 };
 
+// Why coefficients were rejected, for a program to act on; the message says
+// the same for a person.
+enum class Reason {
+  none,                    // not rejected
+  wrongOrder,              // fewer than 2 or more than kMaxOrder + 1
+  zeroHighestCoefficient,  // the coefficient of x^n is 0
+  zeroConstantTerm,        // the constant term is 0
+  notANumber,              // a NaN, or a word that is not a number
+  infinite,                // an infinity, or a word beyond the double range
+  outOfRange,              // dividing by the highest coefficient overflows
+};
+
 // The further series of attempts a factor gets by default when its first
-// series fails: with it, about one random polynomial in 1,700 with integer
-// coefficients from -10 to 10 of order 3 to 20 ends without roots, against
-// one in 18 with none.
+// series fails (the README gives the share of polynomials left unsolved with
+// it, and how to measure it).
 inline constexpr int kDefaultRestarts = 3;
 
 // Settings of a solve. The defaults give the console's roots wherever the
 // console finds them without asking for new starting values.
 struct Options {
   // Asked when a quadratic factor still does not fit after its five
-  // attempts and its further series (restarts), with the last factor tried.
-  // It writes new starting values into the factor and returns true to try
-  // again, or returns false to give up. When empty, the solve gives up with
-  // Status::noFactorFound.
+  // attempts and its further series (restarts). When empty, the solve gives
+  // up with Status::noFactorFound.
   RecoveryPrompt askForNewStart;
   // How many further series of five attempts a factor gets, each from a
   // starting pair drawn from the run's restart generator, once its first
@@ -77,6 +103,9 @@ struct Solution {
   // a double root at zero, counts none, and the console does not list a
   // root whose parts are both zero.
   int found = 0;
+  // Status::invalidInput: why, as a value to switch on; Reason::none
+  // otherwise.
+  Reason reason = Reason::none;
   // Not solved: one line, without a line end, saying why; the console's
   // "Error! " line with the same message.
   std::string message;
@@ -99,12 +128,14 @@ struct Solution {
 // its order is coefficients.size() - 1, from 1 to kMaxOrder. The highest and
 // the constant coefficient must not be zero, every coefficient must be
 // finite, and dividing by the highest one must not overflow; otherwise the
-// status is Status::invalidInput with the reason in the message.
-POLYROOTS_EXPORT Solution solve(std::span<const double> coefficients);
-POLYROOTS_EXPORT Solution solve(std::span<const double> coefficients,
-                                const Options& options);
+// status is Status::invalidInput with the reason and its message.
+[[nodiscard]] POLYROOTS_EXPORT Solution
+solve(std::span<const double> coefficients);
+[[nodiscard]] POLYROOTS_EXPORT Solution
+solve(std::span<const double> coefficients, const Options& options);
 
-// The library's version, such as "1.1.0".
-POLYROOTS_EXPORT const char* version();
+// The version of the library linked, such as "1.2.0"; kVersion and the
+// POLYROOTS_VERSION_ macros give the headers' version.
+[[nodiscard]] POLYROOTS_EXPORT const char* version();
 
 }  // namespace polyroots

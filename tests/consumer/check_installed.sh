@@ -26,14 +26,22 @@ cmake -S "$here" -B "$work/cmake" -G Ninja -DCMAKE_BUILD_TYPE=Release \
 cmake --build "$work/cmake" > /dev/null
 "$work/cmake/consumer"
 
-echo "pkg-config polyroots from $prefix:"
+# The language standard is the user's: a program compiled as C++23 stays
+# C++23 after the package's flags.
+echo "pkg-config polyroots from $prefix, with -std=c++23:"
 PKG_CONFIG_PATH=$(dirname "$(find "$prefix" -name polyroots.pc)")
 export PKG_CONFIG_PATH
 libdir=$(pkg-config --variable=libdir polyroots)
 # shellcheck disable=SC2046  # the flags are separate words
-g++ -Wall -Wextra -Wpedantic -o "$work/pkg-config-consumer" "$here/main.cpp" \
-  $(pkg-config --cflags --libs polyroots) -Wl,-rpath,"$libdir"
-"$work/pkg-config-consumer"
+g++ -std=c++23 -Wall -Wextra -Wpedantic -o "$work/pkg-config-consumer" \
+  "$here/main.cpp" $(pkg-config --cflags --libs polyroots) \
+  -Wl,-rpath,"$libdir"
+"$work/pkg-config-consumer" | tee "$work/pkg-config-consumer.out"
+cxx23=$(g++ -std=c++23 -x c++ -dM -E /dev/null | sed -n 's/^#define __cplusplus //p')
+if ! grep -q "(C++ $cxx23)" "$work/pkg-config-consumer.out"; then
+  echo "pkg-config's flags changed the language standard from $cxx23" >&2
+  exit 1
+fi
 
 # A shared library exports the public functions only.
 shared=$libdir/libpolyroots.so
@@ -41,8 +49,7 @@ if [ -e "$shared" ]; then
   exported=$(nm -D --defined-only -C "$shared" |
     sed -nE 's/^[0-9a-f]+ [A-Za-z] (polyroots::[A-Za-z]+)\(.*/\1/p' |
     sort -u | tr '\n' ' ')
-  public="polyroots::factorize polyroots::hasFiniteMonicForm \
-polyroots::rootsFromFactors polyroots::solve polyroots::version "
+  public="polyroots::solve polyroots::version "
   if [ "$exported" != "$public" ]; then
     echo "$shared exports: $exported" >&2
     exit 1

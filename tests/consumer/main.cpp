@@ -1,7 +1,6 @@
 // A program of a project that uses polyroots: solves x^3 - 6x^2 + 11x - 6
 // and checks that it gets the roots 3, 2 and 1, in that order, exactly.
 #include <polyroots/polyroots.h>
-#include <polyroots/version.h>
 
 #include <complex>
 #include <cstdio>
@@ -25,12 +24,18 @@ int main() {
     std::fprintf(stderr, " %s\n", solution.message.c_str());
     return 1;
   }
-  // The header and the library come from the same build.
-  if (std::strcmp(polyroots::version(), polyroots::kVersion) != 0) {
+  // The header and the library come from the same build, and polyroots.h
+  // brings the version macros.
+#if !POLYROOTS_VERSION_AT_LEAST(1, 2, 0)
+#error "polyroots.h gives no version 1.2.0 or later"
+#endif
+  if (std::strcmp(polyroots::version(), POLYROOTS_VERSION_STRING) != 0) {
     std::fprintf(stderr, "library %s, headers %s\n", polyroots::version(),
-                 polyroots::kVersion);
+                 POLYROOTS_VERSION_STRING);
     return 1;
   }
-  std::printf("polyroots %s: roots 3, 2, 1\n", polyroots::version());
+  // The language standard it was compiled as, for the build scripts.
+  std::printf("polyroots %s: roots 3, 2, 1 (C++ %ldL)\n", polyroots::version(),
+              static_cast<long>(__cplusplus));
   return 0;
 }

@@ -1,4 +1,6 @@
-// Polynomial root finder: Bairstow's method with deflation.
+// Polynomial root finder: Bairstow's method with deflation, on fixed arrays.
+// This is the library's own table interface; its users call solve in
+// polyroots/polyroots.h.
 //
 // Polynomials are arrays of doubles, highest order first: element 0 holds the
 // coefficient of x^n and element n the constant term. The root finder factors a
@@ -7,23 +9,15 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 
-#include "polyroots/export.h"
+#include "polyroots/polyroots.h"
 
 namespace polyroots {
 
-inline constexpr int kMaxOrder = 20;
 inline constexpr int kMaxIterations = 500;
 
 // Capacity of the coefficient array, the factor table and each root array.
 inline constexpr int kArrayCapacity = kMaxOrder + 1;
-
-// The quadratic x^2 + r*x + s.
-struct QuadraticFactor {
-  double s;
-  double r;
-};
 
 // Source of the random restart values for factors the iteration cannot find.
 // One draw: state = state * 0x0000015A00004E35 + 1 (mod 2^64), drawing
@@ -31,11 +25,6 @@ struct QuadraticFactor {
 struct RestartGenerator {
   std::uint64_t state = 22695478;
 };
-
-// Asked when a factor still does not fit after five attempts. It either writes
-// new starting values into the factor and returns true, or returns false to end
-// the run.
-using RecoveryPrompt = std::function<bool(QuadraticFactor& factor)>;
 
 // Makes the polynomial of order n (1 to kMaxOrder) monic and factors it.
 //
@@ -55,15 +44,15 @@ using RecoveryPrompt = std::function<bool(QuadraticFactor& factor)>;
 //
 // Returns true when the table is filled, false when askForNewStart ended the
 // run (the table is then incomplete).
-POLYROOTS_EXPORT bool factorize(double* coefficients, int n,
-                                QuadraticFactor& factor, double* table,
-                                RestartGenerator& restarts,
-                                const RecoveryPrompt& askForNewStart,
-                                int restartsPerFactor = 0);
+[[nodiscard]] bool factorize(double* coefficients, int n,
+                             QuadraticFactor& factor, double* table,
+                             RestartGenerator& restarts,
+                             const RecoveryPrompt& askForNewStart,
+                             int restartsPerFactor = 0);
 
 // True when dividing each coefficient of the polynomial of order n by the
 // highest one, as factorize does, gives only finite values.
-POLYROOTS_EXPORT bool hasFiniteMonicForm(const double* coefficients, int n);
+[[nodiscard]] bool hasFiniteMonicForm(const double* coefficients, int n);
 
 // Solves every factor of a table filled by factorize for order n, writing the
 // roots at the positions their factor occupies: realParts[j] and
@@ -71,7 +60,7 @@ POLYROOTS_EXPORT bool hasFiniteMonicForm(const double* coefficients, int n);
 // magnitude comes first; of a complex pair the one with positive imaginary
 // part. Returns the count of roots found: a quadratic with a double root at
 // zero adds none.
-POLYROOTS_EXPORT int rootsFromFactors(const double* table, int n,
-                                      double* realParts, double* imagParts);
+[[nodiscard]] int rootsFromFactors(const double* table, int n,
+                                   double* realParts, double* imagParts);
 
 }  // namespace polyroots
