@@ -11,7 +11,7 @@ namespace polyroots {
 
 namespace {
 
-constexpr DensityOrigin kOrigin{.column = 100, .row = 64};
+constexpr DensityOrigin kOrigin = kDensityOrigin;
 constexpr int kBarGap = 24;
 constexpr int kBarWidth = 18;
 constexpr int kRightMargin = 80;  // the colour bar's labels
@@ -139,8 +139,6 @@ void drawHeading(cairo_t* cr, const RootDensity& density, int canvasWidth) {
 }
 
 }  // namespace
-
-DensityOrigin densityOrigin() { return kOrigin; }
 
 std::string writeDensityPicture(const RootDensity& density,
                                 const std::string& path) {

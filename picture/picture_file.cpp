@@ -5,8 +5,6 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include <algorithm>
-#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -95,20 +93,6 @@ std::string drawInto(TemporaryFile& file, PictureFormat format, int width,
 }
 
 }  // namespace
-
-std::optional<PictureFormat> pictureFormatOf(std::string_view path) {
-  const std::size_t dot = path.rfind('.');
-  if (dot == std::string_view::npos || path.find('/', dot) != path.npos) {
-    return std::nullopt;
-  }
-  std::string extension(path.substr(dot + 1));
-  std::transform(extension.begin(), extension.end(), extension.begin(),
-                 [](unsigned char c) { return std::tolower(c); });
-  if (extension == "svg") return PictureFormat::svg;
-  if (extension == "png") return PictureFormat::png;
-  if (extension == "pdf") return PictureFormat::pdf;
-  return std::nullopt;
-}
 
 std::string writePictureFile(const std::string& path, PictureFormat format,
                              int width, int height,

@@ -10,7 +10,10 @@
 //   if (!error.empty()) report(error);
 //
 // The library polyroots::picture holds these and links Cairo; the root
-// finder, polyroots::polyroots, needs neither. Every function is reentrant.
+// finder, polyroots::polyroots, needs neither. Built where Cairo is missing
+// (as for another processor), it still counts densities, and every picture
+// it is asked for fails with a message saying so. Every function is
+// reentrant.
 #pragma once
 
 #include <complex>
@@ -147,11 +150,11 @@ std::string writeDensityPicture(const RootDensity& density,
                                 const std::string& path);
 
 // Where writeDensityPicture puts the density's pixels in its image: the
-// column and row of the image's top-left pixel of the density.
+// column and row of the image's pixel that shows the density's top-left one.
 struct DensityOrigin {
   int column;
   int row;
 };
-DensityOrigin densityOrigin();
+inline constexpr DensityOrigin kDensityOrigin{.column = 100, .row = 64};
 
 }  // namespace polyroots
