@@ -14,6 +14,12 @@ namespace {
 
 constexpr double kInfinity = std::numeric_limits<double>::infinity();
 
+// Each distance between doubles lies within 2^-1100 to 2^1100, so a
+// quotient kept within 2^-8000 to 2^8000 never leaves the range of Extended.
+constexpr int kCarriedExponent = 8000;
+
+Extended larger(const Extended& a, const Extended& b) { return a < b ? b : a; }
+
 // Approximations within 2^e times their magnitude of each other are moved
 // apart by that much for each of these e, and the tightest of the outcomes
 // is kept. A double root suits about 2^-32, the square root of the relative
@@ -54,9 +60,14 @@ std::vector<Extended> weierstrassRadii(
   const int n = static_cast<int>(points.size());
   const Extended u = extendedRoundoff();
   std::vector<Extended> radii(n);
+  // The quotient is carried as r * 2^exponent, r kept between these by
+  // exact scalings, so that no order or scale takes it out of range.
+  const Extended high = scaledByPowerOfTwo(Extended(1), kCarriedExponent);
+  const Extended low = scaledByPowerOfTwo(Extended(1), -kCarriedExponent);
   for (int i = 0; i < n; ++i) {
-    Extended r = n * magnitudeAbove(coefficients, points[i]) /
-                 magnitude(Extended(coefficients[0]));
+    const ScaledMagnitude value = scaledMagnitudeAbove(coefficients, points[i]);
+    Extended r = n * value.fraction / magnitude(Extended(coefficients[0]));
+    long long exponent = value.exponent;
     for (int j = 0; j < n && isFiniteExtended(r); ++j) {
       if (j == i) continue;
       const Extended below = distanceBelow(points[i], points[j]);
@@ -64,12 +75,19 @@ std::vector<Extended> weierstrassRadii(
         r = Extended(kInfinity);
         break;
       }
-      // Raising a quotient that nears underflow keeps it an upper bound.
       r = r / below;
-      if (r < extendedFloor()) r = extendedFloor();
+      if (high < r) {
+        r = r * low;
+        exponent += kCarriedExponent;
+      } else if (r < low) {
+        r = r * high;
+        exponent -= kCarriedExponent;
+      }
     }
-    // n + 1 roundings of at most u each, with room for this product's own.
-    radii[i] = r * (1 + (2 * n + 8) * u);
+    // n + 1 roundings of at most u each, with room for this product's own;
+    // raising a radius that would underflow keeps it an upper bound.
+    radii[i] = larger(scaledByPowerOfTwo(r * (1 + (2 * n + 8) * u), exponent),
+                      extendedFloor());
   }
   return radii;
 }

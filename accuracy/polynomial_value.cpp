@@ -1,11 +1,18 @@
 #include "polynomial_value.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
 namespace polyroots {
 
 namespace {
+
+// Partial sums of Horner's rule are scaled down by 2^-kRescaleStep once
+// their bound passes kRescaleAbove; converted to a double, the bound
+// compares with it cheaply in both variants of Extended.
+constexpr double kRescaleAbove = 0x1p1000;
+constexpr int kRescaleStep = 2048;
 
 // ldexp is found for both variants of Extended: std's for long double, and
 // by argument-dependent lookup for the software type.
@@ -59,26 +66,40 @@ Extended modulusBelow(const Extended& a, const Extended& b) {
   return m.value * (1 - m.relativeError);
 }
 
-BoundedValue valueWithBound(std::span<const double> coefficients,
-                            std::complex<double> z) {
+ScaledValue scaledValue(std::span<const double> coefficients,
+                        std::complex<double> z) {
   const int n = static_cast<int>(coefficients.size()) - 1;
   const Extended u = extendedRoundoff();
   const Extended x = z.real();
   const Extended y = z.imag();
-  ExtendedComplex q{Extended(coefficients[0]), Extended(0)};
+  const Extended absZ = modulusAbove(x, y);
+  const Extended down = powerOfTwo(-kRescaleStep);
+  // 2^-exponent, by which each coefficient is taken; it reaches 0 only when
+  // |z| > 1, far beyond the range of Extended.
+  Extended scale = 1;
+  long long exponent = 0;
+  ExtendedComplex p{Extended(coefficients[0]), Extended(0)};
+  ExtendedComplex d{Extended(0), Extended(0)};
+  Extended s = magnitude(Extended(coefficients[0]));
   for (int k = 1; k <= n; ++k) {
-    const Extended re = q.re * x - q.im * y + coefficients[k];
-    const Extended im = q.re * y + q.im * x;
-    q = {re, im};
+    const Extended a = Extended(coefficients[k]) * scale;
+    d = {d.re * x - d.im * y + p.re, d.re * y + d.im * x + p.im};
+    p = {p.re * x - p.im * y + a, p.re * y + p.im * x};
+    s = s * absZ + magnitude(a);
+    // s bounds |p| and, within a factor n, |d| |z|; each step multiplies
+    // it by at most 2^1025, so no partial sum comes near overflow.
+    if (toDouble(s) > kRescaleAbove) {
+      p = {p.re * down, p.im * down};
+      d = {d.re * down, d.im * down};
+      s = s * down;
+      scale = scale * down;
+      exponent += kRescaleStep;
+    }
   }
 
   // S = sum |a_k| |z|^k from above: 2n roundings of sums and products of
   // non-negative numbers, each at most u, and up to one underflow loss per
   // step, which only |z| < 1 can incur and which shrinks as it is carried.
-  const Extended absZ = modulusAbove(x, y);
-  Extended s = magnitude(Extended(coefficients[0]));
-  for (int k = 1; k <= n; ++k)
-    s = s * absZ + magnitude(Extended(coefficients[k]));
   const Extended sAbove =
       s * (1 + (4 * n + 4) * u) + 2 * (n + 1) * underflowLoss();
 
@@ -89,18 +110,56 @@ BoundedValue valueWithBound(std::span<const double> coefficients,
   // error); 8n u S leaves room for the bound's own roundings. Underflow adds at
   // most six losses per step: carried by |z|^k, they are at most 6(n+1)
   // losses for |z| < 1, and below u S for |z| >= 1, since S >= |a_n||z|^n
-  // and |a_n| is at least the smallest double.
+  // and |a_n| is at least the smallest double. Scaling by powers of two is
+  // exact; a coefficient whose scaled value leaves the range (only for
+  // |z| > 1, where s has passed 2^-1048 and only grows) loses less than
+  // 2^-15000, which carried to the end is below 2^-13900 S: the last term.
   const Extended bound =
-      ((8 * n + 2) * u * sAbove + 8 * (n + 1) * underflowLoss()) * (1 + 4 * u);
-  return {q, bound};
+      ((8 * n + 2) * u * sAbove + 8 * (n + 1) * underflowLoss()) * (1 + 4 * u) +
+      (n + 1) * powerOfTwo(-13000) * sAbove;
+  return {p, d, bound, exponent};
+}
+
+bool extendedQuotient(const ExtendedComplex& a, const ExtendedComplex& b,
+                      ExtendedComplex& quotient) {
+  const Extended scale = larger(magnitude(b.re), magnitude(b.im));
+  if (scale == 0) return false;
+  const Extended br = b.re / scale;
+  const Extended bi = b.im / scale;
+  const Extended denominator = br * br + bi * bi;
+  quotient = {(a.re * br + a.im * bi) / denominator / scale,
+              (a.im * br - a.re * bi) / denominator / scale};
+  return true;
+}
+
+Extended scaledByPowerOfTwo(const Extended& x, long long exponent) {
+  using std::ldexp;
+  if (exponent == 0) return x;
+  // Beyond these, every finite non-zero Extended overflows or vanishes.
+  constexpr long long kLimit = 40000;
+  return ldexp(x, static_cast<int>(std::clamp(exponent, -kLimit, kLimit)));
+}
+
+BoundedValue valueWithBound(std::span<const double> coefficients,
+                            std::complex<double> z) {
+  const ScaledValue p = scaledValue(coefficients, z);
+  return {{scaledByPowerOfTwo(p.value.re, p.exponent),
+           scaledByPowerOfTwo(p.value.im, p.exponent)},
+          scaledByPowerOfTwo(p.errorBound, p.exponent)};
+}
+
+ScaledMagnitude scaledMagnitudeAbove(std::span<const double> coefficients,
+                                     std::complex<double> z) {
+  const ScaledValue p = scaledValue(coefficients, z);
+  const Extended u = extendedRoundoff();
+  return {(modulusAbove(p.value.re, p.value.im) + p.errorBound) * (1 + 4 * u),
+          p.exponent};
 }
 
 Extended magnitudeAbove(std::span<const double> coefficients,
                         std::complex<double> z) {
-  const BoundedValue p = valueWithBound(coefficients, z);
-  const Extended u = extendedRoundoff();
-  const Extended above =
-      (modulusAbove(p.value.re, p.value.im) + p.errorBound) * (1 + 4 * u);
+  const ScaledMagnitude p = scaledMagnitudeAbove(coefficients, z);
+  const Extended above = scaledByPowerOfTwo(p.fraction, p.exponent);
   if (!isFiniteExtended(above)) {
     return Extended(std::numeric_limits<double>::infinity());
   }
@@ -109,25 +168,14 @@ Extended magnitudeAbove(std::span<const double> coefficients,
 
 std::complex<double> newtonStep(std::span<const double> coefficients,
                                 std::complex<double> z) {
-  const int n = static_cast<int>(coefficients.size()) - 1;
+  // p and p' share their power of two, which their quotient cancels.
+  const ScaledValue v = scaledValue(coefficients, z);
   const Extended x = z.real();
   const Extended y = z.imag();
-  ExtendedComplex p{Extended(coefficients[0]), Extended(0)};
-  ExtendedComplex d{Extended(0), Extended(0)};
-  for (int k = 1; k <= n; ++k) {
-    d = {d.re * x - d.im * y + p.re, d.re * y + d.im * x + p.im};
-    p = {p.re * x - p.im * y + coefficients[k], p.re * y + p.im * x};
-  }
-  // p / d, scaled by the larger part of d against overflow.
-  const Extended scale = larger(magnitude(d.re), magnitude(d.im));
-  if (scale == 0) return z;
-  const Extended dr = d.re / scale;
-  const Extended di = d.im / scale;
-  const Extended denominator = dr * dr + di * di;
-  const Extended stepRe = (p.re * dr + p.im * di) / denominator / scale;
-  const Extended stepIm = (p.im * dr - p.re * di) / denominator / scale;
-  const double re = toDouble(x - stepRe);
-  const double im = toDouble(y - stepIm);
+  ExtendedComplex step;
+  if (!extendedQuotient(v.value, v.derivative, step)) return z;
+  const double re = toDouble(x - step.re);
+  const double im = toDouble(y - step.im);
   if (!std::isfinite(re) || !std::isfinite(im)) return z;
   return {re, im};
 }

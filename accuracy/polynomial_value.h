@@ -36,13 +36,47 @@ bool isFiniteExtended(const Extended& x);
 Extended modulusAbove(const Extended& a, const Extended& b);
 Extended modulusBelow(const Extended& a, const Extended& b);
 
-// p(z) by Horner's rule, and a bound on |computed - exact|.
+// p(z) and p'(z) by Horner's rule, with a bound on |computed - exact| for
+// p(z), all three carried as multiples of 2^exponent. The exponent stays 0
+// while every partial sum lies far inside the range of Extended, so these are
+// then the plain values; at high orders with |z| > 1, or with coefficients
+// near the top of the double range, the partial sums are scaled down by
+// powers of two as they grow, which keeps any order and scale in range.
+struct ScaledValue {
+  ExtendedComplex value;
+  ExtendedComplex derivative;
+  Extended errorBound;
+  long long exponent = 0;
+};
+ScaledValue scaledValue(std::span<const double> coefficients,
+                        std::complex<double> z);
+
+// a / b, scaled by the larger part of b against overflow; false, with the
+// quotient untouched, when b is zero.
+bool extendedQuotient(const ExtendedComplex& a, const ExtendedComplex& b,
+                      ExtendedComplex& quotient);
+
+// x * 2^exponent for any exponent: +-infinity or +-0 beyond Extended's range.
+Extended scaledByPowerOfTwo(const Extended& x, long long exponent);
+
+// p(z) by Horner's rule, and a bound on |computed - exact|; infinite or not a
+// number where p(z) lies beyond the range of Extended.
 struct BoundedValue {
   ExtendedComplex value;
   Extended errorBound;
 };
 BoundedValue valueWithBound(std::span<const double> coefficients,
                             std::complex<double> z);
+
+// An upper bound on |p(z)| as fraction * 2^exponent, for any order and scale:
+// the exact value at the double point z of the polynomial with exactly these
+// coefficients.
+struct ScaledMagnitude {
+  Extended fraction;
+  long long exponent = 0;
+};
+ScaledMagnitude scaledMagnitudeAbove(std::span<const double> coefficients,
+                                     std::complex<double> z);
 
 // An upper bound on |p(z)|, the exact value at the double point z of the
 // polynomial with exactly these coefficients; +infinity when out of range.

@@ -1,0 +1,65 @@
+#include "starting_points.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <numbers>
+
+namespace polyroots {
+
+namespace {
+
+// The turn of every circle, and of circle c additionally 2 pi c / n: the
+// choice of Bini's starting points, which keeps the points of different
+// circles and the real axis apart.
+constexpr double kTurn = 0.7;
+
+// Radii stay this far inside the range of a double, so that differences and
+// their squares in the iteration stay finite.
+constexpr double kLogRadiusLimit = 700.0;
+
+}  // namespace
+
+std::vector<std::complex<double>> startingPoints(
+    std::span<const double> coefficients) {
+  const int n = static_cast<int>(coefficients.size()) - 1;
+  // Power k holds coefficients[n - k].
+  auto logMagnitude = [&](int k) {
+    return std::log(std::abs(coefficients[n - k]));
+  };
+  // The upper hull of (k, log|a_k|) over the non-zero coefficients, from
+  // k = 0 to k = n: a middle point on or below the line of its neighbours
+  // is dropped.
+  std::vector<int> hull;
+  for (int k = 0; k <= n; ++k) {
+    if (coefficients[n - k] == 0.0) continue;
+    const double l = logMagnitude(k);
+    while (hull.size() >= 2) {
+      const int k0 = hull[hull.size() - 2];
+      const int k1 = hull.back();
+      const double l0 = logMagnitude(k0);
+      const double l1 = logMagnitude(k1);
+      if ((k1 - k0) * (l - l0) - (l1 - l0) * (k - k0) < 0.0) break;
+      hull.pop_back();
+    }
+    hull.push_back(k);
+  }
+
+  std::vector<std::complex<double>> points;
+  points.reserve(n);
+  for (std::size_t c = 1; c < hull.size(); ++c) {
+    const int m = hull[c] - hull[c - 1];
+    const double logRadius = std::clamp(
+        (logMagnitude(hull[c - 1]) - logMagnitude(hull[c])) / m,
+        -kLogRadiusLimit, kLogRadiusLimit);
+    const double radius = std::exp(logRadius);
+    const double turn = kTurn + 2.0 * std::numbers::pi * static_cast<double>(c) / n;
+    for (int j = 0; j < m; ++j) {
+      points.push_back(std::polar(
+          radius, 2.0 * std::numbers::pi * j / m + turn));
+    }
+  }
+  return points;
+}
+
+}  // namespace polyroots

@@ -1,0 +1,378 @@
+// polyroots._core: the library's solve for Python. Coefficients come in as
+// any 1-D sequence or array of real numbers, roots go out as numpy arrays,
+// and solve_many spreads a list of polynomials over threads with the GIL
+// released.
+#include <pybind11/complex.h>
+#include <pybind11/numpy.h>
+#include <pybind11/pybind11.h>
+#include <pybind11/stl.h>
+
+#include <algorithm>
+#include <atomic>
+#include <complex>
+#include <cstdint>
+#include <cstdio>
+#include <exception>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <thread>
+#include <utility>
+#include <vector>
+
+#include "polyroots/polyroots.h"
+
+namespace py = pybind11;
+using polyroots::Options;
+using polyroots::Solution;
+using polyroots::Status;
+
+namespace {
+
+// Raised to Python as polyroots.ConvergenceError.
+struct NotSolved : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+
+using DoubleArray = py::array_t<double, py::array::c_style | py::array::forcecast>;
+
+// The reason an array of this type holds no real numbers (bool, integer or
+// floating point), or empty when it does.
+std::string notRealReason(const py::dtype& dtype) {
+  const char kind = dtype.kind();
+  if (kind == 'c') return "coefficients must be real, not complex";
+  if (kind == 'U' || kind == 'S') return "coefficients must be real numbers, not strings";
+  if (kind != 'b' && kind != 'i' && kind != 'u' && kind != 'f') {
+    return "coefficients must be real numbers, not " +
+           py::str(static_cast<const py::handle&>(dtype)).cast<std::string>();
+  }
+  return {};
+}
+
+// One polynomial as given: its coefficients, highest order first, with the
+// leading zeros dropped as numpy.roots drops them, and how many there were.
+struct Polynomial {
+  std::vector<double> coefficients;
+  std::size_t given = 0;
+  // Why the input is no polynomial; empty when it is one.
+  std::string rejected;
+};
+
+Polynomial fromDoubles(const double* first, std::size_t count) {
+  const double* last = first + count;
+  Polynomial polynomial;
+  polynomial.coefficients.assign(std::find_if(first, last, [](double c) { return c != 0.0; }),
+                                 last);
+  polynomial.given = count;
+  return polynomial;
+}
+
+// Reads one polynomial: any 1-D sequence or array of real numbers. Throws
+// py::value_error when p is not one.
+Polynomial readPolynomial(py::handle p) {
+  const py::array array = py::isinstance<py::array>(p)
+                              ? py::reinterpret_borrow<py::array>(p)
+                              : py::module_::import("numpy").attr("asarray")(p);
+  if (array.ndim() != 1) {
+    throw py::value_error("coefficients must be a 1-D sequence, not " +
+                          std::to_string(array.ndim()) + "-D");
+  }
+  if (std::string reason = notRealReason(array.dtype()); !reason.empty()) {
+    throw py::value_error(reason);
+  }
+  const DoubleArray doubles = DoubleArray::ensure(array);
+  return fromDoubles(doubles.data(), static_cast<std::size_t>(doubles.size()));
+}
+
+// Why a polynomial read without fault still cannot be solved: nothing is
+// left of it once its leading zeros are dropped. Empty otherwise.
+std::string emptyReason(const Polynomial& polynomial) {
+  if (!polynomial.coefficients.empty()) return {};
+  return polynomial.given > 0 ? "every coefficient is 0" : "no coefficients given";
+}
+
+Options makeOptions(bool bounds, bool polish, int restarts) {
+  if (restarts < 0) {
+    throw py::value_error("restarts must be 0 or more, not " + std::to_string(restarts));
+  }
+  Options options;
+  options.bounds = bounds;
+  options.polish = polish;
+  options.restarts = restarts;
+  return options;
+}
+
+Solution solvePolynomial(const Polynomial& polynomial, const Options& options) {
+  std::string reason = polynomial.rejected.empty() ? emptyReason(polynomial) : polynomial.rejected;
+  if (!reason.empty()) {
+    Solution solution;
+    solution.status = Status::invalidInput;
+    solution.message = std::move(reason);
+    return solution;
+  }
+  return polyroots::solve(polynomial.coefficients, options);
+}
+
+void raiseUnlessSolved(const Solution& solution) {
+  if (solution.status == Status::invalidInput) throw py::value_error(solution.message);
+  if (solution.status != Status::solved) throw NotSolved(solution.message);
+}
+
+// Reads the polynomials of solve_many: the rows of a 2-D numeric array, or
+// the items of any other iterable, each of which may fail on its own.
+std::vector<Polynomial> readPolynomials(py::handle polys) {
+  std::vector<Polynomial> polynomials;
+  if (py::isinstance<py::array>(polys) &&
+      py::reinterpret_borrow<py::array>(polys).dtype().kind() != 'O') {
+    const auto array = py::reinterpret_borrow<py::array>(polys);
+    if (array.ndim() != 2) {
+      throw py::value_error("polys must be a 2-D array with one polynomial per row, not " +
+                            std::to_string(array.ndim()) + "-D");
+    }
+    if (std::string reason = notRealReason(array.dtype()); !reason.empty()) {
+      throw py::value_error(reason);
+    }
+    const DoubleArray doubles = DoubleArray::ensure(array);
+    const auto width = static_cast<std::size_t>(doubles.shape(1));
+    for (py::ssize_t i = 0; i < doubles.shape(0); ++i) {
+      polynomials.push_back(fromDoubles(doubles.data(i, 0), width));
+    }
+    return polynomials;
+  }
+  for (py::handle p : polys) {
+    try {
+      polynomials.push_back(readPolynomial(p));
+    } catch (py::value_error& error) {
+      polynomials.emplace_back().rejected = error.what();
+    } catch (py::error_already_set& error) {
+      if (!error.matches(PyExc_ValueError) && !error.matches(PyExc_TypeError)) throw;
+      polynomials.emplace_back().rejected = py::str(error.value());
+    }
+  }
+  return polynomials;
+}
+
+// Solves every polynomial on `jobs` threads, the calling one among them;
+// solution i belongs to polynomial i whatever the number of threads.
+std::vector<Solution> solveAll(const std::vector<Polynomial>& polynomials,
+                               const Options& options, unsigned jobs) {
+  std::vector<Solution> solutions(polynomials.size());
+  std::atomic<std::size_t> next{0};
+  std::exception_ptr failure;
+  std::atomic_flag failed;
+  const auto work = [&] {
+    try {
+      for (std::size_t i; (i = next.fetch_add(1)) < polynomials.size();) {
+        solutions[i] = solvePolynomial(polynomials[i], options);
+      }
+    } catch (...) {
+      if (!failed.test_and_set()) failure = std::current_exception();
+      next = polynomials.size();
+    }
+  };
+  {
+    std::vector<std::jthread> helpers;
+    const std::size_t threads = std::min<std::size_t>(jobs, polynomials.size());
+    for (std::size_t t = 1; t < threads; ++t) helpers.emplace_back(work);
+    work();
+  }
+  if (failure) std::rethrow_exception(failure);
+  return solutions;
+}
+
+py::list solveMany(py::handle polys, std::optional<int> jobs, const Options& options) {
+  if (jobs && *jobs < 1) {
+    throw py::value_error("jobs must be 1 or more, not " + std::to_string(*jobs));
+  }
+  const unsigned threads =
+      jobs ? static_cast<unsigned>(*jobs) : std::max(1u, std::thread::hardware_concurrency());
+  const std::vector<Polynomial> polynomials = readPolynomials(polys);
+  std::vector<Solution> solutions;
+  {
+    py::gil_scoped_release release;
+    solutions = solveAll(polynomials, options, threads);
+  }
+  py::list results(solutions.size());
+  for (std::size_t i = 0; i < solutions.size(); ++i) {
+    results[i] = py::cast(std::move(solutions[i]));
+  }
+  return results;
+}
+
+template <typename T>
+py::array_t<T> arrayOf(const std::vector<T>& values) {
+  return py::array_t<T>(static_cast<py::ssize_t>(values.size()), values.data());
+}
+
+// numpy.roots: leading zeros dropped, and each trailing zero a root 0 at the
+// end; a constant has no roots.
+py::array_t<std::complex<double>> roots(py::handle p, bool polish, int restarts) {
+  Polynomial polynomial = readPolynomial(p);
+  if (std::string reason = emptyReason(polynomial); !reason.empty()) {
+    throw py::value_error(reason);
+  }
+  std::vector<double>& coefficients = polynomial.coefficients;
+  const auto nonzero = std::find_if(coefficients.rbegin(), coefficients.rend(),
+                                    [](double c) { return c != 0.0; });
+  const auto zeros = static_cast<std::size_t>(nonzero - coefficients.rbegin());
+  coefficients.resize(coefficients.size() - zeros);
+  std::vector<std::complex<double>> all;
+  if (coefficients.size() > 1) {
+    const Options options = makeOptions(false, polish, restarts);
+    Solution solution;
+    {
+      py::gil_scoped_release release;
+      solution = polyroots::solve(coefficients, options);
+    }
+    raiseUnlessSolved(solution);
+    all = std::move(solution.roots);
+  }
+  all.resize(all.size() + zeros);
+  return arrayOf(all);
+}
+
+const char* statusName(Status status) {
+  switch (status) {
+    case Status::solved:
+      return "solved";
+    case Status::noFactorFound:
+      return "no_factor_found";
+    case Status::invalidInput:
+      break;
+  }
+  return "invalid_input";
+}
+
+Status statusNamed(const std::string& name) {
+  for (Status status : {Status::solved, Status::noFactorFound, Status::invalidInput}) {
+    if (name == statusName(status)) return status;
+  }
+  throw py::value_error("unknown status " + name);
+}
+
+std::string engineName(const Solution& solution) {
+  return solution.status == Status::solved ? "bairstow" : "";
+}
+
+py::array_t<std::int64_t> clusterArray(const std::vector<int>& clusters) {
+  return arrayOf(std::vector<std::int64_t>(clusters.begin(), clusters.end()));
+}
+
+std::string radiusText(double radius) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.3g", radius);
+  return text;
+}
+
+// A table of the roots, one line each with its radius and cluster size
+// when they were computed.
+std::string represent(const Solution& solution) {
+  if (solution.status != Status::solved) {
+    return "<polyroots.Solution " + std::string(statusName(solution.status)) + ": " +
+           solution.message + ">";
+  }
+  std::vector<std::string> roots;
+  std::size_t width = 4;
+  for (const std::complex<double>& root : solution.roots) {
+    roots.push_back(py::repr(py::cast(root)));
+    width = std::max(width, roots.back().size());
+  }
+  const bool bounds = !solution.radii.empty();
+  std::string text = "<polyroots.Solution by " + engineName(solution) + ": " +
+                     std::to_string(roots.size()) + (roots.size() == 1 ? " root" : " roots");
+  if (bounds) text += "\n  " + std::string("root").append(width - 4, ' ') + "  radius    cluster";
+  for (std::size_t j = 0; j < roots.size(); ++j) {
+    text += "\n  " + roots[j];
+    if (bounds) {
+      const std::string radius = radiusText(solution.radii[j]);
+      text += std::string(width - roots[j].size() + 2, ' ') + radius +
+              std::string(radius.size() < 10 ? 10 - radius.size() : 1, ' ') +
+              std::to_string(solution.clusters[j]);
+    }
+  }
+  return text + ">";
+}
+
+py::tuple stateOf(const Solution& solution) {
+  return py::make_tuple(statusName(solution.status), solution.message, solution.roots,
+                        solution.radii, solution.clusters, solution.found);
+}
+
+Solution fromState(const py::tuple& state) {
+  if (state.size() != 6) throw std::runtime_error("not a pickled polyroots.Solution");
+  Solution solution;
+  solution.status = statusNamed(state[0].cast<std::string>());
+  solution.message = state[1].cast<std::string>();
+  solution.roots = state[2].cast<std::vector<std::complex<double>>>();
+  solution.radii = state[3].cast<std::vector<double>>();
+  solution.clusters = state[4].cast<std::vector<int>>();
+  solution.found = state[5].cast<int>();
+  return solution;
+}
+
+}  // namespace
+
+PYBIND11_MODULE(_core, m) {
+  m.doc() = "The compiled part of polyroots: the library's solve and its results.";
+  m.attr("__version__") = polyroots::version();
+  py::register_exception<NotSolved>(m, "ConvergenceError", PyExc_ArithmeticError)
+      .doc() = "The solver found no quadratic factor that fits; args[0] holds its message.";
+
+  const Options defaults;
+  py::class_<Solution>(m, "Solution", R"(The roots of one polynomial, with their radii and clusters.
+
+Attributes
+----------
+roots : numpy.ndarray
+    The roots, complex128, in the solver's order; empty unless solved.
+radii : numpy.ndarray
+    float64, parallel to roots: the closed disk of radius radii[j] around
+    roots[j] contains a root; inf where none is proven. Empty without bounds.
+clusters : numpy.ndarray
+    int64, parallel to roots: the size of the group of overlapping disks
+    that the disk of roots[j] belongs to. Empty without bounds.
+engine : str
+    The method that found the roots; empty unless solved.
+status : str
+    "solved", "invalid_input" or "no_factor_found".
+message : str
+    Why the polynomial was not solved; empty when it was.
+)")
+      .def_property_readonly("roots", [](const Solution& s) { return arrayOf(s.roots); })
+      .def_property_readonly("radii", [](const Solution& s) { return arrayOf(s.radii); })
+      .def_property_readonly("clusters",
+                             [](const Solution& s) { return clusterArray(s.clusters); })
+      .def_property_readonly("engine", &engineName)
+      .def_property_readonly("status",
+                             [](const Solution& s) { return statusName(s.status); })
+      .def_readonly("message", &Solution::message)
+      .def("__repr__", &represent)
+      .def(py::pickle(&stateOf, &fromState));
+
+  // The public functions, with their keywords, defaults and documentation,
+  // are the package's Python functions that call these.
+  m.attr("default_polish") = defaults.polish;
+  m.attr("default_restarts") = defaults.restarts;
+  m.def("roots", &roots, py::arg("p"), py::arg("polish"), py::arg("restarts"));
+  m.def(
+      "solve",
+      [](py::handle p, bool bounds, bool polish, int restarts) {
+        const Polynomial polynomial = readPolynomial(p);
+        const Options options = makeOptions(bounds, polish, restarts);
+        Solution solution;
+        {
+          py::gil_scoped_release release;
+          solution = solvePolynomial(polynomial, options);
+        }
+        raiseUnlessSolved(solution);
+        return solution;
+      },
+      py::arg("p"), py::arg("bounds"), py::arg("polish"), py::arg("restarts"));
+  m.def(
+      "solve_many",
+      [](py::handle polys, std::optional<int> jobs, bool bounds, bool polish, int restarts) {
+        return solveMany(polys, jobs, makeOptions(bounds, polish, restarts));
+      },
+      py::arg("polys"), py::arg("jobs"), py::arg("bounds"), py::arg("polish"),
+      py::arg("restarts"));
+}

@@ -1,0 +1,165 @@
+"""Every root of a polynomial with real coefficients, with proven error radii.
+
+roots(p) is a drop-in for numpy.roots; solve(p) adds to each root a radius
+within which a root provably lies and the size of the cluster it belongs to;
+solve_many(polys) solves many polynomials on every core.
+
+Each function is a plain call that keeps no state, so it may be called from
+any number of threads, and the functions and results pickle, so that Dask,
+multiprocessing and joblib can ship them.
+"""
+
+from __future__ import annotations
+
+from collections.abc import Iterable
+
+import numpy as np
+import numpy.typing as npt
+
+from . import _core
+from ._core import ConvergenceError, Solution, __version__
+
+__all__ = ["ConvergenceError", "Solution", "__version__", "roots", "solve", "solve_many"]
+
+
+def roots(
+    p: npt.ArrayLike, *, polish: bool = _core.default_polish, restarts: int = _core.default_restarts
+) -> npt.NDArray[np.complex128]:
+    """Every root of a polynomial, as numpy.roots gives them.
+
+    Parameters
+    ----------
+    p : array_like
+        The real coefficients, highest order first: a 1-D sequence or array of
+        numbers. Leading zeros are dropped, and each trailing zero adds a root
+        0 at the end, as numpy.roots does.
+    polish : bool, optional
+        Refine isolated roots by Newton steps in the extended format.
+    restarts : int, optional
+        How many further series of attempts a quadratic factor gets when its
+        first series fails.
+
+    Returns
+    -------
+    numpy.ndarray
+        The n roots of the polynomial of order n, complex128, in the solver's
+        order (not sorted). A constant gives an empty array.
+
+    Raises
+    ------
+    ValueError
+        When p is not a 1-D sequence of finite real numbers, is empty, is all
+        zeros or is beyond the solver's range of orders.
+    ConvergenceError
+        When the solver finds no quadratic factor that fits.
+
+    Examples
+    --------
+    >>> import polyroots
+    >>> polyroots.roots([1, -6, 11, -6])
+    array([3.+0.j, 2.+0.j, 1.+0.j])
+    >>> polyroots.roots([0, 1, 0, -4, 0])
+    array([ 2.+0.j, -2.+0.j,  0.+0.j])
+    """
+    return _core.roots(p, polish, restarts)
+
+
+def solve(
+    p: npt.ArrayLike,
+    *,
+    bounds: bool = True,
+    polish: bool = _core.default_polish,
+    restarts: int = _core.default_restarts,
+) -> Solution:
+    """Every root of a polynomial, each with a proven error radius.
+
+    Parameters
+    ----------
+    p : array_like
+        The real coefficients, highest order first: a 1-D sequence or array of
+        numbers, leading zeros dropped. The constant term must not be 0.
+    bounds : bool, optional
+        Compute radii and clusters (default True).
+    polish : bool, optional
+        Refine each root that its disk isolates by Newton steps in the extended
+        format, keeping the refined root only where its proven radius shrinks.
+    restarts : int, optional
+        How many further series of attempts a quadratic factor gets when its
+        first series fails.
+
+    Returns
+    -------
+    Solution
+        roots: the n roots, complex128, in the solver's order.
+        radii: for each root z a radius r such that the closed disk |x - z| <= r
+        contains a root of the polynomial with exactly the given coefficients,
+        every rounding included; inf where none could be proven.
+        clusters: for each root the number of disks in its group of overlapping
+        disks; a group of k disks holds exactly k roots counted with
+        multiplicity, so 1 marks an isolated root and k > 1 a multiple root or
+        a cluster of close roots.
+
+    Raises
+    ------
+    ValueError
+        When p is not a valid polynomial, with the solver's message.
+    ConvergenceError
+        When the solver finds no quadratic factor that fits.
+
+    Examples
+    --------
+    The triple root of (x - 1)^3 is 1 to about five digits, its three disks
+    forming one group:
+
+    >>> import polyroots
+    >>> s = polyroots.solve([1, -3, 3, -1])
+    >>> s.roots
+    array([1.+0.j, 1.+0.j, 1.+0.j])
+    >>> s.clusters
+    array([3, 3, 3])
+    >>> [f"{r:.2e}" for r in s.radii]
+    ['3.06e-05', '3.06e-05', '3.06e-05']
+    """
+    return _core.solve(p, bounds, polish, restarts)
+
+
+def solve_many(
+    polys: Iterable[npt.ArrayLike] | npt.NDArray[np.number],
+    *,
+    jobs: int | None = None,
+    bounds: bool = True,
+    polish: bool = _core.default_polish,
+    restarts: int = _core.default_restarts,
+) -> list[Solution]:
+    """Solves many polynomials on several threads.
+
+    Parameters
+    ----------
+    polys : iterable of array_like or 2-D array
+        The polynomials, each as solve takes it; a 2-D array holds one per
+        row, with leading zeros for lower orders.
+    jobs : int, optional
+        The number of threads; default all cores. The results are the same,
+        bit for bit, for every number.
+    bounds, polish, restarts
+        As for solve.
+
+    Returns
+    -------
+    list of Solution
+        One per polynomial, in input order. A polynomial that fails does not
+        stop the others: its Solution has the status "invalid_input" or
+        "no_factor_found", the reason in message and no roots.
+
+    Raises
+    ------
+    ValueError
+        When polys is an array of other than 2 dimensions, or jobs < 1.
+
+    Examples
+    --------
+    >>> import polyroots
+    >>> [s.status for s in polyroots.solve_many([[1, -3, 2], [0, 0], [1, 1]], jobs=2)]
+    ['solved', 'invalid_input', 'solved']
+    """
+    return _core.solve_many(polys, jobs, bounds, polish, restarts)

@@ -1,0 +1,36 @@
+# The compiled part of polyroots; the package's functions call these.
+from collections.abc import Iterable
+from typing import Literal, Optional, Union
+
+import numpy as np
+import numpy.typing as npt
+
+__version__: str
+default_polish: bool
+default_restarts: int
+
+class ConvergenceError(ArithmeticError): ...
+
+class Solution:
+    @property
+    def roots(self) -> npt.NDArray[np.complex128]: ...
+    @property
+    def radii(self) -> npt.NDArray[np.float64]: ...
+    @property
+    def clusters(self) -> npt.NDArray[np.int64]: ...
+    @property
+    def engine(self) -> str: ...
+    @property
+    def status(self) -> Literal["solved", "invalid_input", "no_factor_found"]: ...
+    @property
+    def message(self) -> str: ...
+
+def roots(p: npt.ArrayLike, polish: bool, restarts: int) -> npt.NDArray[np.complex128]: ...
+def solve(p: npt.ArrayLike, bounds: bool, polish: bool, restarts: int) -> Solution: ...
+def solve_many(
+    polys: Union[Iterable[npt.ArrayLike], npt.NDArray[np.number]],
+    jobs: Optional[int],
+    bounds: bool,
+    polish: bool,
+    restarts: int,
+) -> list[Solution]: ...

@@ -1,0 +1,97 @@
+"""Bad input raises ValueError with the reason; a polynomial that finds no
+factor raises ConvergenceError, or fails alone within solve_many."""
+
+import math
+import pickle
+
+import numpy as np
+import polyroots
+import pytest
+from polynomials import seeded_polynomials
+
+BAD_POLYNOMIALS = [
+    ([], "no coefficients given"),
+    (np.zeros(0), "no coefficients given"),
+    ([0, 0, 0], "every coefficient is 0"),  # nothing left once leading zeros go
+    ([1, math.nan, 2], "Invalid input: not a number."),
+    ([1, -math.inf], "Number out of range."),
+    (["1", "2"], "coefficients must be real numbers, not strings"),
+    ([1, "x"], "coefficients must be real numbers, not strings"),
+    ([[1, 2], [3, 4]], "coefficients must be a 1-D sequence, not 2-D"),
+    (3.0, "coefficients must be a 1-D sequence, not 0-D"),
+    ([1, 2j], "coefficients must be real, not complex"),
+    ([None, 1], "coefficients must be real numbers, not object"),
+    ([1] * 22, "Invalid order: n = 21"),
+    ([1e-300, 1e300], "Coefficients out of range: dividing by the highest coefficient overflows."),
+]
+
+
+@pytest.mark.parametrize("function", [polyroots.roots, polyroots.solve])
+@pytest.mark.parametrize("p, message", BAD_POLYNOMIALS)
+def test_bad_input_raises_value_error_with_the_reason(function, p, message):
+    with pytest.raises(ValueError) as raised:
+        function(p)
+    assert str(raised.value) == message
+
+
+@pytest.mark.parametrize(
+    "p, message",
+    [
+        ([1, -1, 0], "Lowest coefficient (constant term) cannot be 0."),
+        ([5], "Invalid order: n = 0"),
+    ],
+)
+def test_solve_rejects_what_the_library_rejects(p, message):
+    with pytest.raises(ValueError, match=message.replace("(", r"\(").replace(")", r"\)")):
+        polyroots.solve(p)
+
+
+@pytest.mark.parametrize(
+    "call",
+    [
+        lambda: polyroots.solve([1, 2], restarts=-1),
+        lambda: polyroots.roots([1, 2], restarts=-1),
+        lambda: polyroots.solve_many([[1, 2]], jobs=0),
+        lambda: polyroots.solve_many(np.ones(3)),
+        lambda: polyroots.solve_many(np.ones((2, 2), dtype=complex)),
+    ],
+)
+def test_bad_options_and_shapes_raise_value_error(call):
+    with pytest.raises(ValueError):
+        call()
+
+
+def test_bad_polynomials_fail_alone_within_solve_many():
+    polys = [[1, -3, 2]] + [p for p, _ in BAD_POLYNOMIALS] + [[1, 1]]
+    results = polyroots.solve_many(polys, jobs=4)
+    assert [r.message for r in results] == [""] + [m for _, m in BAD_POLYNOMIALS] + [""]
+    assert results[0].roots.tolist() == [2, 1] and results[-1].roots.tolist() == [-1]
+    assert {r.status for r in results[1:-1]} == {"invalid_input"}
+    assert all(r.roots.size == r.radii.size == r.clusters.size == 0 for r in results[1:-1])
+
+
+@pytest.fixture(scope="module")
+def unsolvable():
+    """A polynomial that finds no factor without restarts."""
+    polys = seeded_polynomials(seed=7, count=500, orders=(3, 20))
+    results = polyroots.solve_many(polys, restarts=0)
+    return next(p for p, r in zip(polys, results) if r.status == "no_factor_found")
+
+
+def test_a_polynomial_without_a_factor_raises_convergence_error(unsolvable):
+    assert issubclass(polyroots.ConvergenceError, ArithmeticError)
+    for function in (polyroots.roots, polyroots.solve):
+        with pytest.raises(polyroots.ConvergenceError) as raised:
+            function(unsolvable, restarts=0)
+        assert str(raised.value) == "Convergence failure in quadratic x^2 + r*x + s."
+    again = pickle.loads(pickle.dumps(raised.value))
+    assert type(again) is polyroots.ConvergenceError and again.args == raised.value.args
+    # The default restarts find it.
+    assert polyroots.solve(unsolvable).status == "solved"
+
+
+def test_a_polynomial_without_a_factor_fails_alone_within_solve_many(unsolvable):
+    results = polyroots.solve_many([[1, 2], unsolvable, [1, 3]], restarts=0)
+    assert [r.status for r in results] == ["solved", "no_factor_found", "solved"]
+    assert results[1].message == "Convergence failure in quadratic x^2 + r*x + s."
+    assert results[1].roots.size == 0 and results[1].engine == ""

@@ -1,0 +1,86 @@
+"""solve_many: the results of one solve per polynomial, in input order, the
+same bits for every number of threads, and safe from many Python threads."""
+
+import pickle
+import threading
+
+import numpy as np
+import polyroots
+import pytest
+from polynomials import fingerprint, seeded_polynomials
+
+
+@pytest.fixture(scope="module")
+def polynomials():
+    return seeded_polynomials(seed=11, count=600)
+
+
+def outcome(solution_or_error):
+    if isinstance(solution_or_error, Exception):
+        return type(solution_or_error), str(solution_or_error)
+    if solution_or_error.status == "invalid_input":
+        return ValueError, solution_or_error.message
+    if solution_or_error.status == "no_factor_found":
+        return polyroots.ConvergenceError, solution_or_error.message
+    return fingerprint([solution_or_error])
+
+
+def test_solve_many_gives_each_polynomials_solve_for_every_thread_count(polynomials):
+    def solve(p):
+        try:
+            return polyroots.solve(p)
+        except (ValueError, polyroots.ConvergenceError) as error:
+            return error
+
+    expected = [outcome(solve(p)) for p in polynomials]
+    assert {e[0] for e in expected if isinstance(e, tuple)} == {
+        ValueError, polyroots.ConvergenceError
+    }
+    for jobs in (1, 8, None):
+        assert [outcome(r) for r in polyroots.solve_many(polynomials, jobs=jobs)] == expected
+
+
+def test_solve_many_on_one_and_eight_threads_agree_with_every_option(polynomials):
+    for options in ({"polish": True}, {"bounds": False}, {"restarts": 0}):
+        assert fingerprint(polyroots.solve_many(polynomials, jobs=1, **options)) == fingerprint(
+            polyroots.solve_many(polynomials, jobs=8, **options)
+        )
+
+
+def test_a_2d_array_holds_one_polynomial_per_row_lower_orders_padded_with_zeros():
+    rows = [[1, -6, 11, -6], [0, 1, -3, 2], [0, 0, 2, 1], [0, 0, 0, 0]]
+    results = polyroots.solve_many(np.array(rows, dtype=np.int64), jobs=2)
+    assert fingerprint(results) == fingerprint(polyroots.solve_many([r for r in rows]))
+    assert [r.status for r in results] == ["solved"] * 3 + ["invalid_input"]
+    assert polyroots.solve_many(np.zeros((0, 4))) == []
+
+
+def test_many_python_threads_solving_at_once_get_the_same_results(polynomials):
+    expected = fingerprint(polyroots.solve_many(polynomials, jobs=1, polish=True))
+    outcomes = [None] * 12
+    start = threading.Barrier(len(outcomes))
+
+    def work(index):
+        start.wait()
+        if index % 2:
+            outcomes[index] = fingerprint(polyroots.solve_many(polynomials, jobs=3, polish=True))
+        else:
+            outcomes[index] = fingerprint(
+                polyroots.solve_many([p], jobs=1, polish=True)[0] for p in polynomials
+            )
+
+    threads = [threading.Thread(target=work, args=(i,)) for i in range(len(outcomes))]
+    for thread in threads:
+        thread.start()
+    for thread in threads:
+        thread.join()
+    assert all(outcome == expected for outcome in outcomes)
+
+
+def test_solutions_pickle_bit_for_bit(polynomials):
+    results = polyroots.solve_many(polynomials[:50] + [[1, 0]], restarts=0)
+    assert {r.status for r in results} >= {"solved", "invalid_input"}
+    again = pickle.loads(pickle.dumps(results))
+    assert fingerprint(again) == fingerprint(results)
+    assert [repr(r) for r in again] == [repr(r) for r in results]
+    assert [r.engine for r in again] == [r.engine for r in results]
