@@ -41,8 +41,8 @@ int runArgumentMode(const std::vector<std::string>& coefficients, Format format,
   }
   if (solved && pictureError.empty()) return 0;
   out.flush();
-  errors << "Error! "
-         << (solved ? pictureError : result.solution.message) << '\n';
+  errors << "Error! " << (solved ? pictureError : result.solution.message)
+         << '\n';
   return 1;
 }
 

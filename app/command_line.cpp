@@ -77,18 +77,18 @@ Window parseWindow(const std::string& text) {
         comma == std::string::npos ? "" : text.substr(at, comma - at);
     const NumberAnswer value = parseNumber(word);
     if (!value.error.empty() || comma == std::string::npos) {
-      throw CLI::ValidationError(
-          "--window: " + text +
-          " is not four numbers xmin,xmax,ymin,ymax");
+      throw CLI::ValidationError("--window: " + text +
+                                 " is not four numbers xmin,xmax,ymin,ymax");
     }
     parts[i] = value.value;
     at = comma + 1;
   }
   if (!(parts[0] < parts[1] && parts[2] < parts[3])) {
-    throw CLI::ValidationError(
-        "--window: " + text + " needs xmin < xmax and ymin < ymax");
+    throw CLI::ValidationError("--window: " + text +
+                               " needs xmin < xmax and ymin < ymax");
   }
-  return {.xmin = parts[0], .xmax = parts[1], .ymin = parts[2], .ymax = parts[3]};
+  return {
+      .xmin = parts[0], .xmax = parts[1], .ymin = parts[2], .ymax = parts[3]};
 }
 
 // The words of --size: WxH, or W alone, each 1 to RootDensity::kMaxSide.
@@ -101,9 +101,9 @@ void parseSize(const std::string& text, DensitySettings& density) {
   };
   if (!std::regex_match(text, match, size) || !inRange(match[1]) ||
       (match[2].matched && !inRange(match[2]))) {
-    throw CLI::ValidationError(
-        "--size: " + text + " is not WxH or W, each 1 to " +
-        std::to_string(RootDensity::kMaxSide));
+    throw CLI::ValidationError("--size: " + text +
+                               " is not WxH or W, each 1 to " +
+                               std::to_string(RootDensity::kMaxSide));
   }
   density.width = std::stoi(match[1]);
   if (match[2].matched) density.height = std::stoi(match[2]);
@@ -139,11 +139,10 @@ ParsedCommandLine parseCommandLine(int argc, const char* const* argv,
                      "standard input)")
           ->expected(0, 1)
           ->type_name("[FILE]");
-  const std::map<std::string, Format> formats{
-      {"text", Format::text},
-      {"json", Format::json},
-      {"csv", Format::csv},
-      {"none", Format::none}};
+  const std::map<std::string, Format> formats{{"text", Format::text},
+                                              {"json", Format::json},
+                                              {"csv", Format::csv},
+                                              {"none", Format::none}};
   std::string formatName = "text";
   CLI::Option* format =
       app.add_option("--format", formatName,
@@ -234,7 +233,8 @@ ParsedCommandLine parseCommandLine(int argc, const char* const* argv,
                                    " applies to --density only");
       }
     }
-    if (window->count() > 0) commandLine.density.window = parseWindow(windowText);
+    if (window->count() > 0)
+      commandLine.density.window = parseWindow(windowText);
     if (size->count() > 0) parseSize(sizeText, commandLine.density);
     if (batch->count() == 0 && commandLine.coefficients.empty() &&
         format->count() > 0) {

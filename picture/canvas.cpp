@@ -33,9 +33,9 @@ void tick(cairo_t* cr, double x, double y, double dx, double dy) {
 }  // namespace
 
 void selectFont(cairo_t* cr, double size, bool bold) {
-  cairo_select_font_face(cr, "sans-serif", CAIRO_FONT_SLANT_NORMAL,
-                         bold ? CAIRO_FONT_WEIGHT_BOLD
-                              : CAIRO_FONT_WEIGHT_NORMAL);
+  cairo_select_font_face(
+      cr, "sans-serif", CAIRO_FONT_SLANT_NORMAL,
+      bold ? CAIRO_FONT_WEIGHT_BOLD : CAIRO_FONT_WEIGHT_NORMAL);
   cairo_set_font_size(cr, size);
 }
 
@@ -100,7 +100,8 @@ void drawFrame(cairo_t* cr, const PlaneView& view) {
     tick(cr, x, box.bottom(), 0, kTickLength);
     tick(cr, x, box.top, 0, -kTickLength);
     drawText(cr, tickLabel(value, across.step), x,
-             box.bottom() + kTickLength + kLabelGap + kTextSize, Anchor::centre);
+             box.bottom() + kTickLength + kLabelGap + kTextSize,
+             Anchor::centre);
   }
   const Window& w = view.window;
   const int upCount =

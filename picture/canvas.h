@@ -25,8 +25,8 @@ struct Box {
            top < other.bottom() && other.top < bottom();
   }
   bool inside(const Box& other) const {
-    return left >= other.left && right() <= other.right() &&
-           top >= other.top && bottom() <= other.bottom();
+    return left >= other.left && right() <= other.right() && top >= other.top &&
+           bottom() <= other.bottom();
   }
 };
 
@@ -36,12 +36,12 @@ struct PlaneView {
   Box box;
 
   double x(double re) const {
-    return box.left + (re - window.xmin) / (window.xmax - window.xmin) *
-                          box.width;
+    return box.left +
+           (re - window.xmin) / (window.xmax - window.xmin) * box.width;
   }
   double y(double im) const {
-    return box.top + (window.ymax - im) / (window.ymax - window.ymin) *
-                         box.height;
+    return box.top +
+           (window.ymax - im) / (window.ymax - window.ymin) * box.height;
   }
   double scale() const { return box.width / (window.xmax - window.xmin); }
 };

@@ -72,7 +72,8 @@ void drawCounts(cairo_t* cr, const RootDensity& density, std::uint64_t most) {
     auto* line = reinterpret_cast<std::uint32_t*>(data + row * stride);
     for (int column = 0; column < density.width(); ++column) {
       const std::uint64_t count = density.count(column, row);
-      line[column] = count == 0 ? 0xffffff : packed(shade(scaleOf(count, most)));
+      line[column] =
+          count == 0 ? 0xffffff : packed(shade(scaleOf(count, most)));
     }
   }
   cairo_surface_mark_dirty(image);
@@ -130,7 +131,8 @@ void drawHeading(cairo_t* cr, const RootDensity& density, int canvasWidth) {
            canvasWidth / 2.0, 26, Anchor::centre);
   selectFont(cr, kTextSize - 1);
   cairo_set_source_rgb(cr, 0.25, 0.25, 0.25);
-  std::string note = withThousands(inside) + " in the window, shaded by count "
+  std::string note = withThousands(inside) +
+                     " in the window, shaded by count "
                      "on a logarithmic scale";
   if (density.outside() > 0) {
     note += "; " + withThousands(density.outside()) + " outside it";
@@ -142,9 +144,9 @@ void drawHeading(cairo_t* cr, const RootDensity& density, int canvasWidth) {
 
 std::string writeDensityPicture(const RootDensity& density,
                                 const std::string& path) {
-  const int width = std::max(kMinimumWidth, kOrigin.column + density.width() +
-                                                kBarGap + kBarWidth +
-                                                kRightMargin);
+  const int width =
+      std::max(kMinimumWidth, kOrigin.column + density.width() + kBarGap +
+                                  kBarWidth + kRightMargin);
   const int height = kOrigin.row + density.height() + kBottomMargin;
   std::uint64_t most = 0;
   for (int row = 0; row < density.height(); ++row) {
@@ -152,31 +154,31 @@ std::string writeDensityPicture(const RootDensity& density,
       most = std::max(most, density.count(column, row));
     }
   }
-  const PlaneView view{
-      .window = density.window(),
-      .box = {.left = double{kOrigin.column},
-              .top = double{kOrigin.row},
-              .width = double(density.width()),
-              .height = double(density.height())}};
+  const PlaneView view{.window = density.window(),
+                       .box = {.left = double{kOrigin.column},
+                               .top = double{kOrigin.row},
+                               .width = double(density.width()),
+                               .height = double(density.height())}};
   const Box bar{.left = view.box.right() + kBarGap,
                 .top = view.box.top,
                 .width = kBarWidth,
                 .height = std::max(view.box.height, 60.0)};
-  return writePictureFile(
-      path, PictureFormat::png, width, height, [&](cairo_t* cr) {
-        cairo_set_source_rgb(cr, 1, 1, 1);
-        cairo_paint(cr);
-        drawHeading(cr, density, width);
-        drawCounts(cr, density, most);
-        // The frame just outside the pixels, so that it hides none.
-        PlaneView frame = view;
-        frame.box = {.left = view.box.left - 0.5,
-                     .top = view.box.top - 0.5,
-                     .width = view.box.width + 1,
-                     .height = view.box.height + 1};
-        drawFrame(cr, frame);
-        if (most > 0) drawColourBar(cr, bar, most);
-      });
+  return writePictureFile(path, PictureFormat::png, width, height,
+                          [&](cairo_t* cr) {
+                            cairo_set_source_rgb(cr, 1, 1, 1);
+                            cairo_paint(cr);
+                            drawHeading(cr, density, width);
+                            drawCounts(cr, density, most);
+                            // The frame just outside the pixels, so that it
+                            // hides none.
+                            PlaneView frame = view;
+                            frame.box = {.left = view.box.left - 0.5,
+                                         .top = view.box.top - 0.5,
+                                         .width = view.box.width + 1,
+                                         .height = view.box.height + 1};
+                            drawFrame(cr, frame);
+                            if (most > 0) drawColourBar(cr, bar, most);
+                          });
 }
 
 }  // namespace polyroots

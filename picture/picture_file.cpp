@@ -35,8 +35,8 @@ TemporaryFile createBeside(const std::string& target) {
     std::snprintf(suffix, sizeof suffix, ".%08x", entropy());
     file.path = directory + "." + name + suffix;
     // Created as any new file is, with the permissions the umask allows.
-    file.fd = ::open(file.path.c_str(),
-                     O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    file.fd = ::open(file.path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC,
+                     0666);
     if (file.fd >= 0 || errno != EEXIST) break;
   }
   if (file.fd < 0) file.error = errno;
@@ -69,12 +69,12 @@ std::string drawInto(TemporaryFile& file, PictureFormat format, int width,
       surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height);
       break;
     case PictureFormat::svg:
-      surface =
-          cairo_svg_surface_create_for_stream(writeToFile, &file, width, height);
+      surface = cairo_svg_surface_create_for_stream(writeToFile, &file, width,
+                                                    height);
       break;
     case PictureFormat::pdf:
-      surface =
-          cairo_pdf_surface_create_for_stream(writeToFile, &file, width, height);
+      surface = cairo_pdf_surface_create_for_stream(writeToFile, &file, width,
+                                                    height);
       break;
   }
   cairo_t* cr = cairo_create(surface);

@@ -32,10 +32,10 @@ RootDensity::RootDensity(const Window& window, int width, int height)
 
 std::optional<RootDensity::Pixel> RootDensity::pixelOf(
     std::complex<double> point) const {
-  const double u = (point.real() - window_.xmin) /
-                   (window_.xmax - window_.xmin) * width_;
-  const double v = (window_.ymax - point.imag()) /
-                   (window_.ymax - window_.ymin) * height_;
+  const double u =
+      (point.real() - window_.xmin) / (window_.xmax - window_.xmin) * width_;
+  const double v =
+      (window_.ymax - point.imag()) / (window_.ymax - window_.ymin) * height_;
   // Also false for NaN.
   if (!(u >= 0 && u <= width_ && v >= 0 && v <= height_)) return std::nullopt;
   return Pixel{.column = std::min(static_cast<int>(u), width_ - 1),
@@ -87,7 +87,8 @@ Window windowHoldingNearlyAll(std::span<const std::complex<double>> sample) {
     re.push_back(z.real());
     im.push_back(std::abs(z.imag()));
   }
-  if (re.empty()) return {.xmin = -1.25, .xmax = 1.25, .ymin = -1.25, .ymax = 1.25};
+  if (re.empty())
+    return {.xmin = -1.25, .xmax = 1.25, .ymin = -1.25, .ymax = 1.25};
   const double xmin = quantile(re, kLeftOut);
   const double xmax = quantile(re, 1 - kLeftOut);
   // Imaginary parts come in pairs of opposite signs: their largest
@@ -98,10 +99,10 @@ Window windowHoldingNearlyAll(std::span<const std::complex<double>> sample) {
   if (!(size > 0)) size = 0.2 * std::max(std::abs(xmin), std::abs(xmax));
   if (!(size > 0)) size = 1;
   // Neither side less than a tenth of the other, as for real roots only.
-  const double halfWidth = std::max(xmax - xmin, 0.1 * size) / 2 +
-                           kWindowMargin * size;
-  const double halfHeight = std::max(2 * ymax, 0.1 * size) / 2 +
-                            kWindowMargin * size;
+  const double halfWidth =
+      std::max(xmax - xmin, 0.1 * size) / 2 + kWindowMargin * size;
+  const double halfHeight =
+      std::max(2 * ymax, 0.1 * size) / 2 + kWindowMargin * size;
   const double centre = xmin / 2 + xmax / 2;
   return {.xmin = centre - halfWidth,
           .xmax = centre + halfWidth,
@@ -127,8 +128,8 @@ Window windowWithSquarePixels(const Window& window, int width, int height) {
 }
 
 int heightForSquarePixels(const Window& window, int width) {
-  const double height = width * (window.ymax - window.ymin) /
-                        (window.xmax - window.xmin);
+  const double height =
+      width * (window.ymax - window.ymin) / (window.xmax - window.xmin);
   const int rounded = static_cast<int>(
       std::clamp(std::round(height), 1.0, double{RootDensity::kMaxSide}));
   return rounded % 2 == 1 ? rounded : rounded - 1;

@@ -110,9 +110,8 @@ void drawLabels(cairo_t* cr, const RootPlotLayout& layout) {
       cairo_move_to(cr, label.fromX, label.fromY);
       // To the box's edge, not into the number.
       const double along = std::hypot(x - label.fromX, y - label.fromY);
-      const double stop =
-          std::max(0.0, along - 0.5 * std::max(label.box.width,
-                                               label.box.height));
+      const double stop = std::max(
+          0.0, along - 0.5 * std::max(label.box.width, label.box.height));
       if (along > 0) {
         cairo_line_to(cr, label.fromX + (x - label.fromX) * stop / along,
                       label.fromY + (y - label.fromY) * stop / along);

@@ -58,8 +58,8 @@ Window viewWindow(const Solution& solution) {
   const double cx = extent.xmin / 2 + extent.xmax / 2;
   const double cy = extent.ymin / 2 + extent.ymax / 2;
   // A lone root, or roots that coincide: a view a fifth of their size wide.
-  double side = std::max(extent.side(),
-                         0.2 * std::max(std::abs(cx), std::abs(cy)));
+  double side =
+      std::max(extent.side(), 0.2 * std::max(std::abs(cx), std::abs(cy)));
   side *= 1 + 2 * kViewMargin;
   if (!(side > 0) || !std::isfinite(side)) side = 1;
   return {.xmin = cx - side / 2,
@@ -162,8 +162,7 @@ void placeLabels(RootPlotLayout& layout) {
       }
     }
     double leastOverlap = std::numeric_limits<double>::infinity();
-    for (std::size_t k = 0; k < distances.size() * 8 && leastOverlap > 0;
-         ++k) {
+    for (std::size_t k = 0; k < distances.size() * 8 && leastOverlap > 0; ++k) {
       constexpr double kDegrees[] = {0, 90, -90, 45, -45, 180, 135, -135};
       const double distance = distances[k / 8];
       const double angle = kDegrees[k % 8] * M_PI / 180;
@@ -204,8 +203,8 @@ Box markBox(const PlottedRoot& root) {
 RootPlotLayout layOutRootPlot(const Solution& solution) {
   RootPlotLayout layout;
   layout.view = {.window = viewWindow(solution), .box = kPlotBox};
-  layout.title = "Roots of a polynomial of order " +
-                 std::to_string(solution.roots.size());
+  layout.title =
+      "Roots of a polynomial of order " + std::to_string(solution.roots.size());
   std::vector<double> radii;
   std::vector<int> sizes;
   for (std::size_t j = 0; j < solution.roots.size(); ++j) {

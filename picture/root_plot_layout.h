@@ -35,8 +35,8 @@ struct PlottedRoot {
   std::complex<double> value;
   double x = 0;  // on the canvas
   double y = 0;
-  double radius = 0;       // on the canvas; drawn when larger than the mark
-  int group = 0;           // index into RootPlotLayout::groups
+  double radius = 0;  // on the canvas; drawn when larger than the mark
+  int group = 0;      // index into RootPlotLayout::groups
 };
 
 struct RootGroup {

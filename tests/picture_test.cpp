@@ -2,6 +2,8 @@
 // roots and a disk's circle should be, the SVG as XML with one mark per root
 // and one colour per group, labels that stay clear of marks and of each
 // other, and densities that keep the symmetries of the roots they count.
+#include "polyroots/picture.h"
+
 #include <cairo.h>
 #include <expat.h>
 #include <gtest/gtest.h>
@@ -18,12 +20,17 @@
 #include <thread>
 #include <vector>
 
-#include "polyroots/picture.h"
+#include "picture_files.h"
 #include "polyroots/polyroots.h"
 #include "root_plot_layout.h"
 
 namespace polyroots {
 namespace {
+
+using tests::isDark;
+using tests::isWhite;
+using tests::Png;
+using tests::TemporaryDirectory;
 
 // The coefficients, highest first, of the monic polynomial with these
 // roots; the complex ones are given once and stand for a conjugate pair.
@@ -53,58 +60,6 @@ Solution solvedWithBounds(const std::vector<double>& coefficients) {
   return solution;
 }
 
-class TemporaryDirectory {
- public:
-  TemporaryDirectory() {
-    char pattern[] = "/tmp/polyroots_picture_XXXXXX";
-    path_ = mkdtemp(pattern);
-  }
-  ~TemporaryDirectory() { std::filesystem::remove_all(path_); }
-  std::string file(const std::string& name) const { return path_ + "/" + name; }
-  std::vector<std::string> names() const {
-    std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(path_)) {
-      names.push_back(entry.path().filename());
-    }
-    std::sort(names.begin(), names.end());
-    return names;
-  }
-
- private:
-  std::string path_;
-};
-
-// A PNG read back: the red, green and blue of each pixel, 0 to 255.
-class Png {
- public:
-  explicit Png(const std::string& path)
-      : surface_(cairo_image_surface_create_from_png(path.c_str())) {}
-  ~Png() { cairo_surface_destroy(surface_); }
-  bool ok() const {
-    return cairo_surface_status(surface_) == CAIRO_STATUS_SUCCESS;
-  }
-  int width() const { return cairo_image_surface_get_width(surface_); }
-  int height() const { return cairo_image_surface_get_height(surface_); }
-  struct Colour {
-    int red, green, blue;
-    bool operator==(const Colour&) const = default;
-  };
-  Colour at(double x, double y) const {
-    const unsigned char* data = cairo_image_surface_get_data(surface_);
-    const int stride = cairo_image_surface_get_stride(surface_);
-    const auto pixel = *reinterpret_cast<const std::uint32_t*>(
-        data + static_cast<int>(y) * stride + 4 * static_cast<int>(x));
-    return {static_cast<int>(pixel >> 16 & 0xff),
-            static_cast<int>(pixel >> 8 & 0xff), static_cast<int>(pixel & 0xff)};
-  }
-
- private:
-  cairo_surface_t* surface_;
-};
-
-bool isWhite(Png::Colour c) { return c.red > 245 && c.green > 245 && c.blue > 245; }
-bool isDark(Png::Colour c) { return c.red < 60 && c.green < 60 && c.blue < 60; }
-
 TEST(RootPicture, PngShowsEachRootWhereItLiesAndNothingBetween) {
   const Solution solution = solvedWithBounds({1, 0, 0, 0, 0, -1});
   const RootPlotLayout layout = layOutRootPlot(solution);
@@ -130,8 +85,8 @@ TEST(RootPicture, PngShowsEachRootWhereItLiesAndNothingBetween) {
 TEST(RootPicture, PngDrawsTheDiskOfAClusterAsACircleInItsGroupsColour) {
   // Of order 12 with a fourfold root at 1: its four disks, about 0.3 wide,
   // overlap into one group.
-  const Solution solution = solvedWithBounds(
-      withRoots({1, 1, 1, 1, 2, 2, -1, {0.5, 0.5}, 3, 3, 3}));
+  const Solution solution =
+      solvedWithBounds(withRoots({1, 1, 1, 1, 2, 2, -1, {0.5, 0.5}, 3, 3, 3}));
   const RootPlotLayout layout = layOutRootPlot(solution);
   std::size_t widest = 0;
   for (std::size_t j = 0; j < layout.roots.size(); ++j) {
@@ -171,8 +126,8 @@ TEST(RootPicture, PngDrawsTheDiskOfAClusterAsACircleInItsGroupsColour) {
   EXPECT_GT(inside.red, 150);
   double reach = 0;
   for (const int j : group.roots) {
-    reach = std::max(reach, std::abs(layout.roots[j].y - root.y) +
-                                layout.roots[j].radius);
+    reach = std::max(
+        reach, std::abs(layout.roots[j].y - root.y) + layout.roots[j].radius);
   }
   EXPECT_TRUE(isWhite(png.at(root.x, root.y - reach - 6)));
   // Each group of two or more is labelled with its size, once; the
@@ -198,26 +153,25 @@ SvgMarks marksIn(const std::string& path) {
   SvgMarks marks;
   XML_Parser parser = XML_ParserCreate(nullptr);
   XML_SetUserData(parser, &marks);
-  XML_SetStartElementHandler(
-      parser, [](void* data, const XML_Char* name, const XML_Char** attributes) {
-        if (std::string(name) != "path") return;
-        for (int i = 0; attributes[i]; i += 2) {
-          const std::string style = attributes[i + 1];
-          if (std::string(attributes[i]) != "style" ||
-              style.find("stroke:rgb(100%,100%,100%)") == std::string::npos ||
-              style.find("fill-opacity:1;") == std::string::npos) {
-            continue;
-          }
-          const std::size_t fill = style.find("fill:rgb(");
-          auto& marks = *static_cast<SvgMarks*>(data);
-          ++marks.byColour[style.substr(fill, style.find(')', fill) - fill)];
-          ++marks.total;
-        }
-      });
+  XML_SetStartElementHandler(parser, [](void* data, const XML_Char* name,
+                                        const XML_Char** attributes) {
+    if (std::string(name) != "path") return;
+    for (int i = 0; attributes[i]; i += 2) {
+      const std::string style = attributes[i + 1];
+      if (std::string(attributes[i]) != "style" ||
+          style.find("stroke:rgb(100%,100%,100%)") == std::string::npos ||
+          style.find("fill-opacity:1;") == std::string::npos) {
+        continue;
+      }
+      const std::size_t fill = style.find("fill:rgb(");
+      auto& marks = *static_cast<SvgMarks*>(data);
+      ++marks.byColour[style.substr(fill, style.find(')', fill) - fill)];
+      ++marks.total;
+    }
+  });
   const std::string svg = text.str();
-  marks.wellFormed =
-      XML_Parse(parser, svg.data(), static_cast<int>(svg.size()), 1) ==
-      XML_STATUS_OK;
+  marks.wellFormed = XML_Parse(parser, svg.data(), static_cast<int>(svg.size()),
+                               1) == XML_STATUS_OK;
   XML_ParserFree(parser);
   return marks;
 }
@@ -229,7 +183,8 @@ TEST(RootPicture, SvgIsWellFormedXmlWithOneMarkPerRootAndAColourPerGroup) {
     std::vector<int> groupSizes;  // sorted
   } cases[] = {
       {"x^5 - 1", {1, 0, 0, 0, 0, -1}, {5}},  // five isolated, all black
-      {"(x - 2)^3 (x + 1)^2 (x^2 + 1)", withRoots({2, 2, 2, -1, -1, {0, 1}}),
+      {"(x - 2)^3 (x + 1)^2 (x^2 + 1)",
+       withRoots({2, 2, 2, -1, -1, {0, 1}}),
        {2, 2, 3}},  // the isolated pair and two groups
   };
   for (const auto& c : cases) {
@@ -265,7 +220,8 @@ TEST(RootPicture, PdfAndFailuresAsDocumented) {
   EXPECT_EQ(writeRootPicture(solution, directory.file("taken.png")),
             "Cannot write picture: " + directory.file("taken.png") +
                 ": Is a directory.");
-  EXPECT_EQ(directory.names(), (std::vector<std::string>{"r.PDF", "taken.png"}));
+  EXPECT_EQ(directory.names(),
+            (std::vector<std::string>{"r.PDF", "taken.png"}));
 }
 
 // Order 50 with the roots as a solution may give them: the labels of the
@@ -276,7 +232,8 @@ Solution groupsOf(int size, const std::vector<std::complex<double>>& centres,
   solution.status = Status::solved;
   for (const std::complex<double> centre : centres) {
     for (int k = 0; k < size; ++k) {
-      solution.roots.push_back(centre + std::polar(spread, 2 * M_PI * k / size));
+      solution.roots.push_back(centre +
+                               std::polar(spread, 2 * M_PI * k / size));
       solution.radii.push_back(radius);
       solution.clusters.push_back(size);
     }
@@ -305,8 +262,10 @@ TEST(RootPlotLayout, LabelsOfUpToOrderFiftyOverlapNeitherMarksNorEachOther) {
   } cases[] = {
       {"25 double roots 1 apart on the real axis",
        groupsOf(2, alongRealAxis(25), 0.02, 0.03)},
-      {"25 double roots on the unit circle", groupsOf(2, onCircle(25, 1), 0.01, 0.02)},
-      {"10 groups of 5 on a circle", groupsOf(5, onCircle(10, 1.5), 0.05, 0.06)},
+      {"25 double roots on the unit circle",
+       groupsOf(2, onCircle(25, 1), 0.01, 0.02)},
+      {"10 groups of 5 on a circle",
+       groupsOf(5, onCircle(10, 1.5), 0.05, 0.06)},
       {"16 triple roots on two circles, two isolated",
        [] {
          Solution s = groupsOf(3, onCircle(8, 1), 0.01, 0.02);
@@ -372,7 +331,8 @@ std::vector<Solution> littlewood10() {
   std::vector<Solution> solutions;
   for (int signs = 0; signs < 1 << 11; ++signs) {
     std::vector<double> coefficients;
-    for (int k = 10; k >= 0; --k) coefficients.push_back(signs >> k & 1 ? -1 : 1);
+    for (int k = 10; k >= 0; --k)
+      coefficients.push_back(signs >> k & 1 ? -1 : 1);
     solutions.push_back(solve(coefficients));
     EXPECT_EQ(solutions.back().status, Status::solved);
   }
@@ -412,8 +372,9 @@ TEST(RootDensity, LittlewoodRootsAreSymmetricAboutTheRealAxisAndTheUnitCircle) {
         const double nearX = std::clamp(0.0, x0, x0 + size);
         const double nearY = std::clamp(0.0, y0, y0 + size);
         const double near = std::hypot(nearX, nearY);
-        const double far = std::hypot(std::max(std::abs(x0), std::abs(x0 + size)),
-                                      std::max(std::abs(y0), std::abs(y0 + size)));
+        const double far =
+            std::hypot(std::max(std::abs(x0), std::abs(x0 + size)),
+                       std::max(std::abs(y0), std::abs(y0 + size)));
         const std::uint64_t n = density.count(column, row);
         if (near >= a && far <= b) inside += n;
         if (far >= a && near <= b) touching += n;
@@ -421,7 +382,8 @@ TEST(RootDensity, LittlewoodRootsAreSymmetricAboutTheRealAxisAndTheUnitCircle) {
     }
     return std::pair{inside, touching};
   };
-  for (const auto& [a, b] : {std::pair{0.5, 0.7}, {0.7, 0.85}, {0.85, 0.95}, {0.95, 1.0}}) {
+  for (const auto& [a, b] :
+       {std::pair{0.5, 0.7}, {0.7, 0.85}, {0.85, 0.95}, {0.95, 1.0}}) {
     SCOPED_TRACE(std::to_string(a) + " to " + std::to_string(b));
     const auto [innerLow, innerHigh] = bandCounts(a, b);
     const auto [outerLow, outerHigh] = bandCounts(1 / b, 1 / a);
@@ -443,7 +405,8 @@ TEST(RootDensity, SumsTheSameCountsFromAnySplitOfThreads) {
   for (int t = 0; t < 4; ++t) {
     threads.emplace_back([&, t] {
       RootDensity::Tally own(together);
-      for (std::size_t i = t; i < solutions.size(); i += 4) own.add(solutions[i].roots);
+      for (std::size_t i = t; i < solutions.size(); i += 4)
+        own.add(solutions[i].roots);
       together.add(own);
     });
   }
@@ -485,13 +448,15 @@ TEST(RootDensity, WindowHoldsNearlyAllRootsSymmetricAboutTheRealAxis) {
   EXPECT_GT(w.ymax, 1);
   EXPECT_LT(w.ymax, 1.1);
   // Only real roots, all at one point: still a window with room around.
-  const Window flat = windowHoldingNearlyAll(std::vector<std::complex<double>>(3, 5.0));
+  const Window flat =
+      windowHoldingNearlyAll(std::vector<std::complex<double>>(3, 5.0));
   EXPECT_LT(flat.xmin, 5);
   EXPECT_GT(flat.xmax, 5);
   EXPECT_GT(flat.ymax, 0);
   EXPECT_EQ(heightForSquarePixels(w, 1024) % 2, 1);
   const Window wide = windowWithSquarePixels(w, 300, 100);
-  EXPECT_DOUBLE_EQ((wide.xmax - wide.xmin) / 300, (wide.ymax - wide.ymin) / 100);
+  EXPECT_DOUBLE_EQ((wide.xmax - wide.xmin) / 300,
+                   (wide.ymax - wide.ymin) / 100);
 }
 
 TEST(DensityPicture, ShadesCountsDarkerWhereMoreRootsFall) {

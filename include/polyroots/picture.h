@@ -5,9 +5,9 @@
 //
 //   polyroots::Options options;
 //   options.bounds = true;  // the disks and their groups
-//   const polyroots::Solution solution = polyroots::solve(coefficients, options);
-//   const std::string error = polyroots::writeRootPicture(solution, "roots.svg");
-//   if (!error.empty()) report(error);
+//   const polyroots::Solution solution = polyroots::solve(coefficients,
+//   options); const std::string error = polyroots::writeRootPicture(solution,
+//   "roots.svg"); if (!error.empty()) report(error);
 //
 // The library polyroots::picture holds these and links Cairo; the root
 // finder, polyroots::polyroots, needs neither. Built where Cairo is missing
