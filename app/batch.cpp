@@ -24,6 +24,7 @@ constexpr std::size_t kMaxBytesInFlight = std::size_t{4} << 20;
 
 struct InputLine {
   long long number = 0;
+  long long index = 0;  // among the polynomial lines
   std::string text;
   bool tooLong = false;
 };
@@ -40,8 +41,10 @@ Solution solveLine(const InputLine& line, const Options& options) {
   return rejected;
 }
 
-OutputBlock formatLine(const InputLine& line, const BatchSettings& settings) {
+OutputBlock formatLine(const InputLine& line, const BatchSettings& settings,
+                       unsigned worker) {
   const NumberedSolution result{line.number, solveLine(line, settings.options)};
+  if (settings.solved) settings.solved(worker, line.index, result);
   OutputBlock block;
   block.failed = result.solution.status != Status::solved;
   switch (settings.format) {
@@ -90,7 +93,8 @@ struct Pipeline {
 
 // A solving thread: takes the next line read, solves it and marks it done,
 // until the input has ended and every line is taken.
-void solveLines(Pipeline& pipeline, const BatchSettings& settings) {
+void solveLines(Pipeline& pipeline, const BatchSettings& settings,
+                unsigned worker) {
   std::unique_lock lock(pipeline.mutex);
   for (;;) {
     pipeline.lineRead.wait(lock, [&] {
@@ -99,7 +103,7 @@ void solveLines(Pipeline& pipeline, const BatchSettings& settings) {
     if (pipeline.taken == pipeline.read) return;
     Slot& slot = pipeline.slot(pipeline.taken++);
     lock.unlock();
-    OutputBlock block = formatLine(slot.line, settings);
+    OutputBlock block = formatLine(slot.line, settings, worker);
     lock.lock();
     slot.block = std::move(block);
     slot.done = true;
@@ -114,7 +118,7 @@ int runBatch(int inputFd, const BatchSettings& settings, std::ostream& out) {
   Pipeline pipeline(std::min(kMaxLinesInFlight, kLinesInFlightPerJob * jobs));
   std::vector<std::jthread> threads;
   for (unsigned t = 0; t < jobs; ++t) {
-    threads.emplace_back([&] { solveLines(pipeline, settings); });
+    threads.emplace_back([&, t] { solveLines(pipeline, settings, t); });
   }
 
   LineReader reader(inputFd);
@@ -175,6 +179,7 @@ int runBatch(int inputFd, const BatchSettings& settings, std::ostream& out) {
       }
       Slot& slot = pipeline.slot(pipeline.read);
       slot.line.number = number;
+      slot.line.index = static_cast<long long>(pipeline.read);
       slot.line.tooLong = result == LineReader::Result::tooLong;
       std::swap(slot.line.text, text);
       pipeline.bytesInFlight += slot.line.text.size();

@@ -2,6 +2,7 @@
 // written in input order.
 #pragma once
 
+#include <functional>
 #include <ostream>
 
 #include "polyroots/polyroots.h"
@@ -13,6 +14,13 @@ struct BatchSettings {
   Format format = Format::text;
   unsigned jobs = 1;  // threads that solve, at least 1
   Options options;
+  // When set, called with each polynomial line's result on the thread that
+  // solved it: worker tells the threads apart, from 0 to jobs - 1, and index
+  // is the line's place among the polynomial lines, from 0 in input order;
+  // lines go to the threads in that order.
+  std::function<void(unsigned worker, long long index,
+                     const NumberedSolution& result)>
+      solved;
 };
 
 // Solves every polynomial line read from the file descriptor and writes the

@@ -63,8 +63,11 @@ std::string BatchDensity::write() {
     const std::lock_guard lock(mutex_);
     fixWindow(windowHoldingNearlyAll(sample_));
   }
+  // Each tally's memory goes as soon as it is summed, before the picture
+  // takes its own.
   for (auto& tally : tallies_) {
     if (tally) density_->add(*tally);
+    tally.reset();
   }
   return writeDensityPicture(*density_, settings_.file);
 }

@@ -7,10 +7,12 @@
 #include <cstdio>
 #include <cstring>
 #include <iostream>
+#include <optional>
 #include <ostream>
 
 #include "argument_mode.h"
 #include "batch.h"
+#include "batch_density.h"
 #include "command_line.h"
 #include "descriptor_input.h"
 #include "dialogue.h"
@@ -32,11 +34,28 @@ int runBatchMode(const CommandLine& commandLine, std::ostream& out) {
       return 1;
     }
   }
-  const BatchSettings settings{.format = commandLine.format,
-                               .jobs = commandLine.jobs,
-                               .options = commandLine.options};
-  const int status = runBatch(fd, settings, out);
+  BatchSettings settings;
+  settings.format = commandLine.format;
+  settings.jobs = commandLine.jobs;
+  settings.options = commandLine.options;
+  std::optional<BatchDensity> density;
+  if (!commandLine.density.file.empty()) {
+    density.emplace(commandLine.density, settings.jobs);
+    settings.solved = [&](unsigned worker, long long index,
+                          const NumberedSolution& result) {
+      density->add(worker, index, result.solution);
+    };
+  }
+  int status = runBatch(fd, settings, out);
   if (!fromStandardInput) ::close(fd);
+  if (density) {
+    const std::string error = density->write();
+    if (!error.empty()) {
+      out.flush();
+      std::fprintf(stderr, "Error! %s\n", error.c_str());
+      status = 1;
+    }
+  }
   return status;
 }
 

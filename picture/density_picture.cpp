@@ -47,11 +47,13 @@ double scaleOf(std::uint64_t count, std::uint64_t most) {
 }
 
 std::string withThousands(std::uint64_t n) {
-  std::string digits = std::to_string(n);
-  for (int at = static_cast<int>(digits.size()) - 3; at > 0; at -= 3) {
-    digits.insert(at, ",");
+  const std::string digits = std::to_string(n);
+  std::string grouped;
+  for (std::size_t i = 0; i < digits.size(); ++i) {
+    if (i > 0 && (digits.size() - i) % 3 == 0) grouped += ',';
+    grouped += digits[i];
   }
-  return digits;
+  return grouped;
 }
 
 std::uint32_t packed(const std::array<double, 3>& colour) {
@@ -96,7 +98,7 @@ void drawColourBar(cairo_t* cr, const Box& bar, std::uint64_t most) {
   cairo_set_line_width(cr, 1);
   cairo_rectangle(cr, bar.left, bar.top, bar.width, bar.height);
   selectFont(cr, kTextSize);
-  double lastY = bar.bottom() + kTextSize;
+  double lastY = bar.bottom() + 2 * kTextSize;  // the foot's label, 1, fits
   const auto label = [&](std::uint64_t count, double y) {
     cairo_move_to(cr, bar.right(), y);
     cairo_rel_line_to(cr, 4, 0);
