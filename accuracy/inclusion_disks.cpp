@@ -34,39 +34,28 @@ double roundedUp(const Extended& x) {
   return d;
 }
 
-// Each part of a - b is rounded once, by at most u of itself.
-Extended distanceBelow(std::complex<double> a, std::complex<double> b) {
-  return modulusBelow(Extended(a.real()) - b.real(),
-                      Extended(a.imag()) - b.imag()) *
-         (1 - 2 * extendedRoundoff());
-}
-
 Extended distanceAbove(std::complex<double> a, std::complex<double> b) {
   return modulusAbove(Extended(a.real()) - b.real(),
                       Extended(a.imag()) - b.imag()) *
          (1 + 2 * extendedRoundoff());
 }
 
-// The Gerschgorin-type inclusion disks of Braess and Hadeler ("Simultaneous
-// inclusion of the zeros of a polynomial", Numer. Math. 21, 1973), built from
-// the Weierstrass corrections W_i = p(w_i) / (a_n prod_{j != i} (w_i - w_j))
-// of n distinct points: the disks |x - w_i| <= n |W_i| hold every root, and
-// the union of any m of them that is disjoint from the other n - m holds
-// exactly m roots. Returned from above; +infinity where the points coincide
-// or a value is out of range.
-std::vector<Extended> weierstrassRadii(
+// The Weierstrass corrections W_i = p(w_i) / (a_n prod_{j != i} (w_i - w_j))
+// of n distinct points, |W_i| from above for each; +infinity where the
+// points coincide or a value is out of range.
+std::vector<Extended> correctionBounds(
     std::span<const double> coefficients,
     std::span<const std::complex<double>> points) {
   const int n = static_cast<int>(points.size());
   const Extended u = extendedRoundoff();
-  std::vector<Extended> radii(n);
+  std::vector<Extended> bounds(n);
   // The quotient is carried as r * 2^exponent, r kept between these by
   // exact scalings, so that no order or scale takes it out of range.
   const Extended high = scaledByPowerOfTwo(Extended(1), kCarriedExponent);
   const Extended low = scaledByPowerOfTwo(Extended(1), -kCarriedExponent);
   for (int i = 0; i < n; ++i) {
     const ScaledMagnitude value = scaledMagnitudeAbove(coefficients, points[i]);
-    Extended r = n * value.fraction / magnitude(Extended(coefficients[0]));
+    Extended r = value.fraction / magnitude(Extended(coefficients[0]));
     long long exponent = value.exponent;
     for (int j = 0; j < n && isFiniteExtended(r); ++j) {
       if (j == i) continue;
@@ -84,18 +73,117 @@ std::vector<Extended> weierstrassRadii(
         exponent -= kCarriedExponent;
       }
     }
-    // n + 1 roundings of at most u each, with room for this product's own;
-    // raising a radius that would underflow keeps it an upper bound.
-    radii[i] = larger(scaledByPowerOfTwo(r * (1 + (2 * n + 8) * u), exponent),
-                      extendedFloor());
+    // n roundings of at most u each, with room for this product's own;
+    // raising a bound that would underflow keeps it an upper bound.
+    bounds[i] = larger(scaledByPowerOfTwo(r * (1 + (2 * n + 8) * u), exponent),
+                       extendedFloor());
+  }
+  return bounds;
+}
+
+// The Gerschgorin-type inclusion disks of Braess and Hadeler ("Simultaneous
+// inclusion of the zeros of a polynomial", Numer. Math. 21, 1973): the disks
+// |x - w_i| <= n |W_i| around n distinct points hold every root, and the
+// union of any m of them that is disjoint from the other n - m holds
+// exactly m roots. From above: the product by n and by the margin are
+// rounded once each.
+std::vector<Extended> weierstrassRadii(const std::vector<Extended>& w) {
+  const Extended n = static_cast<double>(w.size());
+  std::vector<Extended> radii;
+  radii.reserve(w.size());
+  for (const Extended& bound : w) {
+    radii.push_back(n * bound * (1 + 4 * extendedRoundoff()));
   }
   return radii;
 }
 
-bool disksMeet(std::complex<double> a, double ra, std::complex<double> b,
-               double rb) {
-  return !(distanceBelow(a, b) >
-           (Extended(ra) + rb) * (1 + 2 * extendedRoundoff()));
+// |a - b|^2 from below: each part of a - b, its square and their sum are
+// rounded once, by at most u each. Near underflow the result may lose up to
+// a few smallest subnormals, which the caller's margin covers.
+Extended squaredDistanceBelow(std::complex<double> a, std::complex<double> b) {
+  const Extended re = Extended(a.real()) - b.real();
+  const Extended im = Extended(a.imag()) - b.imag();
+  return (re * re + im * im) * (1 - 8 * extendedRoundoff());
+}
+
+// The largest scale worth trying: beyond it the shrunk part of a radius is
+// below any rounding of the rest.
+constexpr double kLargestScale = 0x1p200;
+
+// Disks around the roots themselves that are smaller than the Braess-Hadeler
+// ones wherever a root is well apart from the others.
+//
+// With W_i the corrections of the n distinct points z_i, e the vector of
+// ones and A = diag(z) - e W^T, p(x) / a_n = det(xI - A): by the rank-one
+// update of a determinant, det(xI - A) = prod_j (x - z_j) (1 + sum_i W_i /
+// (x - z_i)), a monic polynomial of order n that takes the value W_k
+// prod_{j != k} (z_k - z_j) = p(z_k) / a_n at each z_k, so it is p / a_n.
+// The roots of p are thus the eigenvalues of A, and Gerschgorin's theorem
+// applied to the columns of A gives the disks D(z_i - W_i, (n - 1)|W_i|):
+// their union holds every root, and a union of m of them disjoint from the
+// others holds exactly m roots, counted with multiplicity (Carstensen,
+// "Inclusion of the roots of a polynomial based on Gerschgorin's theorem",
+// Numer. Math. 59, 1991, derives the same disks from this matrix).
+//
+// A diagonal similarity S^-1 A S keeps the eigenvalues. With S = diag(s),
+// s_i = 1 and s_k = rho > 0 for every k != i (Wilkinson's scaling), the
+// column i of S^-1 A S has the entries -W_i / rho off the diagonal, and a
+// column k != i has -rho W_k in row i and -W_k in the other n - 2 rows.
+// Gerschgorin's disks by columns become
+//   D(z_i - W_i, (n - 1)|W_i| / rho) and D(z_k - W_k, (n - 2 + rho)|W_k|),
+// which lie within D(z_i, w_i (1 + (n - 1) / rho)) and D(z_k, w_k (n - 1 +
+// rho)) for upper bounds w >= |W|. Where the first of these is disjoint from
+// each of the others, disk i of the scaled matrix is disjoint from the union
+// of the rest and holds exactly one root, and so does the disk around z_i,
+// as every other root lies in the others. The radius is |W_i| plus a part
+// that shrinks as rho grows; rho is taken as half the least of
+// (|z_i - z_k| - w_i - (n - 1) w_k) / w_k, where w_k rho is at most half of
+// the room between the disks, and the disjointness is then checked from
+// below and above with every rounding counted. The choice of rho itself
+// need not be exact. Returns +infinity for a disk that is not proven
+// isolated.
+std::vector<double> scaledRadii(std::span<const std::complex<double>> points,
+                                const std::vector<Extended>& w) {
+  const std::size_t n = points.size();
+  const Extended u = extendedRoundoff();
+  const Extended others = static_cast<double>(n) - 1;
+  const Extended reachFloor = scaledByPowerOfTwo(Extended(1), -8000);
+  std::vector<double> radii(n, kInfinity);
+  std::vector<double> near(n);
+  for (std::size_t k = 0; k < n; ++k) {
+    if (!isFiniteExtended(w[k])) return radii;
+    near[k] = toDouble(w[k]);
+  }
+  for (std::size_t i = 0; i < n; ++i) {
+    double rho = kLargestScale;
+    for (std::size_t k = 0; k < n; ++k) {
+      if (k == i) continue;
+      const double re = points[i].real() - points[k].real();
+      const double im = points[i].imag() - points[k].imag();
+      const double room =
+          std::sqrt(re * re + im * im) - near[i] - (n - 1.0) * near[k];
+      rho = std::min(rho, room / (2 * near[k]));
+    }
+    if (!(rho >= 1)) continue;
+    // Every operation below rounds by at most u of its result, and each
+    // margin (1 + ku) is exact and at least covers the roundings before it
+    // and its own: four for the own radius, two and the margin's for the
+    // grown factor, three for the reach and two for its square. A reach
+    // raised to 2^-8000 keeps its square far from underflow, and far above
+    // the few smallest subnormals the distance can lose there.
+    const Extended own = w[i] * (1 + others / rho) * (1 + 8 * u);
+    const Extended grown = (others + rho) * (1 + 4 * u);
+    bool isolated = isFiniteExtended(own);
+    for (std::size_t k = 0; k < n && isolated; ++k) {
+      if (k == i) continue;
+      Extended reach = (own + w[k] * grown) * (1 + 8 * u);
+      if (reach < reachFloor) reach = reachFloor;
+      isolated = squaredDistanceBelow(points[i], points[k]) >
+                 reach * reach * (1 + 4 * u);
+    }
+    if (isolated) radii[i] = roundedUp(own);
+  }
+  return radii;
 }
 
 std::vector<int> groupSizes(const std::vector<int>& groups) {
@@ -162,13 +250,31 @@ bool tighter(const InclusionDisks& a, const InclusionDisks& b) {
   return measure(a) < measure(b);
 }
 
-// The disks from points that replace each chain of two or more roots that
-// lie within 2^exponent times their magnitude of each other by as many
-// points evenly spaced on a circle of that radius around the chain's mean;
-// each disk is widened by the distance its point was moved.
-InclusionDisks disksFromMovedPoints(std::span<const double> coefficients,
-                                    std::span<const std::complex<double>> roots,
-                                    int exponent) {
+// The size of the roots of a chain of m roots at zero: |a_0 / a_j|^(1 / j)
+// for the highest j <= m with a coefficient a_j of x^j that is not zero, the
+// geometric mean of the j smallest roots where the others are much larger;
+// the smallest normal number where there is none or it is out of range.
+double sizeAtZero(std::span<const double> coefficients, std::size_t m) {
+  const std::size_t n = coefficients.size() - 1;
+  for (std::size_t j = std::min(m, n); j >= 1; --j) {
+    if (coefficients[n - j] == 0.0) continue;
+    const double size =
+        std::pow(std::fabs(coefficients[n] / coefficients[n - j]),
+                 1.0 / static_cast<double>(j));
+    if (std::isnormal(size)) return size;
+    break;
+  }
+  return std::numeric_limits<double>::min();
+}
+
+// Points that replace each chain of two or more roots that lie within
+// 2^exponent times their magnitude of each other by as many points evenly
+// spaced on a circle of that radius around the chain's mean, or, for a
+// chain around zero, on a circle of the size of the polynomial's roots
+// there.
+std::vector<std::complex<double>> movedPoints(
+    std::span<const double> coefficients,
+    std::span<const std::complex<double>> roots, int exponent) {
   const std::size_t n = roots.size();
   auto offsetAt = [exponent](std::complex<double> z) {
     return std::ldexp(std::max(std::abs(z), std::numeric_limits<double>::min()),
@@ -189,22 +295,64 @@ InclusionDisks disksFromMovedPoints(std::span<const double> coefficients,
     if (members.size() < 2) continue;
     const double m = static_cast<double>(members.size());
     const std::complex<double> centre = sum / m;
-    const double offset = offsetAt(centre);
+    const double offset = centre == 0.0
+                              ? sizeAtZero(coefficients, members.size())
+                              : offsetAt(centre);
     for (std::size_t k = 0; k < members.size(); ++k) {
       const double angle = std::numbers::pi * (2.0 * k + 1.0) / m;
       points[members[k]] = centre + std::polar(offset, angle);
     }
   }
-  const std::vector<Extended> moved = weierstrassRadii(coefficients, points);
+  return points;
+}
+
+// The disks around the roots from the corrections at the points, which are
+// the roots themselves or moved from them; each disk is widened by the
+// distance its point was moved. Also the radii of the scaled disks around
+// the roots, widened alike, +infinity where none is proven isolated.
+struct CandidateDisks {
+  InclusionDisks disks;
+  std::vector<double> isolated;
+};
+
+CandidateDisks disksFromPoints(std::span<const double> coefficients,
+                               std::span<const std::complex<double>> roots,
+                               std::span<const std::complex<double>> points) {
+  const std::size_t n = roots.size();
+  const std::vector<Extended> corrections =
+      correctionBounds(coefficients, points);
+  const std::vector<Extended> bounds = weierstrassRadii(corrections);
+  std::vector<double> isolated = scaledRadii(points, corrections);
   std::vector<double> radii(n);
   for (std::size_t i = 0; i < n; ++i) {
-    radii[i] = roundedUp((moved[i] + distanceAbove(roots[i], points[i])) *
-                         (1 + 2 * extendedRoundoff()));
+    if (points[i] == roots[i]) {
+      radii[i] = roundedUp(bounds[i]);
+      continue;
+    }
+    const Extended shift = distanceAbove(roots[i], points[i]);
+    const Extended u = extendedRoundoff();
+    radii[i] = roundedUp((bounds[i] + shift) * (1 + 2 * u));
+    if (std::isfinite(isolated[i])) {
+      isolated[i] = roundedUp((shift + isolated[i]) * (1 + 2 * u));
+    }
   }
-  return reportedDisks(roots, std::move(radii));
+  return {reportedDisks(roots, std::move(radii)), std::move(isolated)};
 }
 
 }  // namespace
+
+// Each part of a - b is rounded once, by at most u of itself.
+Extended distanceBelow(std::complex<double> a, std::complex<double> b) {
+  return modulusBelow(Extended(a.real()) - b.real(),
+                      Extended(a.imag()) - b.imag()) *
+         (1 - 2 * extendedRoundoff());
+}
+
+bool disksMeet(std::complex<double> a, double ra, std::complex<double> b,
+               double rb) {
+  return !(distanceBelow(a, b) >
+           (Extended(ra) + rb) * (1 + 2 * extendedRoundoff()));
+}
 
 std::vector<int> diskGroups(std::span<const std::complex<double>> roots,
                             std::span<const double> radii) {
@@ -235,12 +383,8 @@ std::vector<int> diskGroups(std::span<const std::complex<double>> roots,
 
 InclusionDisks inclusionDisks(std::span<const double> coefficients,
                               std::span<const std::complex<double>> roots) {
-  const std::vector<Extended> bounds = weierstrassRadii(coefficients, roots);
-  std::vector<double> radii(roots.size());
-  for (std::size_t i = 0; i < roots.size(); ++i) {
-    radii[i] = roundedUp(bounds[i]);
-  }
-  InclusionDisks best = reportedDisks(roots, std::move(radii));
+  CandidateDisks best = disksFromPoints(coefficients, roots, roots);
+  std::vector<double> isolated = best.isolated;
   // Any distinct points give valid disks. Where roots coincide or nearly
   // do, the rounding errors of p at them swamp the corrections, and points
   // moved apart give tighter disks.
@@ -253,10 +397,23 @@ InclusionDisks inclusionDisks(std::span<const double> coefficients,
       }
     }
     if (!close) continue;
-    InclusionDisks disks = disksFromMovedPoints(coefficients, roots, exponent);
-    if (tighter(disks, best)) best = std::move(disks);
+    CandidateDisks candidate = disksFromPoints(
+        coefficients, roots, movedPoints(coefficients, roots, exponent));
+    for (std::size_t i = 0; i < roots.size(); ++i) {
+      isolated[i] = std::min(isolated[i], candidate.isolated[i]);
+    }
+    if (tighter(candidate.disks, best.disks)) best = std::move(candidate);
   }
-  return best;
+  // A disk that holds exactly one root may shrink to any smaller one around
+  // the same centre that holds exactly one root too: it holds the same root,
+  // and the groups stay as they are.
+  InclusionDisks disks = std::move(best.disks);
+  for (std::size_t i = 0; i < roots.size(); ++i) {
+    if (disks.clusters[i] == 1 && isolated[i] < disks.radii[i]) {
+      disks.radii[i] = isolated[i];
+    }
+  }
+  return disks;
 }
 
 }  // namespace polyroots

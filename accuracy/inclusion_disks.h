@@ -5,6 +5,8 @@
 #include <span>
 #include <vector>
 
+#include "extended.h"
+
 namespace polyroots {
 
 // Disks around n root approximations z_1 .. z_n of a polynomial of order n.
@@ -31,5 +33,13 @@ InclusionDisks inclusionDisks(std::span<const double> coefficients,
 // provably exceeds the sum of their radii.
 std::vector<int> diskGroups(std::span<const std::complex<double>> roots,
                             std::span<const double> radii);
+
+// |a - b| from below.
+Extended distanceBelow(std::complex<double> a, std::complex<double> b);
+
+// False only where the disks of radii ra around a and rb around b are
+// proven disjoint.
+bool disksMeet(std::complex<double> a, double ra, std::complex<double> b,
+               double rb);
 
 }  // namespace polyroots

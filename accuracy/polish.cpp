@@ -69,6 +69,26 @@ std::vector<double> keptRadii(const InclusionDisks& before,
   return radii;
 }
 
+// Whether z, with a disk of radius r that holds a root, is proven at least
+// as close to the root that the isolated disk of found[i] holds as found[i]
+// is. Every root other than that one lies in the other disks of before, so
+// a disk around z that misses them all holds the same root x; and where
+// |z - found[i]| >= 2r, |found[i] - x| >= |z - found[i]| - |z - x| >= r >=
+// |z - x|. A step that the radius cannot tell from noise is not taken.
+bool provenCloser(std::span<const std::complex<double>> found,
+                  const InclusionDisks& before, std::size_t i,
+                  std::complex<double> z, double r) {
+  if (!std::isfinite(r)) return false;
+  if (distanceBelow(z, found[i]) <
+      2 * Extended(r) * (1 + 2 * extendedRoundoff())) {
+    return false;
+  }
+  for (std::size_t j = 0; j < found.size(); ++j) {
+    if (j != i && disksMeet(z, r, found[j], before.radii[j])) return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 PolishedRoots polishRoots(std::span<const double> coefficients,
@@ -97,15 +117,16 @@ PolishedRoots polishRoots(std::span<const double> coefficients,
     }
   }
 
-  // Roots whose radius does not shrink go back to where they were found,
-  // with their partners, until every moved root has a smaller radius.
+  // Roots not proven closer go back to where they were found, with their
+  // partners, until every moved root is.
   while (true) {
     std::vector<bool> moved(n);
     for (std::size_t i = 0; i < n; ++i) moved[i] = polished[i] != found[i];
     const InclusionDisks after = inclusionDisks(coefficients, polished);
     bool reverted = false;
     for (std::size_t i = 0; i < n; ++i) {
-      if (moved[i] && !(after.radii[i] < before.radii[i])) {
+      if (moved[i] &&
+          !provenCloser(found, before, i, polished[i], after.radii[i])) {
         polished[i] = found[i];
         if (partner[i] >= 0) polished[partner[i]] = found[partner[i]];
         reverted = true;

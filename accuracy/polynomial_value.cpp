@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <vector>
 
 namespace polyroots {
 
@@ -13,6 +14,7 @@ namespace {
 // compares with it cheaply in both variants of Extended.
 constexpr double kRescaleAbove = 0x1p1000;
 constexpr int kRescaleStep = 2048;
+constexpr int kStepsBetweenChecks = 8;
 
 // ldexp is found for both variants of Extended: std's for long double, and
 // by argument-dependent lookup for the software type.
@@ -74,27 +76,59 @@ ScaledValue scaledValue(std::span<const double> coefficients,
   const Extended y = z.imag();
   const Extended absZ = modulusAbove(x, y);
   const Extended down = powerOfTwo(-kRescaleStep);
-  // 2^-exponent, by which each coefficient is taken; it reaches 0 only when
-  // |z| > 1, far beyond the range of Extended.
+
+  // s = sum |a_k| |z|^k, which bounds |p| and, within a factor n, |p'| |z|,
+  // first, on its own so that its few values stay in registers. Each step
+  // multiplies it by at most 2^1025 and adds at most 2^1024, so from at most
+  // kRescaleAbove no partial sum comes near overflow before the next check;
+  // past it, the partial sums are scaled, and s is still above 2^-1048
+  // afterwards. rescaledAfter holds the steps after which they are, once
+  // for each scaling.
+  std::vector<int> rescaledAfter;
   Extended scale = 1;
-  long long exponent = 0;
-  ExtendedComplex p{Extended(coefficients[0]), Extended(0)};
-  ExtendedComplex d{Extended(0), Extended(0)};
   Extended s = magnitude(Extended(coefficients[0]));
-  for (int k = 1; k <= n; ++k) {
-    const Extended a = Extended(coefficients[k]) * scale;
-    d = {d.re * x - d.im * y + p.re, d.re * y + d.im * x + p.im};
-    p = {p.re * x - p.im * y + a, p.re * y + p.im * x};
-    s = s * absZ + magnitude(a);
-    // s bounds |p| and, within a factor n, |d| |z|; each step multiplies
-    // it by at most 2^1025, so no partial sum comes near overflow.
-    if (toDouble(s) > kRescaleAbove) {
-      p = {p.re * down, p.im * down};
-      d = {d.re * down, d.im * down};
+  for (int k = 1; k <= n;) {
+    const int end = std::min(n, k + kStepsBetweenChecks - 1);
+    if (rescaledAfter.empty()) {
+      for (; k <= end; ++k) s = s * absZ + magnitude(Extended(coefficients[k]));
+    } else {
+      for (; k <= end; ++k)
+        s = s * absZ + magnitude(Extended(coefficients[k]) * scale);
+    }
+    while (toDouble(s) > kRescaleAbove) {
       s = s * down;
       scale = scale * down;
-      exponent += kRescaleStep;
+      rescaledAfter.push_back(end);
     }
+  }
+
+  // p and p' by Horner's rule, scaled after the same steps: 2^-exponent is
+  // the scale by which each coefficient is taken, which reaches 0 only when
+  // |z| > 1, far beyond the range of Extended.
+  ExtendedComplex p{Extended(coefficients[0]), Extended(0)};
+  ExtendedComplex d{Extended(0), Extended(0)};
+  auto step = [&x, &y, &p, &d](const Extended& a) {
+    d = {d.re * x - d.im * y + p.re, d.re * y + d.im * x + p.im};
+    p = {p.re * x - p.im * y + a, p.re * y + p.im * x};
+  };
+  scale = 1;
+  long long exponent = 0;
+  int k = 1;
+  for (const int end : rescaledAfter) {
+    if (exponent == 0) {
+      for (; k <= end; ++k) step(Extended(coefficients[k]));
+    } else {
+      for (; k <= end; ++k) step(Extended(coefficients[k]) * scale);
+    }
+    p = {p.re * down, p.im * down};
+    d = {d.re * down, d.im * down};
+    scale = scale * down;
+    exponent += kRescaleStep;
+  }
+  if (exponent == 0) {
+    for (; k <= n; ++k) step(Extended(coefficients[k]));
+  } else {
+    for (; k <= n; ++k) step(Extended(coefficients[k]) * scale);
   }
 
   // S = sum |a_k| |z|^k from above: 2n roundings of sums and products of

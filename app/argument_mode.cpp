@@ -15,8 +15,8 @@ int runArgumentMode(const std::vector<std::string>& coefficients, Format format,
   // The picture shows the disks; the records only what the options ask.
   Options solveOptions = options;
   solveOptions.bounds = options.bounds || !plotFile.empty();
-  NumberedSolution result{.line = 1,
-                          .solution = solveWords(words, solveOptions)};
+  NumberedSolution result{
+      .line = 1, .solution = solveWords(words, solveOptions), .key = {}};
   const bool solved = result.solution.status == Status::solved;
   std::string pictureError;
   if (solved && !plotFile.empty()) {
@@ -34,7 +34,8 @@ int runArgumentMode(const std::vector<std::string>& coefficients, Format format,
       out << jsonRecord(result);
       break;
     case Format::csv:
-      out << csvHeader(options.bounds) << csvRows(result, options.bounds);
+      out << csvHeader(options.bounds, false)
+          << csvRows(result, options.bounds);
       break;
     case Format::none:
       break;

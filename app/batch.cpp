@@ -34,16 +34,22 @@ struct OutputBlock {
   bool failed = false;
 };
 
-Solution solveLine(const InputLine& line, const Options& options) {
-  if (!line.tooLong) return solveWords(splitBatchLine(line.text), options);
-  Solution rejected;  // Status::invalidInput
-  rejected.message = "Invalid input: line too long.";
-  return rejected;
+NumberedSolution solveLine(const InputLine& line,
+                           const BatchSettings& settings) {
+  NumberedSolution result{.line = line.number, .solution = {}, .key = {}};
+  std::vector<std::string_view> words = splitBatchLine(line.text);
+  if (settings.keyed) result.key = takeKey(words);
+  if (line.tooLong) {
+    result.solution.message = "Invalid input: line too long.";
+  } else {
+    result.solution = solveWords(words, settings.options);
+  }
+  return result;
 }
 
 OutputBlock formatLine(const InputLine& line, const BatchSettings& settings,
                        unsigned worker) {
-  const NumberedSolution result{line.number, solveLine(line, settings.options)};
+  const NumberedSolution result = solveLine(line, settings);
   if (settings.solved) settings.solved(worker, line.index, result);
   OutputBlock block;
   block.failed = result.solution.status != Status::solved;
@@ -57,9 +63,7 @@ OutputBlock formatLine(const InputLine& line, const BatchSettings& settings,
     case Format::none:
       break;
     case Format::text:
-      block.text = block.failed ? "Error! Line " + std::to_string(line.number) +
-                                      ": " + result.solution.message + "\n"
-                                : textRoots(result.solution);
+      block.text = textRecord(result);
       break;
   }
   return block;
@@ -127,7 +131,9 @@ int runBatch(int inputFd, const BatchSettings& settings, std::ostream& out) {
   bool anyFailed = false;
   bool first = true;
   std::string text;
-  if (settings.format == Format::csv) out << csvHeader(settings.options.bounds);
+  if (settings.format == Format::csv) {
+    out << csvHeader(settings.options.bounds, settings.keyed);
+  }
   std::unique_lock lock(pipeline.mutex);
   for (;;) {
     // Write every line that is done, in input order.
@@ -139,8 +145,11 @@ int runBatch(int inputFd, const BatchSettings& settings, std::ostream& out) {
       slot.done = false;
       ++pipeline.written;
       lock.unlock();
-      // In text, an empty line stands between two polynomials.
-      if (settings.format == Format::text && !first) out << '\n';
+      // In text, an empty line stands between two polynomials, unless each
+      // line carries its key.
+      if (settings.format == Format::text && !settings.keyed && !first) {
+        out << '\n';
+      }
       first = false;
       out << block.text;
       anyFailed = anyFailed || block.failed;

@@ -14,6 +14,8 @@ struct BatchSettings {
   Format format = Format::text;
   unsigned jobs = 1;  // threads that solve, at least 1
   Options options;
+  // The first field of each line is its key, which the line's records carry.
+  bool keyed = false;
   // When set, called with each polynomial line's result on the thread that
   // solved it: worker tells the threads apart, from 0 to jobs - 1, and index
   // is the line's place among the polynomial lines, from 0 in input order;

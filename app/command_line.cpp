@@ -4,8 +4,11 @@
 #include <algorithm>
 #include <iostream>
 #include <map>
+#include <memory>
 #include <regex>
+#include <sstream>
 #include <thread>
+#include <utility>
 
 #include "input_parsing.h"
 #include "polyroots/polyroots.h"
@@ -48,11 +51,20 @@ Output formats (arguments and batch):
   csv   a header row, then one row per root: line,status,real,imag,message
   none  no records: only the exit status, errors and pictures
 
+With --key the first field of a batch line is its key, which each of its
+records carries in place of the line number (text starts each root line with
+it, "Error! Key K: ...", and has no empty lines between polynomials).
+
 With --bounds every root also gets a radius within which a root of the
 polynomial is proven to lie, and the size of its group: where k disks
 overlap, the group holds exactly k roots. Text adds both to each root line
 (inf where no radius is proven), JSON the arrays "radii" (null) and
-"clusters", CSV the columns radius and cluster after imag.
+"clusters", CSV the columns radius and cluster after imag. The printed text
+radius is rounded up and covers the distance to the printed centre.
+
+With coefficients and in a batch the roots are polished unless given
+--no-polish, which gives the dialogue's roots bit for bit; the dialogue
+polishes only when given --polish.
 
 Exit status:
   0  every polynomial solved (in the dialogue also a zero highest or
@@ -60,6 +72,45 @@ Exit status:
   1  a bad answer or coefficient, a polynomial not solved, an unreadable
      input, or a failed write to standard output
   2  a usage error)";
+
+constexpr std::size_t kHelpWidth = 80;
+constexpr std::size_t kOptionColumn = 30;  // where the options' text starts
+
+// The words of text in lines of at most width characters (a longer word
+// stands alone), joined by line ends.
+std::string wrapped(const std::string& text, std::size_t width) {
+  std::istringstream words(text);
+  std::string lines;
+  std::string line;
+  std::string word;
+  while (words >> word) {
+    if (!line.empty() && line.size() + 1 + word.size() > width) {
+      lines += line + '\n';
+      line.clear();
+    }
+    line += (line.empty() ? "" : " ") + word;
+  }
+  return lines + line;
+}
+
+// The help as usual for commands: the usage line first, then what the
+// program does, the options and the footer, every line within kHelpWidth.
+class HelpFormatter : public CLI::Formatter {
+ public:
+  HelpFormatter() { column_width(kOptionColumn); }
+
+  std::string make_help(const CLI::App* app, std::string name,
+                        CLI::AppFormatMode mode) const override {
+    return make_usage(app, std::move(name)) + '\n' +
+           wrapped(app->get_description(), kHelpWidth) + '\n' +
+           make_positionals(app) + make_groups(app, mode) + '\n' +
+           make_footer(app);
+  }
+
+  std::string make_option_desc(const CLI::Option* option) const override {
+    return wrapped(option->get_description(), kHelpWidth - kOptionColumn);
+  }
+};
 
 unsigned allCores() {
   const unsigned cores = std::thread::hardware_concurrency();
@@ -128,6 +179,7 @@ ParsedCommandLine parseCommandLine(int argc, const char* const* argv,
   CommandLine commandLine;
   commandLine.jobs = allCores();
   CLI::App app{kDescription, "polyroots"};
+  app.formatter(std::make_shared<HelpFormatter>());
   app.footer(kFooter);
   bool showVersion = false;
   app.add_flag("--version", showVersion, "Print the version and exit");
@@ -155,6 +207,11 @@ ParsedCommandLine parseCommandLine(int argc, const char* const* argv,
           ->check(CLI::Range(1u, 4096u))
           ->type_name("N");
 
+  CLI::Option* key =
+      app.add_flag("--key", commandLine.keyed,
+                   "The first field of each batch line is a key, which the "
+                   "line's records carry in place of its line number");
+
   CLI::Option* plot =
       app.add_option("--plot", commandLine.plotFile,
                      "Draw the roots and their proven disks into FILE: "
@@ -180,9 +237,16 @@ ParsedCommandLine parseCommandLine(int argc, const char* const* argv,
   app.add_flag("--bounds", commandLine.options.bounds,
                "Give each root a proven error radius and the size of its "
                "group of overlapping disks");
-  app.add_flag("--polish", commandLine.options.polish,
-               "Refine each isolated root by Newton steps where that "
-               "shrinks its proven radius");
+  bool polishGiven = false;
+  bool noPolishGiven = false;
+  CLI::Option* polish = app.add_flag(
+      "--polish", polishGiven,
+      "Refine each isolated root by Newton steps where that is proven to "
+      "bring it closer (the default with coefficients and in a batch; in "
+      "the dialogue only when given)");
+  app.add_flag("--no-polish", noPolishGiven,
+               "Give the roots as found: the dialogue's own, bit for bit")
+      ->excludes(polish);
   CLI::Option* restarts =
       app.add_option("--restarts", commandLine.options.restarts,
                      "Further series of attempts a factor gets from drawn "
@@ -206,8 +270,11 @@ ParsedCommandLine parseCommandLine(int argc, const char* const* argv,
           "--batch reads the coefficients from its input, not from the "
           "command line");
     }
-    if (batch->count() == 0 && jobs->count() > 0) {
-      throw CLI::ValidationError("--jobs applies to --batch only");
+    for (const CLI::Option* batchOnly : {jobs, key}) {
+      if (batch->count() == 0 && batchOnly->count() > 0) {
+        throw CLI::ValidationError(batchOnly->get_name() +
+                                   " applies to --batch only");
+      }
     }
     if (plot->count() > 0 && commandLine.coefficients.empty()) {
       throw CLI::ValidationError(
@@ -252,9 +319,12 @@ ParsedCommandLine parseCommandLine(int argc, const char* const* argv,
     commandLine.mode = Mode::batch;
   } else if (!commandLine.coefficients.empty()) {
     commandLine.mode = Mode::arguments;
-  } else if (restarts->count() == 0) {
-    commandLine.options.restarts = 0;  // the dialogue asks the person at once
+  } else {
+    commandLine.options.polish = polishGiven;
+    // The dialogue asks the person at once.
+    if (restarts->count() == 0) commandLine.options.restarts = 0;
   }
+  if (noPolishGiven) commandLine.options.polish = false;
   return {commandLine, 0};
 }
 

@@ -30,10 +30,11 @@ struct CommandLine {
   std::string batchFile;                  // empty or "-": standard input
   Format format = Format::text;
   unsigned jobs = 1;
+  bool keyed = false;  // --key: each batch line starts with its key
   std::string plotFile;  // the argument mode's picture of the roots, or empty
   DensitySettings density;
   // The solve's settings: restarts, bounds and polish. In the dialogue the
-  // restarts are 0 unless given.
+  // restarts are 0 and the polish is off unless given.
   Options options;
 };
 

@@ -125,6 +125,7 @@ bool askForNewStart(std::istream& in, std::ostream& out,
 int runDialogue(std::istream& in, std::ostream& out) {
   Options settings;
   settings.restarts = 0;
+  settings.polish = false;
   return runDialogue(in, out, settings);
 }
 

@@ -91,6 +91,13 @@ std::vector<std::string_view> splitBatchLine(std::string_view line) {
   return words;
 }
 
+std::string takeKey(std::vector<std::string_view>& words) {
+  if (words.empty()) return {};
+  std::string key(words.front());
+  words.erase(words.begin());
+  return key;
+}
+
 bool isSkippedBatchLine(std::string_view line) {
   line = trimmed(line);
   return line.empty() || line.front() == '#';

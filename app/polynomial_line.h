@@ -24,6 +24,10 @@ Solution solveWords(const std::vector<std::string_view>& words,
 // at either end, is kept as an empty word, which is not a number.
 std::vector<std::string_view> splitBatchLine(std::string_view line);
 
+// The first word of a keyed batch line, its key, taken off the words: ""
+// when there are none.
+std::string takeKey(std::vector<std::string_view>& words);
+
 // A batch line that holds no polynomial: blank, or a comment starting with #.
 bool isSkippedBatchLine(std::string_view line);
 

@@ -38,6 +38,7 @@ int runBatchMode(const CommandLine& commandLine, std::ostream& out) {
   settings.format = commandLine.format;
   settings.jobs = commandLine.jobs;
   settings.options = commandLine.options;
+  settings.keyed = commandLine.keyed;
   std::optional<BatchDensity> density;
   if (!commandLine.density.file.empty()) {
     density.emplace(commandLine.density, settings.jobs);

@@ -6,7 +6,6 @@
 #include <cstdlib>
 #include <limits>
 #include <nlohmann/json.hpp>
-#include <string_view>
 
 namespace polyroots {
 
@@ -35,26 +34,24 @@ double readAbove(const char* text) {
 }
 
 // How far the printed text of a part lies from the part itself, from above.
-// Where x to 61 digits ends in 45 zeros, the 16 printed digits are those 61
-// and lie within half a unit of the 61st digit of x. Otherwise the decimal
-// d that the text holds reads as y, the double nearest to it, so |d - y| is
-// at most half the gap from |y| to the next double away from zero, the
-// wider of its two gaps; y agrees with x to 15 digits, so y - x is exact,
-// as y / 2 <= x <= 2y.
+// x to 61 digits, P then a tail T of 45, lies within half a unit of its last
+// digit of x; the 16 printed digits are P, or P plus a unit of its last
+// digit where x was rounded up. The distance in units of P's last digit is
+// then 0.T, or 1 - 0.T, which the first 17 digits t of T bound by (t + 1) /
+// 10^17 and (10^17 - t) / 10^17; a further 10^-17 covers the 61-digit
+// rounding.
 double printedPartError(double x, const std::string& text) {
   if (x == 0.0) return 0.0;
   char longer[80];  // sign, digit, point, 60 digits, e, exponent
   std::snprintf(longer, sizeof longer, "%+.60e", x);
-  const std::string_view digits(longer, 63);
-  if (digits.starts_with(text.substr(0, 18)) &&
-      digits.find_first_not_of('0', 18) == std::string_view::npos) {
-    const std::string unit = "1e" + std::to_string(std::atoi(longer + 64) - 60);
-    return readAbove(unit.c_str());
-  }
-  const double y = std::strtod(text.c_str(), nullptr);
-  if (!std::isfinite(y)) return kInfinity;
-  const double gap = std::nextafter(std::fabs(y), kInfinity) - std::fabs(y);
-  return sumAbove(std::fabs(y - x), gap / 2);
+  const long long t = std::atoll(std::string(longer + 18, 17).c_str());
+  constexpr long long kUnit = 100000000000000000;  // 10^17
+  const bool roundedDown = text.compare(0, 18, longer, 18) == 0;
+  const long long units = (roundedDown ? t + 1 : kUnit - t) + 1;
+  const int exponent = std::atoi(longer + 64) - 15 - 17;
+  const std::string bound =
+      std::to_string(units) + "e" + std::to_string(exponent);
+  return readAbove(bound.c_str());
 }
 
 // The radius to 3 significant digits, rounded up: the least such number
@@ -126,23 +123,47 @@ std::string rootLine(const Solution& solution, std::size_t j) {
   return line;
 }
 
-std::string textRoots(const Solution& solution) {
+namespace {
+
+// The root lines of a solution, each after the prefix and with its line end.
+std::string prefixedRootLines(const Solution& solution,
+                              const std::string& prefix) {
   std::string text;
   for (std::size_t j = 0; j < solution.roots.size(); ++j) {
     // A root whose parts are both zero, of either sign, is not listed.
     const std::complex<double> root = solution.roots[j];
     if (root.real() != 0.0 || root.imag() != 0.0) {
-      text += rootLine(solution, j);
-      text += '\n';
+      text += prefix + rootLine(solution, j) + '\n';
     }
   }
   return text;
 }
 
+}  // namespace
+
+std::string textRoots(const Solution& solution) {
+  return prefixedRootLines(solution, "");
+}
+
+std::string textRecord(const NumberedSolution& result) {
+  const Solution& solution = result.solution;
+  if (solution.status != Status::solved) {
+    const std::string where = result.key
+                                  ? "Key " + *result.key
+                                  : "Line " + std::to_string(result.line);
+    return "Error! " + where + ": " + solution.message + '\n';
+  }
+  return prefixedRootLines(solution, result.key ? *result.key + ' ' : "");
+}
+
 std::string jsonRecord(const NumberedSolution& result) {
   const Solution& solution = result.solution;
   nlohmann::ordered_json record;
-  record["line"] = result.line;
+  if (result.key) {
+    record["key"] = *result.key;
+  } else {
+    record["line"] = result.line;
+  }
   if (solution.status == Status::solved) {
     record["status"] = "solved";
     nlohmann::ordered_json roots = nlohmann::ordered_json::array();
@@ -163,17 +184,33 @@ std::string jsonRecord(const NumberedSolution& result) {
     record["status"] = "error";
     record["message"] = solution.message;
   }
-  return record.dump() + '\n';
+  // A key is any bytes of the input, which JSON text cannot always hold.
+  return record.dump(-1, ' ', false,
+                     nlohmann::ordered_json::error_handler_t::replace) +
+         '\n';
 }
 
-std::string csvHeader(bool bounds) {
-  return bounds ? "line,status,real,imag,radius,cluster,message\n"
-                : "line,status,real,imag,message\n";
+namespace {
+
+// The first CSV field of a record: the line number, or the key, quoted where
+// it holds a quote (a key holds no comma, blank or line end).
+std::string csvLabel(const NumberedSolution& result) {
+  if (!result.key) return std::to_string(result.line);
+  if (result.key->find('"') == std::string::npos) return *result.key;
+  return quotedCsvField(*result.key);
+}
+
+}  // namespace
+
+std::string csvHeader(bool bounds, bool keyed) {
+  return std::string(keyed ? "key" : "line") +
+         (bounds ? ",status,real,imag,radius,cluster,message\n"
+                 : ",status,real,imag,message\n");
 }
 
 std::string csvRows(const NumberedSolution& result, bool bounds) {
   const Solution& solution = result.solution;
-  const std::string line = std::to_string(result.line);
+  const std::string line = csvLabel(result);
   if (solution.status != Status::solved) {
     const std::string empty = bounds ? ",,,," : ",,";
     return line + ",error" + empty + "," + quotedCsvField(solution.message) +

@@ -4,6 +4,7 @@
 
 #include <complex>
 #include <cstddef>
+#include <optional>
 #include <string>
 
 #include "polyroots/polyroots.h"
@@ -14,10 +15,14 @@ namespace polyroots {
 // draws.
 enum class Format { text, json, csv, none };
 
-// One solved (or rejected) polynomial and the input line it came from.
+// One solved (or rejected) polynomial and the input line it came from; from
+// a keyed batch also its key, which each of its records carries in place of
+// the line number, so that the records of a batch split into pieces are
+// those of one run.
 struct NumberedSolution {
   long long line = 0;
   Solution solution;
+  std::optional<std::string> key;
 };
 
 // The dialogue's line for root j of a solution, without its line end: real
@@ -33,16 +38,24 @@ std::string rootLine(const Solution& solution, std::size_t j);
 // are both zero is not listed, as in the dialogue.
 std::string textRoots(const Solution& solution);
 
+// The text record of a batch line: its root lines, each after the key and a
+// space when keyed; or, when not solved, "Error! Line 7: " (keyed
+// "Error! Key p7: ") with the message and a line end.
+std::string textRecord(const NumberedSolution& result);
+
 // One JSON object and a line end: {"line":3,"status":"solved","roots":
 // [[3,0],[2,0],[1,0]]} with every number in its shortest round-trip form,
 // or "status":"error" with the "message". A solution with radii adds the
-// arrays "radii" (null where none is proven) and "clusters".
+// arrays "radii" (null where none is proven) and "clusters". Keyed, "key"
+// stands in place of "line"; bytes of the key that are not UTF-8 become
+// U+FFFD.
 std::string jsonRecord(const NumberedSolution& result);
 
 // The CSV header row, and the rows of one solution: one per root, or one
 // with the message when it was not solved. Each ends with a line end. With
-// bounds the columns radius and cluster stand after imag.
-std::string csvHeader(bool bounds);
+// bounds the columns radius and cluster stand after imag; keyed, the column
+// key stands in place of line.
+std::string csvHeader(bool bounds, bool keyed);
 std::string csvRows(const NumberedSolution& result, bool bounds);
 
 }  // namespace polyroots

@@ -23,6 +23,7 @@ struct Solver {
 
 const std::vector<Solver>& peers() {
   static const std::vector<Solver> built{
+      {"aberth", timeAberth},
 #ifdef POLYROOTS_BENCH_HAVE_SOFTWARE
       {"software", timeSoftwareExtended},
 #endif
@@ -96,7 +97,8 @@ void printSummary(const SummaryReporter& reporter,
   std::printf(
       "\nTime per polynomial in microseconds; each ratio is polyroots' "
       "time over the other's (software: the same root finder with its "
-      "extended arithmetic in software).\n");
+      "extended arithmetic in software; aberth: the second engine alone, "
+      "without radii).\n");
   std::printf("order  polys  left out  polyroots");
   for (const Solver& peer : peers()) std::printf("  %9s   ratio", peer.name);
   std::printf("\n");

@@ -20,6 +20,9 @@ inline void countPerPolynomial(benchmark::State& state,
 // factorize plus rootsFromFactors, as the console runs them.
 void timePolyroots(benchmark::State& state, const OrderCorpus& corpus);
 
+// The Aberth-Ehrlich engine alone, without radii, on one thread.
+void timeAberth(benchmark::State& state, const OrderCorpus& corpus);
+
 #ifdef POLYROOTS_BENCH_HAVE_SOFTWARE
 // factorize plus rootsFromFactors with the extended arithmetic in software.
 void timeSoftwareExtended(benchmark::State& state, const OrderCorpus& corpus);

@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <exception>
+#include <initializer_list>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -24,6 +25,7 @@
 
 namespace py = pybind11;
 using polyroots::Options;
+using polyroots::Reason;
 using polyroots::Solution;
 using polyroots::Status;
 
@@ -50,45 +52,77 @@ std::string notRealReason(const py::dtype& dtype) {
 }
 
 // One polynomial as given: its coefficients, highest order first, with the
-// leading zeros dropped as numpy.roots drops them, and how many there were.
+// leading zeros dropped as numpy.roots drops them, or why it is none.
 struct Polynomial {
   std::vector<double> coefficients;
-  std::size_t given = 0;
-  // Why the input is no polynomial; empty when it is one.
-  std::string rejected;
+  Reason reason = Reason::none;
+  std::string message;
 };
 
-Polynomial fromDoubles(const double* first, std::size_t count) {
-  const double* last = first + count;
+Polynomial rejected(Reason reason, std::string message) {
   Polynomial polynomial;
-  polynomial.coefficients.assign(std::find_if(first, last, [](double c) { return c != 0.0; }),
-                                 last);
-  polynomial.given = count;
+  polynomial.reason = reason;
+  polynomial.message = std::move(message);
   return polynomial;
 }
 
-// Reads one polynomial: any 1-D sequence or array of real numbers. Throws
-// py::value_error when p is not one.
+Polynomial fromDoubles(const double* first, std::size_t count) {
+  const double* last = first + count;
+  const double* highest = std::find_if(first, last, [](double c) { return c != 0.0; });
+  if (highest == last) {
+    return count > 0 ? rejected(Reason::zeroHighestCoefficient, "every coefficient is 0")
+                     : rejected(Reason::wrongOrder, "no coefficients given");
+  }
+  Polynomial polynomial;
+  polynomial.coefficients.assign(highest, last);
+  return polynomial;
+}
+
+// Reads one polynomial: any 1-D sequence or array of real numbers. Input of
+// another shape counts as of the wrong order, of another type as not a
+// number.
+// A list or tuple of Python floats and ints within 64 bits, read without
+// numpy; the doubles are those numpy would make of it. Empty when p is
+// anything else.
+std::optional<Polynomial> readNumberList(py::handle p) {
+  if (!PyList_CheckExact(p.ptr()) && !PyTuple_CheckExact(p.ptr())) return std::nullopt;
+  const auto items = py::reinterpret_borrow<py::sequence>(p);
+  std::vector<double> coefficients(items.size());
+  for (std::size_t i = 0; i < coefficients.size(); ++i) {
+    PyObject* item = PySequence_Fast_ITEMS(p.ptr())[i];
+    int overflow = 0;
+    if (PyFloat_CheckExact(item)) {
+      coefficients[i] = PyFloat_AS_DOUBLE(item);
+    } else if (PyLong_CheckExact(item)) {
+      const long long integer = PyLong_AsLongLongAndOverflow(item, &overflow);
+      if (overflow != 0) return std::nullopt;
+      coefficients[i] = static_cast<double>(integer);
+    } else {
+      return std::nullopt;
+    }
+  }
+  return fromDoubles(coefficients.data(), coefficients.size());
+}
+
 Polynomial readPolynomial(py::handle p) {
-  const py::array array = py::isinstance<py::array>(p)
-                              ? py::reinterpret_borrow<py::array>(p)
-                              : py::module_::import("numpy").attr("asarray")(p);
+  if (std::optional<Polynomial> numbers = readNumberList(p)) return *std::move(numbers);
+  py::array array;
+  try {
+    array = py::isinstance<py::array>(p) ? py::reinterpret_borrow<py::array>(p)
+                                         : py::module_::import("numpy").attr("asarray")(p);
+  } catch (py::error_already_set& error) {
+    if (!error.matches(PyExc_ValueError) && !error.matches(PyExc_TypeError)) throw;
+    return rejected(Reason::notANumber, py::str(error.value()));
+  }
   if (array.ndim() != 1) {
-    throw py::value_error("coefficients must be a 1-D sequence, not " +
-                          std::to_string(array.ndim()) + "-D");
+    return rejected(Reason::wrongOrder, "coefficients must be a 1-D sequence, not " +
+                                            std::to_string(array.ndim()) + "-D");
   }
   if (std::string reason = notRealReason(array.dtype()); !reason.empty()) {
-    throw py::value_error(reason);
+    return rejected(Reason::notANumber, std::move(reason));
   }
   const DoubleArray doubles = DoubleArray::ensure(array);
   return fromDoubles(doubles.data(), static_cast<std::size_t>(doubles.size()));
-}
-
-// Why a polynomial read without fault still cannot be solved: nothing is
-// left of it once its leading zeros are dropped. Empty otherwise.
-std::string emptyReason(const Polynomial& polynomial) {
-  if (!polynomial.coefficients.empty()) return {};
-  return polynomial.given > 0 ? "every coefficient is 0" : "no coefficients given";
 }
 
 Options makeOptions(bool bounds, bool polish, int restarts) {
@@ -103,14 +137,12 @@ Options makeOptions(bool bounds, bool polish, int restarts) {
 }
 
 Solution solvePolynomial(const Polynomial& polynomial, const Options& options) {
-  std::string reason = polynomial.rejected.empty() ? emptyReason(polynomial) : polynomial.rejected;
-  if (!reason.empty()) {
-    Solution solution;
-    solution.status = Status::invalidInput;
-    solution.message = std::move(reason);
-    return solution;
-  }
-  return polyroots::solve(polynomial.coefficients, options);
+  if (polynomial.reason == Reason::none) return polyroots::solve(polynomial.coefficients, options);
+  Solution solution;
+  solution.status = Status::invalidInput;
+  solution.reason = polynomial.reason;
+  solution.message = polynomial.message;
+  return solution;
 }
 
 void raiseUnlessSolved(const Solution& solution) {
@@ -139,16 +171,7 @@ std::vector<Polynomial> readPolynomials(py::handle polys) {
     }
     return polynomials;
   }
-  for (py::handle p : polys) {
-    try {
-      polynomials.push_back(readPolynomial(p));
-    } catch (py::value_error& error) {
-      polynomials.emplace_back().rejected = error.what();
-    } catch (py::error_already_set& error) {
-      if (!error.matches(PyExc_ValueError) && !error.matches(PyExc_TypeError)) throw;
-      polynomials.emplace_back().rejected = py::str(error.value());
-    }
-  }
+  for (py::handle p : polys) polynomials.push_back(readPolynomial(p));
   return polynomials;
 }
 
@@ -208,9 +231,7 @@ py::array_t<T> arrayOf(const std::vector<T>& values) {
 // end; a constant has no roots.
 py::array_t<std::complex<double>> roots(py::handle p, bool polish, int restarts) {
   Polynomial polynomial = readPolynomial(p);
-  if (std::string reason = emptyReason(polynomial); !reason.empty()) {
-    throw py::value_error(reason);
-  }
+  if (polynomial.reason != Reason::none) throw py::value_error(polynomial.message);
   std::vector<double>& coefficients = polynomial.coefficients;
   const auto nonzero = std::find_if(coefficients.rbegin(), coefficients.rend(),
                                     [](double c) { return c != 0.0; });
@@ -231,23 +252,40 @@ py::array_t<std::complex<double>> roots(py::handle p, bool polish, int restarts)
   return arrayOf(all);
 }
 
-const char* statusName(Status status) {
-  switch (status) {
-    case Status::solved:
-      return "solved";
-    case Status::noFactorFound:
-      return "no_factor_found";
-    case Status::invalidInput:
-      break;
+// The names Python sees for the library's enumerations, in snake case.
+template <typename Enum>
+using Names = std::initializer_list<std::pair<Enum, const char*>>;
+
+constexpr Names<Status> kStatusNames = {
+    {Status::solved, "solved"},
+    {Status::invalidInput, "invalid_input"},
+    {Status::noFactorFound, "no_factor_found"},
+};
+
+constexpr Names<Reason> kReasonNames = {
+    {Reason::none, ""},
+    {Reason::wrongOrder, "wrong_order"},
+    {Reason::zeroHighestCoefficient, "zero_highest_coefficient"},
+    {Reason::zeroConstantTerm, "zero_constant_term"},
+    {Reason::notANumber, "not_a_number"},
+    {Reason::infinite, "infinite"},
+    {Reason::outOfRange, "out_of_range"},
+};
+
+template <typename Enum>
+const char* nameOf(Enum value, Names<Enum> names) {
+  for (const auto& [named, name] : names) {
+    if (named == value) return name;
   }
-  return "invalid_input";
+  throw std::logic_error("an enumerator without a name");
 }
 
-Status statusNamed(const std::string& name) {
-  for (Status status : {Status::solved, Status::noFactorFound, Status::invalidInput}) {
-    if (name == statusName(status)) return status;
+template <typename Enum>
+Enum valueNamed(const std::string& name, Names<Enum> names) {
+  for (const auto& [value, named] : names) {
+    if (name == named) return value;
   }
-  throw py::value_error("unknown status " + name);
+  throw py::value_error("not a pickled polyroots.Solution: unknown name " + name);
 }
 
 std::string engineName(const Solution& solution) {
@@ -268,7 +306,7 @@ std::string radiusText(double radius) {
 // when they were computed.
 std::string represent(const Solution& solution) {
   if (solution.status != Status::solved) {
-    return "<polyroots.Solution " + std::string(statusName(solution.status)) + ": " +
+    return "<polyroots.Solution " + std::string(nameOf(solution.status, kStatusNames)) + ": " +
            solution.message + ">";
   }
   std::vector<std::string> roots;
@@ -294,19 +332,21 @@ std::string represent(const Solution& solution) {
 }
 
 py::tuple stateOf(const Solution& solution) {
-  return py::make_tuple(statusName(solution.status), solution.message, solution.roots,
-                        solution.radii, solution.clusters, solution.found);
+  return py::make_tuple(nameOf(solution.status, kStatusNames),
+                        nameOf(solution.reason, kReasonNames), solution.message,
+                        solution.roots, solution.radii, solution.clusters, solution.found);
 }
 
 Solution fromState(const py::tuple& state) {
-  if (state.size() != 6) throw std::runtime_error("not a pickled polyroots.Solution");
+  if (state.size() != 7) throw py::value_error("not a pickled polyroots.Solution");
   Solution solution;
-  solution.status = statusNamed(state[0].cast<std::string>());
-  solution.message = state[1].cast<std::string>();
-  solution.roots = state[2].cast<std::vector<std::complex<double>>>();
-  solution.radii = state[3].cast<std::vector<double>>();
-  solution.clusters = state[4].cast<std::vector<int>>();
-  solution.found = state[5].cast<int>();
+  solution.status = valueNamed(state[0].cast<std::string>(), kStatusNames);
+  solution.reason = valueNamed(state[1].cast<std::string>(), kReasonNames);
+  solution.message = state[2].cast<std::string>();
+  solution.roots = state[3].cast<std::vector<std::complex<double>>>();
+  solution.radii = state[4].cast<std::vector<double>>();
+  solution.clusters = state[5].cast<std::vector<int>>();
+  solution.found = state[6].cast<int>();
   return solution;
 }
 
@@ -335,6 +375,12 @@ engine : str
     The method that found the roots; empty unless solved.
 status : str
     "solved", "invalid_input" or "no_factor_found".
+reason : str
+    Why the input was rejected: "wrong_order" (too few or too many
+    coefficients, or not a 1-D sequence), "zero_highest_coefficient",
+    "zero_constant_term", "not_a_number" (or not a real number at all),
+    "infinite" or "out_of_range" (dividing by the highest coefficient
+    overflows); empty otherwise.
 message : str
     Why the polynomial was not solved; empty when it was.
 )")
@@ -344,7 +390,9 @@ message : str
                              [](const Solution& s) { return clusterArray(s.clusters); })
       .def_property_readonly("engine", &engineName)
       .def_property_readonly("status",
-                             [](const Solution& s) { return statusName(s.status); })
+                             [](const Solution& s) { return nameOf(s.status, kStatusNames); })
+      .def_property_readonly("reason",
+                             [](const Solution& s) { return nameOf(s.reason, kReasonNames); })
       .def_readonly("message", &Solution::message)
       .def("__repr__", &represent)
       .def(py::pickle(&stateOf, &fromState));

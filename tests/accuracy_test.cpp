@@ -4,6 +4,7 @@
 // the true roots of the polynomial solved.
 #include <gtest/gtest.h>
 
+#include <boost/multiprecision/cpp_complex.hpp>
 #include <cmath>
 #include <complex>
 #include <limits>
@@ -117,9 +118,11 @@ int multiplicityNear(Complex z, const std::vector<Complex>& trueRoots) {
   return count;
 }
 
+// Radii for the roots as found; a test that polishes says so.
 Options withBounds() {
   Options options;
   options.bounds = true;
+  options.polish = false;
   return options;
 }
 
@@ -195,7 +198,7 @@ long double trueError(Complex z) {
   return nearest;
 }
 
-TEST(InclusionDisks, IsolatedRadiiAreWithinTheOrderOfTheTrueError) {
+TEST(InclusionDisks, IsolatedRadiiAreWithinTwiceTheTrueError) {
   const Solution solution = solve(kIrrational, withBounds());
   ASSERT_EQ(solution.status, Status::solved);
   const int n = static_cast<int>(solution.roots.size());
@@ -207,7 +210,7 @@ TEST(InclusionDisks, IsolatedRadiiAreWithinTheOrderOfTheTrueError) {
     // The true error may be far below a unit in the last place by luck, so
     // the radius is measured against the larger of the two.
     const long double ulp = 0x1p-52L * std::abs(z);
-    EXPECT_LE(solution.radii[i], 2 * n * std::max(error, ulp)) << z;
+    EXPECT_LE(solution.radii[i], 2 * std::max(error, ulp)) << z;
   }
 }
 
@@ -235,6 +238,53 @@ TEST(Polish, BringsIsolatedRootsToTheNearestDoublesWithoutWideningADisk) {
       if (found.roots[j] == std::conj(found.roots[i])) {
         EXPECT_EQ(polished.roots[j], std::conj(polished.roots[i]));
       }
+    }
+  }
+}
+
+// A root's distance to the nearest root of the polynomial with exactly
+// these coefficients, which Newton's method in 50 digits finds from the
+// root itself: each case's roots are found far closer to their own true
+// root than to any other.
+double trueErrorOf(const std::vector<double>& coefficients, Complex z) {
+  using Complex50 = boost::multiprecision::cpp_complex_50;
+  const Complex50 start(z.real(), z.imag());
+  Complex50 x = start;
+  for (int step = 0; step < 100; ++step) {
+    Complex50 p(coefficients[0]);
+    Complex50 d(0);
+    for (std::size_t k = 1; k < coefficients.size(); ++k) {
+      d = d * x + p;
+      p = p * x + coefficients[k];
+    }
+    x -= p / d;
+  }
+  return static_cast<double>(abs(x - start));
+}
+
+TEST(Polish, NeverMovesARootFurtherFromTheTrueRoot) {
+  const std::vector<double> cases[] = {
+      // Two roots 7e-8 apart, each found about 1e-9 off: a step whose
+      // effect the error bound of p cannot tell from noise.
+      {1, -2.9512772020768576, 2.5793165594180683, -0.5623031862630763},
+      kIrrational,
+      multipliedOut({1 + 0x1p-20, 1 - 0x1p-20, 1.5, {0.25, 2}}),
+      {3, -7, 2, 9, -1, 4, 5},
+  };
+  for (const std::vector<double>& coefficients : cases) {
+    Options options = withBounds();
+    options.polish = false;
+    const Solution found = solve(coefficients, options);
+    options.polish = true;
+    const Solution polished = solve(coefficients, options);
+    ASSERT_EQ(found.status, Status::solved);
+    ASSERT_EQ(polished.status, Status::solved);
+    for (std::size_t i = 0; i < found.roots.size(); ++i) {
+      if (found.clusters[i] != 1) continue;
+      EXPECT_LE(trueErrorOf(coefficients, polished.roots[i]),
+                trueErrorOf(coefficients, found.roots[i]))
+          << "order " << coefficients.size() - 1 << ", root " << found.roots[i]
+          << " polished to " << polished.roots[i];
     }
   }
 }
@@ -271,6 +321,20 @@ TEST(InclusionDisks, ShowThatRootsOfATinyTailAreNotAccurate) {
   for (std::size_t i = 0; i < 3; ++i) {
     EXPECT_GT(solution.radii[i], std::abs(solution.roots[i]))
         << solution.roots[i];
+  }
+}
+
+TEST(InclusionDisks, RootsFoundAtZeroGetDisksOfTheRootsOwnSize) {
+  // x^4 - 1e-60: the roots found are zeros, the true ones the four fourth
+  // roots of 1e-60, at 1e-15 from zero.
+  const Solution solution =
+      solve(std::vector<double>{1, 0, 0, 0, -1e-60}, withBounds());
+  ASSERT_EQ(solution.status, Status::solved);
+  for (std::size_t i = 0; i < solution.roots.size(); ++i) {
+    ASSERT_EQ(solution.roots[i], 0.0);
+    EXPECT_GE(solution.radii[i], 1e-15);
+    EXPECT_LE(solution.radii[i], 1e-14);
+    EXPECT_EQ(solution.clusters[i], 4);
   }
 }
 

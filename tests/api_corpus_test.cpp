@@ -76,6 +76,7 @@ Transcript expectedTranscript(const CorpusInput& input) {
   }
   Options options;
   options.restarts = 0;  // the console asks at the first failed series
+  options.polish = false;
   options.askForNewStart = [&](QuadraticFactor& factor) {
     out +=
         "Error! Convergence failure in quadratic x^2 + r*x + s.\n"

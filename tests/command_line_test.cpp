@@ -2,6 +2,7 @@
 // compares its whole standard output and standard error and its status.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <ostream>
 #include <regex>
@@ -46,6 +47,18 @@ void PrintTo(const Case& c, std::ostream* out) { *out << c.name; }
   "   # indented comment\n"  \
   "1 2 x\n"                  \
   "1 0 1"
+
+// A keyed batch: keys of letters and of a quote, a bad line, a line with a
+// key only.
+#define KEYED_BATCH           \
+  "# key, coefficients\n"     \
+  "p1 1 -6 11 -6\n"           \
+  "\"q\" 0 1\n"               \
+  "\n"                        \
+  "p3, 1, x\n"                \
+  "p4\t1 0 1\n"               \
+  "lone\n"
+#define KEYED_ROOT(key, re, im) key " " re " " im "I\n"
 
 const Case kCases[] = {
     // Coefficients as arguments.
@@ -129,6 +142,40 @@ const Case kCases[] = {
      "{\"line\":2,\"status\":\"error\",\"message\":\"Invalid input: not a "
      "number: \\\"1234567890123456789012345678901234567890...\\\".\"}\n",
      "", 1},
+    // Keys: each record carries its line's first field in place of the line
+    // number; text drops the empty lines, as each root line has its key.
+    {"BatchKeyedText", "--batch --key", KEYED_BATCH,
+     KEYED_ROOT("p1", "+3.000000000000000e+00", "+0.000000000000000e+00")
+     KEYED_ROOT("p1", "+2.000000000000000e+00", "+0.000000000000000e+00")
+     KEYED_ROOT("p1", "+1.000000000000000e+00", "+0.000000000000000e+00")
+     "Error! Key \"q\": Highest coefficient cannot be 0.\n"
+     "Error! Key p3: Invalid input: not a number: \"x\".\n"
+     KEYED_ROOT("p4", "-0.000000000000000e+00", "+1.000000000000000e+00")
+     KEYED_ROOT("p4", "-0.000000000000000e+00", "-1.000000000000000e+00")
+     "Error! Key lone: Invalid order: n = -1\n",
+     "", 1},
+    {"BatchKeyedJson", "--batch --key --format json", KEYED_BATCH,
+     "{\"key\":\"p1\",\"status\":\"solved\",\"roots\":[[3,0],[2,0],[1,0]]}\n"
+     "{\"key\":\"\\\"q\\\"\",\"status\":\"error\",\"message\":\"Highest "
+     "coefficient cannot be 0.\"}\n"
+     "{\"key\":\"p3\",\"status\":\"error\",\"message\":\"Invalid input: not "
+     "a number: \\\"x\\\".\"}\n"
+     "{\"key\":\"p4\",\"status\":\"solved\",\"roots\":[[-0.0,1],[-0.0,-1]]}\n"
+     "{\"key\":\"lone\",\"status\":\"error\",\"message\":\"Invalid order: "
+     "n = -1\"}\n",
+     "", 1},
+    {"BatchKeyedCsv", "--batch --key --format csv", "p1 1 -3 2\n\"q\" 0 1\n",
+     "key,status,real,imag,message\n"
+     "p1,solved,2,0,\n"
+     "p1,solved,1,0,\n"
+     "\"\"\"q\"\"\",error,,,\"Highest coefficient cannot be 0.\"\n",
+     "", 1},
+    // JSON text holds only UTF-8: other bytes of a key become U+FFFD.
+    {"BatchKeyNotUtf8", "--batch --key --format json", "k\xff 1 -2\n",
+     "{\"key\":\"k\xef\xbf\xbd\",\"status\":\"solved\",\"roots\":[[2,0]]}\n",
+     "", 0},
+    {"KeyWithoutBatch", "--key 1 2", "", "",
+     "polyroots: --key applies to --batch only (see polyroots --help)\n", 2},
     {"BatchOrderOutOfRange", "--batch",
      "1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 16 17 18 19 20 21 22\n",
      "Error! Line 1: Invalid order: n = 21\n", "", 1},
@@ -141,10 +188,14 @@ const Case kCases[] = {
 
     // Proven error radii, polish and restarts.
     {"BoundsText", "--bounds 1 -6 11 -6", "",
-     "+3.000000000000000e+00 +0.000000000000000e+00I 2.54e-16 1\n"
-     "+2.000000000000000e+00 +0.000000000000000e+00I 2.54e-16 1\n"
-     "+1.000000000000000e+00 +0.000000000000000e+00I 5.08e-17 1\n",
+     "+3.000000000000000e+00 +0.000000000000000e+00I 8.46e-17 1\n"
+     "+2.000000000000000e+00 +0.000000000000000e+00I 8.46e-17 1\n"
+     "+1.000000000000000e+00 +0.000000000000000e+00I 1.70e-17 1\n",
      "", 0},
+    // The stored root -0.14285714285714284921... lies 4.92e-17 from the
+    // printed centre, six times its radius of 8.09e-18.
+    {"BoundsTextCoversThePrintedCentre", "--bounds -7 -1", "",
+     "-1.428571428571428e-01 +0.000000000000000e+00I 5.73e-17 1\n", "", 0},
     {"BoundsJsonTripleRootIsOneGroup", "--bounds --format json 1 -3 3 -1", "",
      "{\"line\":1,\"status\":\"solved\",\"roots\":[[1,0],[1,0],[1,0]],"
      "\"radii\":[3.056600745311181e-05,3.056600745311181e-05,"
@@ -152,9 +203,16 @@ const Case kCases[] = {
      "", 0},
     {"BoundsPolishedCsv", "--bounds --polish --format csv 1 0 -2", "",
      "line,status,real,imag,radius,cluster,message\n"
-     "1,solved,1.4142135623730951,0,1.9610822799380355e-16,1,\n"
-     "1,solved,-1.4142135623730951,0,1.9610822799380355e-16,1,\n",
+     "1,solved,1.4142135623730951,0,9.805411399690178e-17,1,\n"
+     "1,solved,-1.4142135623730951,0,9.805411399690178e-17,1,\n",
      "", 0},
+    {"BoundsUnpolishedCsv", "--bounds --no-polish --format csv 1 0 -2", "",
+     "line,status,real,imag,radius,cluster,message\n"
+     "1,solved,1.4142135623730951,0,9.805411399690179e-17,1,\n"
+     "1,solved,-1.414213562373095,0,1.2676503322429798e-16,1,\n",
+     "", 0},
+    {"PolishAndNoPolish", "--polish --no-polish 1 2", "", "",
+     "polyroots: --polish excludes --no-polish (see polyroots --help)\n", 2},
     {"BoundsCsvError", "--bounds --format csv 1 0", "",
      "line,status,real,imag,radius,cluster,message\n"
      "1,error,,,,,\"Lowest coefficient (constant term) cannot be 0.\"\n",
@@ -175,9 +233,9 @@ const Case kCases[] = {
      "Polynomial order (1 <= n <= 20): Enter coefficients, high order to low "
      "order\nC[5] * x^5 : C[4] * x^4 : C[3] * x^3 : C[2] * x^2 : C[1] * x^1 "
      ": C[0] * x^0 : \nRoots (5 found):\n"
-     "-8.575557493957136e-01 +0.000000000000000e+00I 3.06e-16 1\n"
-     "-1.071222125302143e+00 +2.648625638590260e+00I 2.22e-15 1\n"
-     "-1.071222125302143e+00 -2.648625638590260e+00I 2.22e-15 1\n"
+     "-8.575557493957136e-01 +0.000000000000000e+00I 9.87e-17 1\n"
+     "-1.071222125302143e+00 +2.648625638590260e+00I 7.01e-16 1\n"
+     "-1.071222125302143e+00 -2.648625638590260e+00I 7.01e-16 1\n"
      "+1.000000000000000e+00 +0.000000000000000e+00I 3.33e-08 2\n"
      "+1.000000000000000e+00 +0.000000000000000e+00I 3.33e-08 2\n",
      "", 0},
@@ -314,6 +372,11 @@ TEST(CommandLineHelp, ListsModesFormatsAndExitStatuses) {
     const ProgramRun run = runProgram("", flag);
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.errors, "");
+    EXPECT_TRUE(run.output.starts_with("Usage: polyroots [OPTIONS]")) << flag;
+    std::istringstream lines(run.output);
+    for (std::string line; std::getline(lines, line);) {
+      EXPECT_LE(line.size(), 80u) << flag << ": " << line;
+    }
     for (const char* text : {"--batch", "--format", "--jobs", "--version",
                              "Exit status:", "json", "csv"}) {
       EXPECT_NE(run.output.find(text), std::string::npos) << flag << text;
@@ -321,8 +384,29 @@ TEST(CommandLineHelp, ListsModesFormatsAndExitStatuses) {
   }
 }
 
-// Every option --help lists has its entry in the man page, and the man page
-// names no option that --help does not.
+// Without --no-polish the argument mode polishes; with it, it prints the
+// dialogue's root lines exactly.
+TEST(CommandLinePolish, NoPolishGivesTheDialoguesRoots) {
+  const char* const polynomials[] = {"3 -7 2 9 -1 4 5", "2 -3 1 7 -5 4 -9 8",
+                                     "1 2 3 4 5 6 7 8 9 10 11", "1 -6 11 -6"};
+  int polished = 0;
+  for (const char* coefficients : polynomials) {
+    const std::string words = coefficients;
+    const std::string order =
+        std::to_string(std::count(words.begin(), words.end(), ' '));
+    const std::string dialogue = runProgram(order + " " + words, "").output;
+    const std::string unpolished =
+        runProgram("", "--no-polish " + words).output;
+    ASSERT_FALSE(unpolished.empty()) << words;
+    EXPECT_TRUE(dialogue.ends_with(" found):\n" + unpolished)) << words;
+    polished += runProgram("", words).output != unpolished;
+  }
+  EXPECT_EQ(polished, 3);
+}
+
+// Every option --help lists has its entry in the man page's OPTIONS, and
+// those name no option that --help does not. (Other sections may show other
+// programs' options, as in the example with GNU parallel.)
 TEST(CommandLineHelp, ManPageNamesTheSameOptions) {
   const std::regex option("--([a-z]+)");
   const auto optionsIn = [&](const std::string& text) {
@@ -338,10 +422,14 @@ TEST(CommandLineHelp, ManPageNamesTheSameOptions) {
   // In roff a minus sign is written \-.
   const std::string manPage =
       std::regex_replace(page.str(), std::regex(R"(\\-)"), "-");
+  const std::size_t options = manPage.find("\n.SH OPTIONS\n");
+  ASSERT_NE(options, std::string::npos);
+  const std::string optionsSection =
+      manPage.substr(options, manPage.find("\n.SH ", options + 1) - options);
   const std::set<std::string> inHelp =
       optionsIn(runProgram("", "--help").output);
   EXPECT_FALSE(inHelp.empty());
-  EXPECT_EQ(optionsIn(manPage), inHelp);
+  EXPECT_EQ(optionsIn(optionsSection), inHelp);
 }
 
 // The output is the same bytes for any count of threads, and in input order,

@@ -66,8 +66,9 @@ enum class Reason {
 // it, and how to measure it).
 inline constexpr int kDefaultRestarts = 3;
 
-// Settings of a solve. The defaults give the console's roots wherever the
-// console finds them without asking for new starting values.
+// Settings of a solve. With polish set to false, the others at their
+// defaults give the console's roots wherever the console finds them without
+// asking for new starting values.
 struct Options {
   // Asked when a quadratic factor still does not fit after its five
   // attempts and its further series (restarts). When empty, the solve gives
@@ -84,10 +85,12 @@ struct Options {
   bool bounds = false;
   // Refine each root whose inclusion disk holds exactly one root by Newton
   // steps on the polynomial with the given coefficients, evaluated in the
-  // extended format; the refined root is kept only where its proven radius
-  // shrinks. Roots in groups are left as found, a complex pair stays a pair
-  // of conjugates, and a real root stays real.
-  bool polish = false;
+  // extended format; the refined root is kept only where it is proven at
+  // least as close to the true root as the one found, so no root gets
+  // worse. Roots in groups are left as found, a complex pair stays a pair
+  // of conjugates, and a real root stays real. False gives the roots as
+  // found, which are the console's, bit for bit.
+  bool polish = true;
 };
 
 // The outcome of a solve.

@@ -149,7 +149,7 @@ def solve_many(
     list of Solution
         One per polynomial, in input order. A polynomial that fails does not
         stop the others: its Solution has the status "invalid_input" or
-        "no_factor_found", the reason in message and no roots.
+        "no_factor_found", why in reason and message, and no roots.
 
     Raises
     ------

@@ -23,6 +23,18 @@ class Solution:
     @property
     def status(self) -> Literal["solved", "invalid_input", "no_factor_found"]: ...
     @property
+    def reason(
+        self,
+    ) -> Literal[
+        "",
+        "wrong_order",
+        "zero_highest_coefficient",
+        "zero_constant_term",
+        "not_a_number",
+        "infinite",
+        "out_of_range",
+    ]: ...
+    @property
     def message(self) -> str: ...
 
 def roots(p: npt.ArrayLike, polish: bool, restarts: int) -> npt.NDArray[np.complex128]: ...

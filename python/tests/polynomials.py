@@ -58,4 +58,7 @@ def bits(values):
 
 def fingerprint(solutions):
     """What a list of polyroots.Solution holds, bit for bit, comparable with ==."""
-    return [(s.status, s.message, bits(s.roots), bits(s.radii), s.clusters.tolist()) for s in solutions]
+    return [
+        (s.status, s.reason, s.message, bits(s.roots), bits(s.radii), s.clusters.tolist())
+        for s in solutions
+    ]

@@ -10,25 +10,29 @@ import pytest
 from polynomials import seeded_polynomials
 
 BAD_POLYNOMIALS = [
-    ([], "no coefficients given"),
-    (np.zeros(0), "no coefficients given"),
-    ([0, 0, 0], "every coefficient is 0"),  # nothing left once leading zeros go
-    ([1, math.nan, 2], "Invalid input: not a number."),
-    ([1, -math.inf], "Number out of range."),
-    (["1", "2"], "coefficients must be real numbers, not strings"),
-    ([1, "x"], "coefficients must be real numbers, not strings"),
-    ([[1, 2], [3, 4]], "coefficients must be a 1-D sequence, not 2-D"),
-    (3.0, "coefficients must be a 1-D sequence, not 0-D"),
-    ([1, 2j], "coefficients must be real, not complex"),
-    ([None, 1], "coefficients must be real numbers, not object"),
-    ([1] * 22, "Invalid order: n = 21"),
-    ([1e-300, 1e300], "Coefficients out of range: dividing by the highest coefficient overflows."),
+    ([], "wrong_order", "no coefficients given"),
+    (np.zeros(0), "wrong_order", "no coefficients given"),
+    # Nothing is left once the leading zeros go.
+    ([0, 0, 0], "zero_highest_coefficient", "every coefficient is 0"),
+    ([1, math.nan, 2], "not_a_number", "Invalid input: not a number."),
+    ([1, -math.inf], "infinite", "Number out of range."),
+    (["1", "2"], "not_a_number", "coefficients must be real numbers, not strings"),
+    ([1, "x"], "not_a_number", "coefficients must be real numbers, not strings"),
+    ([1, 2j], "not_a_number", "coefficients must be real, not complex"),
+    ([None, 1], "not_a_number", "coefficients must be real numbers, not object"),
+    # numpy keeps an integer beyond 64 bits as an object.
+    ([2**70, 1], "not_a_number", "coefficients must be real numbers, not object"),
+    ([[1, 2], [3, 4]], "wrong_order", "coefficients must be a 1-D sequence, not 2-D"),
+    (3.0, "wrong_order", "coefficients must be a 1-D sequence, not 0-D"),
+    ([1] * 22, "wrong_order", "Invalid order: n = 21"),
+    ([1e-300, 1e300], "out_of_range",
+     "Coefficients out of range: dividing by the highest coefficient overflows."),
 ]
 
 
 @pytest.mark.parametrize("function", [polyroots.roots, polyroots.solve])
-@pytest.mark.parametrize("p, message", BAD_POLYNOMIALS)
-def test_bad_input_raises_value_error_with_the_reason(function, p, message):
+@pytest.mark.parametrize("p, reason, message", BAD_POLYNOMIALS)
+def test_bad_input_raises_value_error_with_the_reason(function, p, reason, message):
     with pytest.raises(ValueError) as raised:
         function(p)
     assert str(raised.value) == message
@@ -62,9 +66,12 @@ def test_bad_options_and_shapes_raise_value_error(call):
 
 
 def test_bad_polynomials_fail_alone_within_solve_many():
-    polys = [[1, -3, 2]] + [p for p, _ in BAD_POLYNOMIALS] + [[1, 1]]
+    bad = BAD_POLYNOMIALS + [([1, -1, 0], "zero_constant_term",
+                              "Lowest coefficient (constant term) cannot be 0.")]
+    polys = [[1, -3, 2]] + [p for p, _, _ in bad] + [[1, 1]]
     results = polyroots.solve_many(polys, jobs=4)
-    assert [r.message for r in results] == [""] + [m for _, m in BAD_POLYNOMIALS] + [""]
+    assert [(r.reason, r.message) for r in results] == [("", "")] + [
+        (reason, message) for _, reason, message in bad] + [("", "")]
     assert results[0].roots.tolist() == [2, 1] and results[-1].roots.tolist() == [-1]
     assert {r.status for r in results[1:-1]} == {"invalid_input"}
     assert all(r.roots.size == r.radii.size == r.clusters.size == 0 for r in results[1:-1])

@@ -47,6 +47,19 @@ def test_solve_many_on_one_and_eight_threads_agree_with_every_option(polynomials
         )
 
 
+def test_every_form_of_a_polynomial_gives_the_same_bits(polynomials):
+    forms = [
+        [[int(c) for c in p] for p in polynomials],
+        [tuple(p) for p in polynomials],
+        [np.array(p) for p in polynomials],
+        [np.array(p, dtype=np.int8) for p in polynomials],
+        [[np.float64(c) for c in p] for p in polynomials],
+    ]
+    expected = fingerprint(polyroots.solve_many(polynomials))
+    for form in forms:
+        assert fingerprint(polyroots.solve_many(form)) == expected
+
+
 def test_a_2d_array_holds_one_polynomial_per_row_lower_orders_padded_with_zeros():
     rows = [[1, -6, 11, -6], [0, 1, -3, 2], [0, 0, 2, 1], [0, 0, 0, 0]]
     results = polyroots.solve_many(np.array(rows, dtype=np.int64), jobs=2)

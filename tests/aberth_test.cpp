@@ -1,0 +1,333 @@
+// The Aberth-Ehrlich engine on polynomials whose roots are known: built from
+// their roots, their definitions or their recurrences. Where rounding the
+// coefficients to doubles moves the roots, the true roots of the polynomial
+// solved are found from the known ones by Newton's method in 50 digits, and
+// every claim of the inclusion disks is checked against those.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <boost/multiprecision/cpp_bin_float.hpp>
+#include <cmath>
+#include <complex>
+#include <cstdint>
+#include <numbers>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "aberth_roots.h"
+#include "inclusion_disks.h"
+#include "starting_points.h"
+
+namespace polyroots {
+namespace {
+
+using Complex = std::complex<double>;
+using Real = boost::multiprecision::cpp_bin_float_50;
+using Polynomial = std::vector<double>;  // highest order first
+
+struct Precise {
+  Real re;
+  Real im;
+};
+
+Precise operator*(const Precise& a, const Precise& b) {
+  return {a.re * b.re - a.im * b.im, a.re * b.im + a.im * b.re};
+}
+
+Real magnitude(const Precise& a) { return sqrt(a.re * a.re + a.im * a.im); }
+
+Real distance(const Precise& a, Complex b) {
+  return magnitude({a.re - b.real(), a.im - b.imag()});
+}
+
+// The root of the polynomial with exactly these coefficients that Newton's
+// method reaches from the seed, in 50 digits.
+Precise preciseRoot(const Polynomial& coefficients, Complex seed) {
+  Precise z{seed.real(), seed.imag()};
+  for (int iteration = 0; iteration < 200; ++iteration) {
+    Precise p{coefficients[0], 0};
+    Precise d{0, 0};
+    for (std::size_t k = 1; k < coefficients.size(); ++k) {
+      d = d * z;
+      d = {d.re + p.re, d.im + p.im};
+      p = p * z;
+      p.re += coefficients[k];
+    }
+    const Real norm = d.re * d.re + d.im * d.im;
+    if (norm == 0) break;
+    const Precise step{(p.re * d.re + p.im * d.im) / norm,
+                       (p.im * d.re - p.re * d.im) / norm};
+    z = {z.re - step.re, z.im - step.im};
+    if (magnitude(step) <= Real("1e-45") * magnitude(z)) break;
+  }
+  return z;
+}
+
+Polynomial fromRoots(const std::vector<Complex>& roots) {
+  // Complex roots stand for their pair; products in long double.
+  std::vector<long double> p{1.0L};
+  auto multiply = [&p](const std::vector<long double>& factor) {
+    std::vector<long double> next(p.size() + factor.size() - 1, 0.0L);
+    for (std::size_t i = 0; i < p.size(); ++i)
+      for (std::size_t j = 0; j < factor.size(); ++j)
+        next[i + j] += p[i] * factor[j];
+    p = next;
+  };
+  for (const Complex& z : roots) {
+    if (z.imag() == 0.0) {
+      multiply({1.0L, -static_cast<long double>(z.real())});
+    } else {
+      multiply({1.0L, -2.0L * z.real(), static_cast<long double>(std::norm(z))});
+    }
+  }
+  return Polynomial(p.begin(), p.end());
+}
+
+// Polynomials of the three-term recurrence p_{k+1} = (a_k x) p_k - b_k p_{k-1}
+// from p_0 = 1 and p_1 = first, highest order first.
+Polynomial recurrence(int n, Polynomial first,
+                      double (*a)(int), double (*b)(int)) {
+  Polynomial previous{1.0};
+  Polynomial current = std::move(first);
+  for (int k = 1; k < n; ++k) {
+    Polynomial next(current.size() + 1, 0.0);
+    for (std::size_t i = 0; i < current.size(); ++i) next[i] = a(k) * current[i];
+    for (std::size_t i = 0; i < previous.size(); ++i)
+      next[next.size() - previous.size() + i] -= b(k) * previous[i];
+    previous = std::move(current);
+    current = std::move(next);
+  }
+  return current;
+}
+
+struct Case {
+  std::string name;
+  Polynomial coefficients;
+  // Where Newton's method starts toward each true root, one per root counted
+  // with multiplicity; empty to start from the engine's own roots, for
+  // families whose roots have no closed form (the roots found must then be
+  // distinct).
+  std::vector<Complex> seeds;
+  // The coefficients are exact, the seeds the true roots: a multiple root
+  // stays multiple.
+  bool exactRoots = false;
+  // Each disk's group is the multiplicity of its root; otherwise only the
+  // claims themselves are checked, as roots this close may share a group.
+  bool groupsAreMultiplicities = true;
+};
+
+// Solves the case and checks: converged, conjugates exact, every group of
+// disks holding as many true roots as it has disks.
+void expectSolvedWithProof(const Case& c) {
+  SCOPED_TRACE(c.name);
+  const std::size_t n = c.coefficients.size() - 1;
+  const AberthRoots found = aberthRoots(c.coefficients);
+  EXPECT_TRUE(found.converged);
+  ASSERT_EQ(found.roots.size(), n);
+  for (const Complex& z : found.roots) {
+    if (z.imag() == 0.0) continue;
+    EXPECT_EQ(std::count(found.roots.begin(), found.roots.end(), std::conj(z)),
+              std::count(found.roots.begin(), found.roots.end(), z))
+        << z << " without its conjugate";
+  }
+
+  std::vector<Precise> truth;
+  const std::vector<Complex>& seeds = c.seeds.empty() ? found.roots : c.seeds;
+  ASSERT_EQ(seeds.size(), n);
+  for (const Complex& seed : seeds) {
+    truth.push_back(c.exactRoots ? Precise{seed.real(), seed.imag()}
+                                 : preciseRoot(c.coefficients, seed));
+  }
+  if (!c.exactRoots) {
+    for (std::size_t i = 0; i < n; ++i)
+      for (std::size_t j = i + 1; j < n; ++j)
+        ASSERT_GT(magnitude({truth[i].re - truth[j].re, truth[i].im - truth[j].im}),
+                  Real("1e-40") * magnitude(truth[i]))
+            << "the reference roots coincide: " << seeds[i] << " " << seeds[j];
+  }
+
+  const InclusionDisks disks = inclusionDisks(c.coefficients, found.roots);
+  const std::vector<int> groups = diskGroups(found.roots, disks.radii);
+  for (std::size_t i = 0; i < n; ++i) {
+    EXPECT_TRUE(std::isfinite(disks.radii[i])) << found.roots[i];
+    const int members =
+        static_cast<int>(std::count(groups.begin(), groups.end(), groups[i]));
+    EXPECT_EQ(disks.clusters[i], members);
+    int held = 0;
+    for (const Precise& x : truth) {
+      bool inGroup = false;
+      for (std::size_t j = 0; j < n && !inGroup; ++j) {
+        inGroup = groups[j] == groups[i] &&
+                  distance(x, found.roots[j]) <= disks.radii[j];
+      }
+      held += inGroup;
+    }
+    EXPECT_EQ(held, members) << "group of " << found.roots[i] << ", radius "
+                             << disks.radii[i];
+    if (c.groupsAreMultiplicities) {
+      int multiplicity = 0;
+      for (const Precise& x : truth)
+        multiplicity += distance(x, found.roots[i]) <= disks.radii[i];
+      EXPECT_EQ(members, c.exactRoots ? multiplicity : 1) << found.roots[i];
+    }
+  }
+}
+
+std::vector<Case> peerFamilies() {
+  std::vector<Case> cases;
+  for (int n = 12; n <= 20; ++n) {
+    std::vector<Complex> roots;
+    for (int k = 1; k <= n; ++k) roots.push_back(k);
+    cases.push_back({"Wilkinson " + std::to_string(n), fromRoots(roots), roots});
+  }
+  for (int n : {10, 20}) {
+    std::vector<Complex> roots;
+    for (int k = 1; k <= n; ++k)
+      roots.push_back(std::cos((2 * k - 1) * std::numbers::pi / (2 * n)));
+    cases.push_back({"Chebyshev " + std::to_string(n),
+                     recurrence(n, {1, 0}, [](int) { return 2.0; },
+                                [](int) { return 1.0; }),
+                     roots});
+  }
+  // (k + 1) P_{k+1} = (2k + 1) x P_k - k P_{k-1}, scaled by (k + 1) each step
+  // into integers times a constant, which changes no root.
+  cases.push_back({"Legendre 20",
+                   recurrence(20, {1, 0},
+                              [](int k) { return (2.0 * k + 1) / (k + 1); },
+                              [](int k) { return k / (k + 1.0); }),
+                   {}});
+  cases.push_back({"Hermite 20",
+                   recurrence(20, {2, 0}, [](int) { return 2.0; },
+                              [](int k) { return 2.0 * k; }),
+                   {}});
+  {
+    // n! L_n(x) = sum_k (-1)^k C(n, k) n! / k! x^k.
+    const int n = 20;
+    Polynomial laguerre(n + 1);
+    double term = 1.0;  // n! / k! * C(n, k) for k = n down
+    for (int k = n; k >= 0; --k) {
+      laguerre[n - k] = (k % 2 == 0 ? 1.0 : -1.0) * term;
+      term *= static_cast<double>(k) * k / (n - k + 1);
+    }
+    cases.push_back({"Laguerre 20", laguerre, {}});
+  }
+  // x^12 - 2 (10 x - 1)^2: two roots 1.4e-7 apart near 0.1.
+  cases.push_back({"Mignotte 12",
+                   {1, 0, 0, 0, 0, 0, 0, 0, 0, 0, -200, 40, -2},
+                   {},
+                   false,
+                   false});
+  {
+    std::vector<Complex> roots;
+    for (int k = 0; k < 10; ++k) roots.push_back(std::pow(10.0, k));
+    cases.push_back({"geometric 10^k, k = 0 to 9", fromRoots(roots), roots});
+  }
+  {
+    // 1e-30 x^6 + (x - 1)(x - 2)(x - 3): three roots of size 1e10 with the
+    // three near 1, 2 and 3.
+    Polynomial p{1e-30, 0, 0, 1, -6, 11, -6};
+    std::vector<Complex> seeds{1, 2, 3};
+    for (int k = 0; k < 3; ++k)
+      seeds.push_back(std::polar(1e10, std::numbers::pi * (2 * k + 1) / 3));
+    cases.push_back({"tiny leading coefficient", p, seeds});
+  }
+  cases.push_back({"x^4 - 1e-300",
+                   {1, 0, 0, 0, -1e-300},
+                   {1e-75, -1e-75, {0, 1e-75}, {0, -1e-75}}});
+  cases.push_back({"(x - 1)^5 (x + 2)^3",
+                   fromRoots({1, 1, 1, 1, 1, -2, -2, -2}),
+                   {1, 1, 1, 1, 1, -2, -2, -2},
+                   true});
+  for (double scale : {1e-150, 1e150}) {
+    const std::vector<Complex> roots{scale, 3 * scale};
+    cases.push_back({"roots scaled by 1e" + std::to_string(std::lround(std::log10(scale))),
+                     {1, -4 * scale, 3 * scale * scale}, roots});
+  }
+  for (double scale : {1e-100, 1e-50, 1e50, 1e100}) {
+    // (x - s)(x^2 + 2 s x + 5 s^2): roots s and s (-1 +- 2i).
+    const std::vector<Complex> roots{scale, {-scale, 2 * scale},
+                                     {-scale, -2 * scale}};
+    cases.push_back({"roots scaled by 1e" + std::to_string(std::lround(std::log10(scale))),
+                     {1, scale, 3 * scale * scale, -5 * scale * scale * scale},
+                     roots});
+  }
+  return cases;
+}
+
+TEST(AberthRoots, PeerFamiliesAreSolvedAndEveryTrueRootLiesInItsDisk) {
+  for (const Case& c : peerFamilies()) expectSolvedWithProof(c);
+}
+
+// Uniform integer coefficients from -10 to 10, seeded, none of the end ones 0.
+Polynomial randomPolynomial(int n, std::uint64_t seed) {
+  std::mt19937_64 engine(seed);
+  Polynomial p(n + 1);
+  for (double& a : p) a = static_cast<double>(static_cast<int>(engine() % 21) - 10);
+  while (p.front() == 0.0) p.front() = static_cast<double>(engine() % 10 + 1);
+  while (p.back() == 0.0) p.back() = static_cast<double>(engine() % 10 + 1);
+  return p;
+}
+
+TEST(AberthRoots, RandomPolynomialsOfOrder50AreSolvedAndProven) {
+  for (std::uint64_t seed = 1; seed <= 5; ++seed) {
+    expectSolvedWithProof({"order 50, seed " + std::to_string(seed),
+                           randomPolynomial(50, seed), {}});
+  }
+}
+
+TEST(AberthRoots, RandomPolynomialOfOrder1000IsolatesEveryRoot) {
+  const Polynomial p = randomPolynomial(1000, 7);
+  const AberthRoots found = aberthRoots(p);
+  EXPECT_TRUE(found.converged);
+  ASSERT_EQ(found.roots.size(), 1000u);
+  const InclusionDisks disks = inclusionDisks(p, found.roots);
+  // 1000 disjoint disks each hold exactly one root: all of them.
+  EXPECT_EQ(std::count(disks.clusters.begin(), disks.clusters.end(), 1), 1000);
+  const double worst = *std::max_element(disks.radii.begin(), disks.radii.end());
+  EXPECT_LT(worst, 1e-9);
+}
+
+TEST(AberthRoots, SameBitsForEveryThreadCount) {
+  const Polynomial p = randomPolynomial(300, 11);
+  const AberthRoots one = aberthRoots(p, {.threads = 1});
+  for (int threads : {2, 5}) {
+    const AberthRoots more = aberthRoots(p, {.threads = threads});
+    EXPECT_EQ(more.sweeps, one.sweeps);
+    EXPECT_EQ(more.roots, one.roots) << threads << " threads";
+  }
+}
+
+TEST(AberthRoots, LinearAndQuadraticEndCases) {
+  const AberthRoots linear = aberthRoots(std::vector<double>{4, -2});
+  ASSERT_EQ(linear.roots.size(), 1u);
+  EXPECT_EQ(linear.roots[0], Complex(0.5, 0.0));
+  const AberthRoots pair = aberthRoots(std::vector<double>{1, 0, 1});
+  ASSERT_EQ(pair.roots.size(), 2u);
+  EXPECT_EQ(pair.roots[0], std::conj(pair.roots[1]));
+  EXPECT_NEAR(std::abs(pair.roots[0].imag()), 1.0, 1e-15);
+  EXPECT_EQ(pair.roots[0].real(), 0.0);
+}
+
+TEST(StartingPoints, OneCirclePerEdgeOfTheNewtonPolygon) {
+  // Roots 1e-8, 1 and 1e8: three edges of length one, radii near each root.
+  const Polynomial p = fromRoots({1e-8, 1, 1e8});
+  const std::vector<Complex> starts = startingPoints(p);
+  ASSERT_EQ(starts.size(), 3u);
+  std::vector<double> moduli;
+  for (const Complex& z : starts) moduli.push_back(std::abs(z));
+  std::sort(moduli.begin(), moduli.end());
+  EXPECT_NEAR(moduli[0], 1e-8, 1e-9);
+  EXPECT_NEAR(moduli[1], 1.0, 1e-1);
+  EXPECT_NEAR(moduli[2], 1e8, 1e7);
+  // x^6 - 1: one edge, six points on the unit circle, none on the real axis.
+  const std::vector<Complex> six = startingPoints(Polynomial{1, 0, 0, 0, 0, 0, -1});
+  for (std::size_t i = 0; i < six.size(); ++i) {
+    EXPECT_NEAR(std::abs(six[i]), 1.0, 1e-15);
+    EXPECT_NE(six[i].imag(), 0.0);
+    for (std::size_t j = 0; j < i; ++j) EXPECT_GT(std::abs(six[i] - six[j]), 0.5);
+  }
+}
+
+}  // namespace
+}  // namespace polyroots
