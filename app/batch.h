@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <ostream>
+#include <string>
 
 #include "polyroots/polyroots.h"
 #include "root_output.h"
@@ -12,24 +13,34 @@ namespace polyroots {
 
 struct BatchSettings {
   Format format = Format::text;
-  unsigned jobs = 1;  // threads that solve, at least 1
+  // Threads that solve: with 1 the calling thread solves alone; more start
+  // that many, at most kThreadsPerCore per core, or as many as the system
+  // lets start (none: the calling thread solves alone).
+  unsigned jobs = 1;
   Options options;
   // The first field of each line is its key, which the line's records carry.
   bool keyed = false;
+  // How messages about reading the input name it.
+  std::string inputName = "standard input";
   // When set, called with each polynomial line's result on the thread that
-  // solved it: worker tells the threads apart, from 0 to jobs - 1, and index
-  // is the line's place among the polynomial lines, from 0 in input order;
-  // lines go to the threads in that order.
+  // solved it, before the result is written; worker tells the threads apart,
+  // from 0 to jobs - 1, and index is the line's place among the polynomial
+  // lines, from 0. Its std::bad_alloc counts as running out of memory.
   std::function<void(unsigned worker, long long index,
                      const NumberedSolution& result)>
       solved;
 };
 
+inline constexpr unsigned kThreadsPerCore = 2;
+
 // Solves every polynomial line read from the file descriptor and writes the
-// results to out in input order, the same bytes for any count of jobs; it
-// begins writing before the input ends, and holds only a bounded window of
-// lines at a time. Returns 1 when a line failed or the input could not be
-// read, 0 otherwise; stops early once a write to out has failed.
-int runBatch(int inputFd, const BatchSettings& settings, std::ostream& out);
+// results to out in input order, the same bytes for any count of jobs. It
+// begins writing before the input ends, writes every finished result before
+// it waits for input, and holds only a bounded window of lines at a time.
+// A failed read, or memory running out, ends the run after the results
+// before it: one line on errors says why. Returns 1 when a line failed or
+// the run ended so, 0 otherwise; stops early once a write to out has failed.
+int runBatch(int inputFd, const BatchSettings& settings, std::ostream& out,
+             std::ostream& errors);
 
 }  // namespace polyroots

@@ -1,5 +1,7 @@
 #include "batch_density.h"
 
+#include <algorithm>
+
 namespace polyroots {
 
 BatchDensity::BatchDensity(const DensitySettings& settings, unsigned workers)
@@ -19,36 +21,39 @@ void BatchDensity::fixWindow(const Window& given) {
     window = windowWithSquarePixels(window, settings_.width, height);
   }
   density_ = std::make_unique<RootDensity>(window, settings_.width, height);
-  // The sample's roots count as any others.
+  // The roots that waited count as any others.
   tallies_[0] = std::make_unique<RootDensity::Tally>(*density_);
   std::size_t at = 0;
-  for (const std::size_t size : sampleSizes_) {
-    tallies_[0]->add({sample_.data() + at, size});
+  for (const std::size_t size : waitingSizes_) {
+    tallies_[0]->add({waiting_.data() + at, size});
     at += size;
   }
   sample_ = {};
-  sampleSizes_ = {};
+  waiting_ = {};
+  waitingSizes_ = {};
   fixed_ = true;
-  windowFixed_.notify_all();
 }
 
 void BatchDensity::add(unsigned worker, long long index,
                        const Solution& solution) {
   const bool solved = solution.status == Status::solved;
   if (!fixed_) {
-    std::unique_lock lock(mutex_);
-    if (index < kDensitySampleSize) {
+    const std::lock_guard lock(mutex_);
+    if (!fixed_) {
       if (solved) {
-        sample_.insert(sample_.end(), solution.roots.begin(),
-                       solution.roots.end());
-        sampleSizes_.push_back(solution.roots.size());
+        waiting_.insert(waiting_.end(), solution.roots.begin(),
+                        solution.roots.end());
+        waitingSizes_.push_back(solution.roots.size());
+        if (index < kDensitySampleSize) {
+          sample_.insert(sample_.end(), solution.roots.begin(),
+                         solution.roots.end());
+        }
       }
-      if (++sampled_ == kDensitySampleSize) {
+      if (index < kDensitySampleSize && ++sampled_ == kDensitySampleSize) {
         fixWindow(windowHoldingNearlyAll(sample_));
       }
       return;
     }
-    windowFixed_.wait(lock, [&] { return fixed_.load(); });
   }
   if (!solved) return;
   // Each worker's own tally, made on its first root: only the workers that

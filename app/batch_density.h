@@ -4,7 +4,6 @@
 
 #include <atomic>
 #include <complex>
-#include <condition_variable>
 #include <cstddef>
 #include <memory>
 #include <mutex>
@@ -31,8 +30,9 @@ class BatchDensity {
 
   // Counts the roots of the polynomial line with the given index, from 0 in
   // input order, solved or not, on the worker's thread. Without a window
-  // given, the lines from kDensitySampleSize on wait here until the lines
-  // before them are counted, which come to the threads first.
+  // given, the roots of lines that come before the first kDensitySampleSize
+  // are all in wait until they are: no more than the lines in flight, as the
+  // lines come to the threads in input order.
   void add(unsigned worker, long long index, const Solution& solution);
 
   // After every line: draws the picture; empty, or one line saying why not.
@@ -44,13 +44,14 @@ class BatchDensity {
   DensitySettings settings_;
   std::unique_ptr<RootDensity> density_;
   std::vector<std::unique_ptr<RootDensity::Tally>> tallies_;
-  // Until the window is fixed: the roots of the first lines.
+  // Until the window is fixed: the roots of the first lines, and of every
+  // line counted before them.
   std::mutex mutex_;
-  std::condition_variable windowFixed_;
   std::atomic<bool> fixed_ = false;
   long long sampled_ = 0;  // lines counted into the sample
   std::vector<std::complex<double>> sample_;
-  std::vector<std::size_t> sampleSizes_;  // roots of each solved line
+  std::vector<std::complex<double>> waiting_;
+  std::vector<std::size_t> waitingSizes_;  // roots of each solved line
 };
 
 }  // namespace polyroots

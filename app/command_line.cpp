@@ -2,6 +2,8 @@
 
 #include <CLI/CLI.hpp>
 #include <algorithm>
+#include <cctype>
+#include <charconv>
 #include <iostream>
 #include <map>
 #include <memory>
@@ -29,7 +31,9 @@ constexpr const char* kFooter = R"(Modes:
   polyroots --batch [FILE]   one polynomial per line of FILE (or standard
                              input); coefficients highest order first,
                              separated by spaces, tabs or commas; blank lines
-                             and lines starting with # are skipped
+                             and lines starting with # are skipped; a line
+                             ends at LF, CR LF or CR and holds at most 1 MiB
+                             (1,048,576 bytes)
 
 Pictures:
   --plot FILE with coefficients draws the roots into FILE (SVG, PNG or PDF
@@ -70,7 +74,7 @@ Exit status:
   0  every polynomial solved (in the dialogue also a zero highest or
      constant coefficient)
   1  a bad answer or coefficient, a polynomial not solved, an unreadable
-     input, or a failed write to standard output
+     input, memory running out, or a failed write to standard output
   2  a usage error)";
 
 constexpr std::size_t kHelpWidth = 80;
@@ -160,16 +164,107 @@ void parseSize(const std::string& text, DensitySettings& density) {
   if (match[2].matched) density.height = std::stoi(match[2]);
 }
 
-// A negative number such as -.5 would read as an option; -0.5 has the same
-// value and reads as a coefficient.
-std::vector<std::string> withLeadingZeros(int argc, const char* const* argv) {
-  std::vector<std::string> arguments(argv + 1, argv + argc);
-  for (std::string& argument : arguments) {
-    if (argument.starts_with("-.") && isDecimalNumber(argument)) {
-      argument.insert(1, "0");
+// Option values are decimal integers, as most tools read them: 010 is ten,
+// and 0x10 or 1.5 is no integer. Accepted values reach the option in plain
+// decimal.
+CLI::Validator decimalInteger(int min, int max) {
+  const std::string range =
+      " in range " + std::to_string(min) + " to " + std::to_string(max);
+  return CLI::Validator(
+      [min, max, range](std::string& value) -> std::string {
+        const std::size_t sign =
+            value.starts_with('-') || value.starts_with('+') ? 1 : 0;
+        if (value.size() == sign ||
+            value.find_first_not_of("0123456789", sign) != std::string::npos) {
+          return "Value " + value + " not an integer";
+        }
+        const bool negative = value[0] == '-';
+        const std::size_t digits = value.find_first_not_of('0', sign);
+        long long magnitude = 0;
+        if (digits != std::string::npos) {
+          const auto [end, error] = std::from_chars(
+              value.data() + digits, value.data() + value.size(), magnitude);
+          if (error != std::errc()) return "Value " + value + " not" + range;
+        }
+        const long long number = negative ? -magnitude : magnitude;
+        if (number < min || number > max) {
+          return "Value " + value + " not" + range;
+        }
+        value = std::to_string(number);
+        return std::string();
+      },
+      "INT in [" + std::to_string(min) + " - " + std::to_string(max) + "]");
+}
+
+// How the parser takes a word: "-x", "--name" and "--name=value" (a letter or
+// digit after the dashes) as options, every other word as a coefficient,
+// "-5" and "-1e5" included; "--" ends the options.
+bool readsAsOption(const CLI::App& app, const std::string& word) {
+  std::string name;
+  std::string rest;
+  if (CLI::detail::split_long(word, name, rest)) return true;
+  if (!CLI::detail::split_short(word, name, rest)) return false;
+  return !std::isdigit(static_cast<unsigned char>(name[0])) ||
+         app.get_option_no_throw("-" + name) != nullptr;
+}
+
+// The words of the command line, with placeholders for the coefficients
+// that the parser would take for options.
+struct CoefficientWords {
+  std::vector<std::string> arguments;     // as the parser is to see them
+  std::vector<std::string> coefficients;  // those it must not see
+};
+
+// Stands for coefficient i among the arguments; no argument holds a '\0'.
+std::string placeholder(std::size_t i) {
+  return std::string(1, '\0') + std::to_string(i);
+}
+
+// A decimal number is a coefficient wherever it stands, -.5 included. After
+// the first coefficient, so is every word that the parser would take for an
+// option, unless it is one of the short options or has the form of a long
+// one ("--" and a letter): "-inf", "-nan", "-E5" and "--2" are coefficients
+// that are not numbers, as "inf" is, while "--bounds" after the
+// coefficients still counts and "--bound" is a usage error. The values of
+// options are left as they are.
+CoefficientWords markCoefficients(const CLI::App& app, int argc,
+                                  const char* const* argv) {
+  CoefficientWords words{.arguments = {argv + 1, argv + argc},
+                         .coefficients = {}};
+  bool afterCoefficient = false;
+  for (std::size_t i = 0; i < words.arguments.size(); ++i) {
+    std::string& word = words.arguments[i];
+    if (word == "--") break;
+    const bool option = readsAsOption(app, word);
+    const bool longOption = word.starts_with("--") &&
+                            std::isalpha(static_cast<unsigned char>(word[2]));
+    const bool shortOption =
+        !word.starts_with("--") && app.get_option_no_throw(word.substr(0, 2));
+    if (!option || isDecimalNumber(word) ||
+        (afterCoefficient && !longOption && !shortOption)) {
+      afterCoefficient = true;
+      if (option) {
+        words.coefficients.push_back(word);
+        word = placeholder(words.coefficients.size() - 1);
+      }
+      continue;
+    }
+    // An option with a value in the next word: that word is no coefficient.
+    const CLI::Option* named =
+        longOption ? app.get_option_no_throw(word) : nullptr;
+    if (named && named->get_expected_min() > 0) ++i;
+  }
+  return words;
+}
+
+// Puts back the coefficients that the parser saw as placeholders.
+void restoreCoefficients(std::vector<std::string>& coefficients,
+                         const CoefficientWords& words) {
+  for (std::string& coefficient : coefficients) {
+    if (coefficient.starts_with('\0')) {
+      coefficient = words.coefficients[std::stoul(coefficient.substr(1))];
     }
   }
-  return arguments;
 }
 
 }  // namespace
@@ -203,8 +298,9 @@ ParsedCommandLine parseCommandLine(int argc, const char* const* argv,
           ->type_name("FORMAT");
   CLI::Option* jobs =
       app.add_option("--jobs", commandLine.jobs,
-                     "Threads that solve a batch (default: all cores)")
-          ->check(CLI::Range(1u, 4096u))
+                     "Threads that solve a batch (default: all cores; at most "
+                     "twice the cores start)")
+          ->transform(decimalInteger(1, 4096))
           ->type_name("N");
 
   CLI::Option* key =
@@ -254,13 +350,14 @@ ParsedCommandLine parseCommandLine(int argc, const char* const* argv,
                      "(default: " +
                          std::to_string(kDefaultRestarts) +
                          "; in the dialogue 0, then the person is asked)")
-          ->check(CLI::Range(0, 1000))
+          ->transform(decimalInteger(0, 1000))
           ->type_name("N");
 
-  std::vector<std::string> arguments = withLeadingZeros(argc, argv);
-  std::reverse(arguments.begin(), arguments.end());
+  CoefficientWords words = markCoefficients(app, argc, argv);
+  std::reverse(words.arguments.begin(), words.arguments.end());
   try {
-    app.parse(arguments);
+    app.parse(words.arguments);
+    restoreCoefficients(commandLine.coefficients, words);
     if (showVersion) {
       out << "polyroots " << version() << '\n';
       return {std::nullopt, 0};

@@ -3,36 +3,64 @@
 
 #include <cstddef>
 #include <string>
+#include <string_view>
 
 namespace polyroots {
 
-// The longest batch line kept; a longer one is reported and skipped.
-inline constexpr std::size_t kMaxLineLength = 65536;
+// The longest batch line kept, line end excluded; a longer one is reported
+// and skipped. Memory stays within a few times this per line in flight.
+// README, the man page and --help give it as 1 MiB.
+inline constexpr std::size_t kMaxLineLength = std::size_t{1} << 20;
 
 class LineReader {
  public:
-  enum class Result { line, tooLong, end, error };
+  enum class Result {
+    line,      // a polynomial line, in text
+    skipped,   // a blank line or a comment
+    tooLong,   // a line that is neither, longer than kMaxLineLength
+    end,       // the input has ended
+    error,     // a read failed, with its errno in error()
+    wouldWait  // no whole line is buffered and the input has none ready
+  };
 
   explicit LineReader(int fd) : fd_(fd) {}
+  LineReader(const LineReader&) = delete;
+  LineReader& operator=(const LineReader&) = delete;
 
-  // The next line without its line end (a \r before it is kept). A line
-  // longer than kMaxLineLength gives tooLong and an empty text; a failed read
-  // gives error, with its errno in error().
-  Result next(std::string& text);
+  // The next line. A line ends at \n, at \r\n or at a lone \r (as in old Mac
+  // files), and text holds it without its line end until the next call. A
+  // line is skipped when its first byte that is not a space or a tab is #,
+  // or when it has none, however long it is. Without wait, a line that would
+  // have to wait for the writer of a pipe or a terminal gives wouldWait,
+  // whether or not its beginning has arrived; with wait, next() waits.
+  Result next(std::string_view& text, bool wait);
+
   int error() const { return error_; }
 
-  // True when no line is buffered and none is waiting to be read, so that
-  // next() would wait for the writer of a pipe or a terminal.
-  bool wouldWait() const;
-
  private:
-  bool refill();
+  // One read into the buffer; false at the end, after an error, or when the
+  // read would wait and wait is false.
+  bool fill(bool wait);
+  // Takes the bytes up to the next line end, or all that is buffered.
+  // Returns whether the line has ended.
+  bool takeSegment(std::string_view& segment);
+  Result finishLine(std::string_view line);
+  Result finishLongLine();
+  void noteFirstByte(std::string_view segment);
 
   int fd_;
   int error_ = 0;
   bool atEnd_ = false;
+  bool afterCarriageReturn_ = false;  // a \n that comes next ends nothing
   std::size_t position_ = 0;
   std::size_t size_ = 0;
+  // The beginning of a line that runs past the buffer.
+  std::string partial_;
+  bool started_ = false;    // part of the current line has been taken
+  bool tooLong_ = false;  // the current line is past kMaxLineLength
+  // What a line past the limit is, by its first byte that is not blank.
+  enum class LongLine { blank, comment, polynomial };
+  LongLine longLine_ = LongLine::blank;
   char buffer_[1 << 16];
 };
 

@@ -98,9 +98,4 @@ std::string takeKey(std::vector<std::string_view>& words) {
   return key;
 }
 
-bool isSkippedBatchLine(std::string_view line) {
-  line = trimmed(line);
-  return line.empty() || line.front() == '#';
-}
-
 }  // namespace polyroots

@@ -28,7 +28,4 @@ std::vector<std::string_view> splitBatchLine(std::string_view line);
 // when there are none.
 std::string takeKey(std::vector<std::string_view>& words);
 
-// A batch line that holds no polynomial: blank, or a comment starting with #.
-bool isSkippedBatchLine(std::string_view line);
-
 }  // namespace polyroots

@@ -1,12 +1,16 @@
 #include "program.h"
 
 #include <fcntl.h>
+#include <malloc.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <iostream>
+#include <new>
 #include <optional>
 #include <ostream>
 
@@ -22,18 +26,19 @@ namespace polyroots {
 
 namespace {
 
+// A regular file that is both the input and standard output would read its
+// own results back without end, as with polyroots --batch f >> f.
+bool isStandardOutput(int fd) {
+  struct stat input {};
+  struct stat output {};
+  return ::fstat(fd, &input) == 0 && ::fstat(STDOUT_FILENO, &output) == 0 &&
+         S_ISREG(input.st_mode) && S_ISREG(output.st_mode) &&
+         input.st_dev == output.st_dev && input.st_ino == output.st_ino;
+}
+
 int runBatchMode(const CommandLine& commandLine, std::ostream& out) {
   const bool fromStandardInput =
       commandLine.batchFile.empty() || commandLine.batchFile == "-";
-  int fd = STDIN_FILENO;
-  if (!fromStandardInput) {
-    fd = ::open(commandLine.batchFile.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-      std::fprintf(stderr, "Error! Cannot read input: %s: %s.\n",
-                   commandLine.batchFile.c_str(), std::strerror(errno));
-      return 1;
-    }
-  }
   BatchSettings settings;
   settings.format = commandLine.format;
   settings.jobs = commandLine.jobs;
@@ -47,7 +52,24 @@ int runBatchMode(const CommandLine& commandLine, std::ostream& out) {
       density->add(worker, index, result.solution);
     };
   }
-  int status = runBatch(fd, settings, out);
+  int fd = STDIN_FILENO;
+  if (!fromStandardInput) {
+    settings.inputName = commandLine.batchFile;
+    fd = ::open(commandLine.batchFile.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+      std::fprintf(stderr, "Error! Cannot read input: %s: %s.\n",
+                   commandLine.batchFile.c_str(), std::strerror(errno));
+      return 1;
+    }
+  }
+  int status = 1;
+  if (isStandardOutput(fd)) {
+    std::fprintf(stderr,
+                 "Error! Cannot read input: %s: input file is output file.\n",
+                 settings.inputName.c_str());
+  } else {
+    status = runBatch(fd, settings, out, std::cerr);
+  }
   if (!fromStandardInput) ::close(fd);
   if (density) {
     const std::string error = density->write();
@@ -60,32 +82,52 @@ int runBatchMode(const CommandLine& commandLine, std::ostream& out) {
   return status;
 }
 
-}  // namespace
+// Under a limit on the address space every malloc arena that a thread adds
+// reserves 64 MiB of it, and where that fails the allocator tries again at
+// nearly every allocation, which makes a batch many times slower. One arena
+// shared by all threads costs little beside that.
+void shareOneArenaUnderAddressLimit() {
+#ifdef M_ARENA_MAX
+  rlimit limit{};
+  if (::getrlimit(RLIMIT_AS, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY) {
+    ::mallopt(M_ARENA_MAX, 1);
+  }
+#endif
+}
 
-int runProgram(int argc, const char* const* argv) {
-  FileDescriptorBuffer buffer(STDOUT_FILENO);
-  std::ostream out(&buffer);
+int runMode(int argc, const char* const* argv, std::ostream& out) {
   const ParsedCommandLine parsed = parseCommandLine(argc, argv, out);
-  if (!parsed.commandLine) return finishOutput(out, buffer, parsed.status);
+  if (!parsed.commandLine) return parsed.status;
   const CommandLine& commandLine = *parsed.commandLine;
-  int status = 0;
   switch (commandLine.mode) {
     case Mode::dialogue: {
       DescriptorInput standardInput(STDIN_FILENO);
       std::istream in(&standardInput);
-      status = runDialogue(in, out, commandLine.options);
-      break;
+      return runDialogue(in, out, commandLine.options);
     }
     case Mode::arguments:
-      status = runArgumentMode(commandLine.coefficients, commandLine.format,
-                               commandLine.options, commandLine.plotFile, out,
-                               std::cerr);
-      break;
+      return runArgumentMode(commandLine.coefficients, commandLine.format,
+                             commandLine.options, commandLine.plotFile, out,
+                             std::cerr);
     case Mode::batch:
-      status = runBatchMode(commandLine, out);
-      break;
+      return runBatchMode(commandLine, out);
   }
-  return finishOutput(out, buffer, status);
+  return 1;
+}
+
+}  // namespace
+
+int runProgram(int argc, const char* const* argv) {
+  shareOneArenaUnderAddressLimit();
+  FileDescriptorBuffer buffer(STDOUT_FILENO);
+  std::ostream out(&buffer);
+  try {
+    return finishOutput(out, buffer, runMode(argc, argv, out));
+  } catch (const std::bad_alloc&) {
+    finishOutput(out, buffer, 1);
+    std::fputs("polyroots: out of memory\n", stderr);
+    return 1;
+  }
 }
 
 }  // namespace polyroots

@@ -156,38 +156,52 @@ std::string textRecord(const NumberedSolution& result) {
   return prefixedRootLines(solution, result.key ? *result.key + ' ' : "");
 }
 
+namespace {
+
+// A string as JSON text. A key is any bytes of the input, which JSON text
+// cannot always hold: bytes that are not UTF-8 become U+FFFD.
+std::string jsonString(const std::string& text) {
+  return nlohmann::ordered_json(text).dump(
+      -1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
+}
+
+}  // namespace
+
+// The record is put together here and only single numbers and strings go
+// through nlohmann::json: destroying a json array or object allocates, and
+// where memory has run out that would end the program at once.
 std::string jsonRecord(const NumberedSolution& result) {
   const Solution& solution = result.solution;
-  nlohmann::ordered_json record;
-  if (result.key) {
-    record["key"] = *result.key;
-  } else {
-    record["line"] = result.line;
+  std::string record = result.key ? "{\"key\":" + jsonString(*result.key)
+                                  : "{\"line\":" + std::to_string(result.line);
+  if (solution.status != Status::solved) {
+    return record + ",\"status\":\"error\",\"message\":" +
+           jsonString(solution.message) + "}\n";
   }
-  if (solution.status == Status::solved) {
-    record["status"] = "solved";
-    nlohmann::ordered_json roots = nlohmann::ordered_json::array();
-    for (const std::complex<double>& root : solution.roots) {
-      roots.push_back({jsonNumber(root.real()), jsonNumber(root.imag())});
-    }
-    record["roots"] = std::move(roots);
-    if (!solution.radii.empty()) {
-      nlohmann::ordered_json radii = nlohmann::ordered_json::array();
-      for (const double radius : solution.radii) {
-        // JSON has no infinity: an unproven radius is null.
-        radii.push_back(std::isfinite(radius) ? jsonNumber(radius) : nullptr);
-      }
-      record["radii"] = std::move(radii);
-      record["clusters"] = solution.clusters;
-    }
-  } else {
-    record["status"] = "error";
-    record["message"] = solution.message;
+  record += ",\"status\":\"solved\",\"roots\":[";
+  for (std::size_t j = 0; j < solution.roots.size(); ++j) {
+    if (j > 0) record += ',';
+    record += '[' + jsonNumber(solution.roots[j].real()).dump() + ',' +
+              jsonNumber(solution.roots[j].imag()).dump() + ']';
   }
-  // A key is any bytes of the input, which JSON text cannot always hold.
-  return record.dump(-1, ' ', false,
-                     nlohmann::ordered_json::error_handler_t::replace) +
-         '\n';
+  record += ']';
+  if (!solution.radii.empty()) {
+    record += ",\"radii\":[";
+    for (std::size_t j = 0; j < solution.radii.size(); ++j) {
+      if (j > 0) record += ',';
+      // JSON has no infinity: an unproven radius is null.
+      record += std::isfinite(solution.radii[j])
+                    ? jsonNumber(solution.radii[j]).dump()
+                    : std::string("null");
+    }
+    record += "],\"clusters\":[";
+    for (std::size_t j = 0; j < solution.clusters.size(); ++j) {
+      if (j > 0) record += ',';
+      record += std::to_string(solution.clusters[j]);
+    }
+    record += ']';
+  }
+  return record + "}\n";
 }
 
 namespace {

@@ -13,6 +13,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <random>
 #include <string>
 #include <thread>
@@ -58,9 +59,10 @@ void timeBatch(benchmark::State& state, const std::string& path, long count,
     const int input = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     FileDescriptorBuffer buffer(sink);
     std::ostream out(&buffer);
-    const BatchSettings settings{
-        .format = Format::json, .jobs = jobs, .options = Options{}};
-    benchmark::DoNotOptimize(runBatch(input, settings, out));
+    BatchSettings settings;
+    settings.format = Format::json;
+    settings.jobs = jobs;
+    benchmark::DoNotOptimize(runBatch(input, settings, out, std::cerr));
     ::close(input);
   }
   ::close(sink);

@@ -44,7 +44,7 @@ void require(const Run& run, bool holds, const char* property) {
   if (!holds) fail(run, property);
 }
 
-bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\r'; }
+bool isBlank(char c) { return c == ' ' || c == '\t'; }
 
 std::vector<std::string_view> split(std::string_view text, char separator) {
   std::vector<std::string_view> parts;
@@ -59,9 +59,19 @@ std::vector<std::string_view> split(std::string_view text, char separator) {
 }
 
 // The numbers of the input lines that hold a polynomial: not blank and not
-// a comment. A last line without a line end counts when it is not empty.
+// a comment. Lines end at \n, \r\n or a lone \r; a last line without a line
+// end counts when it is not empty.
 std::vector<long long> polynomialLines(std::string_view input) {
-  std::vector<std::string_view> lines = split(input, '\n');
+  std::string text(input);
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] != '\r') continue;
+    if (i + 1 < text.size() && text[i + 1] == '\n') {
+      text.erase(i, 1);
+    } else {
+      text[i] = '\n';
+    }
+  }
+  std::vector<std::string_view> lines = split(text, '\n');
   if (lines.back().empty()) lines.pop_back();
   std::vector<long long> numbers;
   for (std::size_t i = 0; i < lines.size(); ++i) {
@@ -190,12 +200,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
     checkArguments(run, format);
   } else {
     const int fd = memoryFile(input);
-    const polyroots::BatchSettings settings{.format = format,
-                                            .jobs = 1u + (choice >> 3) % 3,
-                                            .options = polyroots::Options{}};
-    run.status = polyroots::runBatch(fd, settings, out);
+    polyroots::BatchSettings settings;
+    settings.format = format;
+    settings.jobs = 1u + (choice >> 3) % 3;
+    run.status = polyroots::runBatch(fd, settings, out, errors);
     close(fd);
     run.output = out.str();
+    run.errors = errors.str();
+    require(run, run.errors.empty(), "nothing on the error stream");
     checkBatch(run, format);
   }
   return 0;

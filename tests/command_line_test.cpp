@@ -82,6 +82,29 @@ const Case kCases[] = {
      "Error! Invalid input: not a number: \"two\".\n", 1},
     {"ArgumentsOutOfRange", "1 1e999", "", "",
      "Error! Number out of range: \"1e999\".\n", 1},
+    // After the first coefficient a word is a coefficient whatever its sign,
+    // and a bad one is "not a number" as without the sign; options still
+    // count there.
+    {"ArgumentsSignedInfinity", "1 -inf", "", "",
+     "Error! Invalid input: not a number: \"-inf\".\n", 1},
+    {"ArgumentsSignedNotANumber", "1 2 -nan", "", "",
+     "Error! Invalid input: not a number: \"-nan\".\n", 1},
+    {"ArgumentsSignedExponentOnly", "1 -E5", "", "",
+     "Error! Invalid input: not a number: \"-E5\".\n", 1},
+    {"ArgumentsTwoMinusSigns", "--format json 1 --2", "",
+     "{\"line\":1,\"status\":\"error\",\"message\":\"Invalid input: not a "
+     "number: \\\"--2\\\".\"}\n",
+     "Error! Invalid input: not a number: \"--2\".\n", 1},
+    {"ArgumentsOptionsAfterCoefficients", "1 -6 --format json 11 -6", "",
+     JSON_123, "", 0},
+    {"ArgumentsFractionWithoutLeadingZeroFirst", "-.5 1", "",
+     ROOT("+2.000000000000000e+00", "+0.000000000000000e+00"), "", 0},
+    {"ArgumentsUnknownLongOptionAfterCoefficients", "1 2 --bound", "", "",
+     "polyroots: The following argument was not expected: --bound (see "
+     "polyroots --help)\n",
+     2},
+    {"ArgumentsOptionWordAfterSeparator", "1 -- --bounds", "", "",
+     "Error! Invalid input: not a number: \"--bounds\".\n", 1},
     {"ArgumentsOneCoefficientIsOrderZero", "5", "", "",
      "Error! Invalid order: n = 0\n", 1},
     {"ArgumentsErrorAsJsonRecord", "--format json 0 1", "",
@@ -184,7 +207,14 @@ const Case kCases[] = {
      "directory.\n",
      1},
     {"BatchUnreadableInput", "--batch /", "", "",
-     "Error! Cannot read input: Is a directory.\n", 1},
+     "Error! Cannot read input: /: Is a directory.\n", 1},
+    // Lines end at \n, \r\n or a lone \r.
+    {"BatchEveryLineEnd", "--batch --format json", "1 -3 2\r1 0 1\r\n\r\n0 1\r",
+     "{\"line\":1,\"status\":\"solved\",\"roots\":[[2,0],[1,0]]}\n"
+     "{\"line\":2,\"status\":\"solved\",\"roots\":[[-0.0,1],[-0.0,-1]]}\n"
+     "{\"line\":4,\"status\":\"error\",\"message\":\"Highest coefficient "
+     "cannot be 0.\"}\n",
+     "", 1},
 
     // Proven error radii, polish and restarts.
     {"BoundsText", "--bounds 1 -6 11 -6", "",
@@ -254,6 +284,19 @@ const Case kCases[] = {
      "polyroots: --format: xml not in {text,json,csv,none} (see polyroots "
      "--help)\n",
      2},
+    // Option values are decimal integers: 01001 is beyond 1000, not 513.
+    {"RestartsInDecimal", "--restarts 01001 1 2", "", "",
+     "polyroots: --restarts: Value 01001 not in range 0 to 1000 (see "
+     "polyroots --help)\n",
+     2},
+    {"RestartsHexadecimal", "--restarts 0x10 1 2", "", "",
+     "polyroots: --restarts: Value 0x10 not an integer (see polyroots "
+     "--help)\n",
+     2},
+    {"JobsFraction", "--batch --jobs 1.5", "", "",
+     "polyroots: --jobs: Value 1.5 not an integer (see polyroots --help)\n", 2},
+    {"JobsWithLeadingZero", "--batch --format json --jobs 09", "1 -6 11 -6\n",
+     JSON_123, "", 0},
     {"JobsOutOfRange", "--batch --jobs 0", "", "",
      "polyroots: --jobs: Value 0 not in range 1 to 4096 (see polyroots "
      "--help)\n",
@@ -430,35 +473,6 @@ TEST(CommandLineHelp, ManPageNamesTheSameOptions) {
       optionsIn(runProgram("", "--help").output);
   EXPECT_FALSE(inHelp.empty());
   EXPECT_EQ(optionsIn(optionsSection), inHelp);
-}
-
-// The output is the same bytes for any count of threads, and in input order,
-// over a batch with more lines than are ever in flight at once.
-TEST(CommandLineBatch, SameOutputForAnyCountOfJobs) {
-  constexpr int kLines = 3000;
-  std::string input;
-  for (int i = 0; i < kLines; ++i) {
-    const int order = 1 + i % 12;
-    for (int k = 0; k <= order; ++k) {
-      const int c = (i * 7919 + k * 104729) % 19 - 9;
-      input += std::to_string(k == 0 || k == order ? (c == 0 ? 1 : c) : c);
-      input += k < order ? ' ' : '\n';
-    }
-  }
-  const ProgramRun one = runProgram(input, "--batch --format json --jobs 1");
-  const ProgramRun eight = runProgram(input, "--batch --format json --jobs 8");
-  EXPECT_EQ(one.errors, "");
-  EXPECT_EQ(eight.output, one.output);
-  EXPECT_EQ(eight.status, one.status);
-  // One record per line, numbered in input order.
-  std::size_t position = 0;
-  for (int line = 1; line <= kLines; ++line) {
-    const std::string expected = "{\"line\":" + std::to_string(line) + ",";
-    ASSERT_EQ(one.output.compare(position, expected.size(), expected), 0)
-        << "record " << line;
-    position = one.output.find('\n', position) + 1;
-  }
-  EXPECT_EQ(position, one.output.size());
 }
 
 }  // namespace

@@ -29,13 +29,5 @@ TEST(SplitBatchLine, SeparatesBySpacesTabsAndCommas) {
   }
 }
 
-TEST(IsSkippedBatchLine, BlankAndCommentLines) {
-  EXPECT_TRUE(isSkippedBatchLine(""));
-  EXPECT_TRUE(isSkippedBatchLine(" \t\r"));
-  EXPECT_TRUE(isSkippedBatchLine("# 1 2 3"));
-  EXPECT_TRUE(isSkippedBatchLine("  #"));
-  EXPECT_FALSE(isSkippedBatchLine("1 2 # 3"));
-}
-
 }  // namespace
 }  // namespace polyroots

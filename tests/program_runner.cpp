@@ -26,23 +26,26 @@ std::string stem() {
 }  // namespace
 
 ProgramRun runProgram(const std::string& input, const std::string& arguments,
-                      const std::string& outputRedirection) {
+                      const std::string& outputRedirection,
+                      const std::string& commandPrefix) {
   const std::string inPath = stem() + ".in";
   std::ofstream(inPath, std::ios::binary) << input;
-  const ProgramRun run = runProgramOnFile(inPath, arguments, outputRedirection);
+  const ProgramRun run =
+      runProgramOnFile(inPath, arguments, outputRedirection, commandPrefix);
   std::filesystem::remove(inPath);
   return run;
 }
 
 ProgramRun runProgramOnFile(const std::string& inPath,
                             const std::string& arguments,
-                            const std::string& outputRedirection) {
+                            const std::string& outputRedirection,
+                            const std::string& commandPrefix) {
   const std::string outPath = stem() + ".out";
   const std::string errPath = stem() + ".err";
   std::ofstream(outPath, std::ios::binary).flush();
   const std::string output =
       outputRedirection.empty() ? "> '" + outPath + "'" : outputRedirection;
-  const std::string command = std::string(POLYROOTS_PROGRAM_LAUNCHER) +
+  const std::string command = commandPrefix + POLYROOTS_PROGRAM_LAUNCHER +
                               POLYROOTS_PROGRAM + " " + arguments + " < '" +
                               inPath + "' " + output + " 2> '" + errPath + "'";
   const int raw = std::system(command.c_str());

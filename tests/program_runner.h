@@ -14,14 +14,17 @@ struct ProgramRun {
 
 // The program with arguments (shell words, appended as they are) and the
 // given standard input. Standard output goes to a file that is read back,
-// unless outputRedirection replaces it, as "> /dev/full" or ">&-" do.
+// unless outputRedirection replaces it, as "> /dev/full" or ">&-" do. A
+// command prefix starts the program, as "prlimit --as=16777216 -- " does.
 ProgramRun runProgram(const std::string& input,
                       const std::string& arguments = "",
-                      const std::string& outputRedirection = "");
+                      const std::string& outputRedirection = "",
+                      const std::string& commandPrefix = "");
 
 // The program with standard input opened from the file at inputPath.
 ProgramRun runProgramOnFile(const std::string& inputPath,
                             const std::string& arguments = "",
-                            const std::string& outputRedirection = "");
+                            const std::string& outputRedirection = "",
+                            const std::string& commandPrefix = "");
 
 }  // namespace polyroots::tests

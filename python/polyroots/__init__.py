@@ -34,7 +34,9 @@ def roots(
         numbers. Leading zeros are dropped, and each trailing zero adds a root
         0 at the end, as numpy.roots does.
     polish : bool, optional
-        Refine isolated roots by Newton steps in the extended format.
+        Refine each isolated root by Newton steps in the extended format,
+        kept only where proven no worse (the library's default, on); False
+        gives the roots as found, the console's bit for bit.
     restarts : int, optional
         How many further series of attempts a quadratic factor gets when its
         first series fails.
@@ -82,7 +84,9 @@ def solve(
         Compute radii and clusters (default True).
     polish : bool, optional
         Refine each root that its disk isolates by Newton steps in the extended
-        format, keeping the refined root only where its proven radius shrinks.
+        format, keeping the refined root only where it is proven at least as
+        close to the true root (the library's default, on); False gives the
+        roots as found, the console's bit for bit.
     restarts : int, optional
         How many further series of attempts a quadratic factor gets when its
         first series fails.

@@ -16,7 +16,7 @@ from polynomials import bits, seeded_polynomials
     "flags, options",
     [
         ([], {}),
-        (["--polish"], {"polish": True}),
+        (["--no-polish"], {"polish": False}),
         # Without restarts some polynomials find no factor.
         (["--restarts", "0"], {"restarts": 0}),
     ],

@@ -41,7 +41,7 @@ def test_solve_many_gives_each_polynomials_solve_for_every_thread_count(polynomi
 
 
 def test_solve_many_on_one_and_eight_threads_agree_with_every_option(polynomials):
-    for options in ({"polish": True}, {"bounds": False}, {"restarts": 0}):
+    for options in ({"polish": False}, {"bounds": False}, {"restarts": 0}):
         assert fingerprint(polyroots.solve_many(polynomials, jobs=1, **options)) == fingerprint(
             polyroots.solve_many(polynomials, jobs=8, **options)
         )
