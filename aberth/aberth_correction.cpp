@@ -45,7 +45,70 @@ ExtendedComplex extendedSum(std::span<const std::complex<double>> z,
   return {re, im};
 }
 
+// a / b in double, scaled by the larger part of b; not finite when b is 0.
+std::complex<double> quotient(std::complex<double> a, std::complex<double> b) {
+  const double scale = std::max(std::abs(b.real()), std::abs(b.imag()));
+  const double br = b.real() / scale;
+  const double bi = b.imag() / scale;
+  const double denominator = (br * br + bi * bi) * scale;
+  return {(a.real() * br + a.imag() * bi) / denominator,
+          (a.imag() * br - a.real() * bi) / denominator};
+}
+
+std::complex<double> times(std::complex<double> a, std::complex<double> b) {
+  return {a.real() * b.real() - a.imag() * b.imag(),
+          a.real() * b.imag() + a.imag() * b.real()};
+}
+
+// Values in double whose rounding errors are within this many times
+// n 2^-53 sum |a_k| |x|^k are taken as noise.
+constexpr double kDoubleNoise = 4.0;
+constexpr double kDoubleLimitLow = 0x1p-500;
+constexpr double kDoubleLimitHigh = 0x1p500;
+
 }  // namespace
+
+bool suitsDouble(std::span<const double> coefficients) {
+  return std::all_of(coefficients.begin(), coefficients.end(), [](double a) {
+    const double m = std::abs(a);
+    return m == 0.0 || (m >= kDoubleLimitLow && m <= kDoubleLimitHigh);
+  });
+}
+
+RoughStep roughStep(std::span<const double> coefficients,
+                    std::complex<double> z, std::complex<double> s) {
+  const std::size_t n = coefficients.size() - 1;
+  const double size = std::max(std::abs(z.real()), std::abs(z.imag()));
+  const bool reversed = size > 1.0;
+  // The point of evaluation, inside the unit disk.
+  const std::complex<double> x =
+      reversed ? quotient({1.0, 0.0}, z) : z;
+  const double absX =
+      std::sqrt(x.real() * x.real() + x.imag() * x.imag());
+  std::complex<double> p{0.0, 0.0};
+  std::complex<double> d{0.0, 0.0};
+  double sum = 0.0;
+  for (std::size_t k = 0; k <= n; ++k) {
+    const double a = coefficients[reversed ? n - k : k];
+    d = times(d, x) + p;
+    p = times(p, x) + a;
+    sum = sum * absX + std::abs(a);
+  }
+  const double pSize = std::max(std::abs(p.real()), std::abs(p.imag()));
+  if (!(pSize > kDoubleNoise * static_cast<double>(n + 1) * 0x1p-53 * sum))
+    return {z, false, false};
+  // p / (p' - p s), or z r / (n r - w r' - z r s) on the reversed side.
+  const std::complex<double> c =
+      reversed ? quotient(times(z, p), static_cast<double>(n) * p -
+                                           times(x, d) - times(times(z, p), s))
+               : quotient(p, d - times(p, s));
+  const std::complex<double> next = z - c;
+  if (!std::isfinite(next.real()) || !std::isfinite(next.imag()))
+    return {z, false, false};
+  const bool near = std::abs(c.real()) <= kNearCorrection * size &&
+                    std::abs(c.imag()) <= kNearCorrection * size;
+  return {next, true, near};
+}
 
 ExtendedComplex aberthSum(std::span<const std::complex<double>> approximations,
                           std::size_t i, bool inDoubleRange) {

@@ -35,4 +35,26 @@ struct AberthStep {
 AberthStep aberthStep(std::span<const double> coefficients,
                       std::complex<double> z, const ExtendedComplex& s);
 
+// True when every non-zero coefficient lies within 2^-500 to 2^500, so that
+// Horner's rule in double on the side of the unit circle it takes cannot
+// overflow and its values are not lost to underflow.
+bool suitsDouble(std::span<const double> coefficients);
+
+// The same step in double, for approximations still far from their roots:
+// Horner's rule in z for |z| <= 1 and on the reversed polynomial in 1/z
+// beyond, where p / (p' - p s) = z r / (n r - w r' - z r s) for
+// p(z) = z^n r(w), w = 1/z. Near (the step is taken, and the next one
+// should be in Extended) once the correction is below kNearCorrection of
+// the approximation's larger part; not done (next is z) where |p| lies
+// within the rounding error of double or a value is not finite, and the
+// step is then to be taken in Extended.
+inline constexpr double kNearCorrection = 0x1p-26;
+struct RoughStep {
+  std::complex<double> next;
+  bool done = false;
+  bool near = false;
+};
+RoughStep roughStep(std::span<const double> coefficients,
+                    std::complex<double> z, std::complex<double> s);
+
 }  // namespace polyroots

@@ -69,6 +69,10 @@ AberthRoots aberthRoots(std::span<const double> coefficients,
   std::vector<std::size_t> moving(z.size());
   for (std::size_t i = 0; i < z.size(); ++i) moving[i] = i;
   std::vector<AberthStep> steps(z.size());
+  // Approximations far from their roots step in double, the rest in
+  // Extended; nearing marks the steps after which an approximation is near.
+  std::vector<char> rough(z.size(), suitsDouble(coefficients) ? 1 : 0);
+  std::vector<char> nearing(z.size(), 0);
   int stalled = 0;
   while (!moving.empty() && result.sweeps < kMaxSweeps &&
          stalled < kStalledSweeps) {
@@ -76,11 +80,23 @@ AberthRoots aberthRoots(std::span<const double> coefficients,
     const bool doubleRange = inDoubleRange(z);
     shared(moving.size(), threads, [&](std::size_t k) {
       const std::size_t i = moving[k];
-      steps[k] = aberthStep(coefficients, z[i], aberthSum(z, i, doubleRange));
+      const ExtendedComplex s = aberthSum(z, i, doubleRange);
+      if (rough[i] && doubleRange) {
+        const RoughStep step = roughStep(
+            coefficients, z[i], {toDouble(s.re), toDouble(s.im)});
+        if (step.done) {
+          steps[k] = {step.next, false};
+          nearing[k] = step.near;
+          return;
+        }
+      }
+      steps[k] = aberthStep(coefficients, z[i], s);
+      nearing[k] = true;
     });
     std::vector<std::size_t> still;
     for (std::size_t k = 0; k < moving.size(); ++k) {
       z[moving[k]] = steps[k].next;
+      if (nearing[k]) rough[moving[k]] = false;
       if (!steps[k].stopped) still.push_back(moving[k]);
     }
     stalled = still.size() < moving.size() ? 0 : stalled + 1;

@@ -29,14 +29,19 @@ Extended underflowLoss() { return powerOfTwo(-16382); }
 
 Extended larger(const Extended& a, const Extended& b) { return a < b ? b : a; }
 
-// The modulus computed as m * sqrt(1 + (s/m)^2), m the larger and s the
-// smaller part, and the relative error it can carry: six roundings, one of
-// them a square root, each at most u, with room for a square root rounded
-// one unit off.
+// The modulus computed as sqrt(a^2 + b^2) where the larger part m lies
+// within 2^-8000 to 2^8000, so that neither square overflows and a square
+// lost to underflow is below 2^-300 of the other, and as
+// m * sqrt(1 + (s/m)^2), s the smaller part, elsewhere; and the relative
+// error it can carry: at most six roundings, one of them a square root,
+// each at most u, with room for a square root rounded one unit off.
 struct Modulus {
   Extended value;
   Extended relativeError;
 };
+
+const Extended kSquaresLow = powerOfTwo(-8000);
+const Extended kSquaresHigh = powerOfTwo(8000);
 
 Modulus computedModulus(const Extended& a, const Extended& b) {
   const Extended x = magnitude(a);
@@ -44,6 +49,9 @@ Modulus computedModulus(const Extended& a, const Extended& b) {
   const Extended m = larger(x, y);
   const Extended s = x < y ? x : y;
   if (m == 0) return {Extended(0), Extended(0)};
+  if (kSquaresLow < m && m < kSquaresHigh) {
+    return {squareRoot(x * x + y * y), 16 * extendedRoundoff()};
+  }
   const Extended t = s / m;
   return {m * squareRoot(1 + t * t), 16 * extendedRoundoff()};
 }

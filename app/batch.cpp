@@ -143,8 +143,9 @@ std::string record(const NumberedSolution& result, bool first,
     case Format::text:
       break;
   }
-  return (first || !separatesRecords(settings) ? "" : "\n") +
-         textRecord(result);
+  std::string text = first || !separatesRecords(settings) ? "" : "\n";
+  text += textRecord(result);
+  return text;
 }
 
 void solveChunk(Chunk& chunk, const BatchSettings& settings, unsigned worker) {
