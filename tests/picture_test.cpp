@@ -52,9 +52,11 @@ std::vector<double> withRoots(const std::vector<std::complex<double>>& roots) {
   return coefficients;
 }
 
-Solution solvedWithBounds(const std::vector<double>& coefficients) {
+Solution solvedWithBounds(const std::vector<double>& coefficients,
+                          Engine engine = Engine::automatic) {
   Options options;
   options.bounds = true;
+  options.engine = engine;
   const Solution solution = solve(coefficients, options);
   EXPECT_EQ(solution.status, Status::solved);
   return solution;
@@ -83,10 +85,10 @@ TEST(RootPicture, PngShowsEachRootWhereItLiesAndNothingBetween) {
 }
 
 TEST(RootPicture, PngDrawsTheDiskOfAClusterAsACircleInItsGroupsColour) {
-  // Of order 12 with a fourfold root at 1: its four disks, about 0.3 wide,
-  // overlap into one group.
-  const Solution solution =
-      solvedWithBounds(withRoots({1, 1, 1, 1, 2, 2, -1, {0.5, 0.5}, 3, 3, 3}));
+  // Of order 12 with a fourfold root at 1: Bairstow's four disks, about 0.3
+  // wide, overlap into one group.
+  const Solution solution = solvedWithBounds(
+      withRoots({1, 1, 1, 1, 2, 2, -1, {0.5, 0.5}, 3, 3, 3}), Engine::bairstow);
   const RootPlotLayout layout = layOutRootPlot(solution);
   std::size_t widest = 0;
   for (std::size_t j = 0; j < layout.roots.size(); ++j) {
