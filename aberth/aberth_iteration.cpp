@@ -93,14 +93,15 @@ AberthRoots aberthRoots(std::span<const double> coefficients,
       steps[k] = aberthStep(coefficients, z[i], s);
       nearing[k] = true;
     });
-    std::vector<std::size_t> still;
+    std::size_t still = 0;
     for (std::size_t k = 0; k < moving.size(); ++k) {
-      z[moving[k]] = steps[k].next;
-      if (nearing[k]) rough[moving[k]] = false;
-      if (!steps[k].stopped) still.push_back(moving[k]);
+      const std::size_t i = moving[k];
+      z[i] = steps[k].next;
+      if (nearing[k]) rough[i] = false;
+      if (!steps[k].stopped) moving[still++] = i;
     }
-    stalled = still.size() < moving.size() ? 0 : stalled + 1;
-    moving = std::move(still);
+    stalled = still < moving.size() ? 0 : stalled + 1;
+    moving.resize(still);
   }
   result.converged = moving.empty();
   pairConjugates(z);
