@@ -14,8 +14,8 @@ namespace {
 
 constexpr double kInfinity = std::numeric_limits<double>::infinity();
 
-// Each distance between doubles lies within 2^-1100 to 2^1100, so a
-// quotient kept within 2^-8000 to 2^8000 never leaves the range of Extended.
+// Each squared distance between doubles lies within 2^-2148 to 2^2050, so a
+// product kept within 2^-8000 to 2^8000 never leaves the range of Extended.
 constexpr int kCarriedExponent = 8000;
 
 Extended larger(const Extended& a, const Extended& b) { return a < b ? b : a; }
@@ -26,12 +26,46 @@ Extended larger(const Extended& a, const Extended& b) { return a < b ? b : a; }
 // error of the polynomial's values; higher multiplicities larger offsets.
 constexpr int kOffsetExponents[] = {-40, -32, -26, -21, -16, -10};
 
+// The index of the least of kOffsetExponents e for which two roots lie
+// within 2^e times the magnitude of the first of them of each other, or the
+// count of exponents where none do, from squares in one pass over the pairs.
+std::size_t closestOffset(std::span<const std::complex<double>> roots) {
+  const std::size_t count = std::size(kOffsetExponents);
+  std::size_t closest = count;
+  double within[std::size(kOffsetExponents)];
+  for (std::size_t i = 0; i < roots.size(); ++i) {
+    const double size = std::norm(roots[i]);
+    for (std::size_t k = 0; k < count; ++k) {
+      within[k] = std::ldexp(size, 2 * kOffsetExponents[k]);
+    }
+    for (std::size_t j = i + 1; j < roots.size(); ++j) {
+      const double re = roots[i].real() - roots[j].real();
+      const double im = roots[i].imag() - roots[j].imag();
+      const double apart = re * re + im * im;
+      for (std::size_t k = 0; k < closest; ++k) {
+        if (apart <= within[k]) {
+          closest = k;
+          break;
+        }
+      }
+    }
+  }
+  return closest;
+}
+
 // The least double at or above x >= 0; +infinity for a not-a-number.
 double roundedUp(const Extended& x) {
   if (!isFiniteExtended(x)) return kInfinity;
   double d = toDouble(x);
   if (Extended(d) < x) d = std::nextafter(d, kInfinity);
   return d;
+}
+
+// Each part of a - b is rounded once, by at most u of itself.
+Extended distanceBelow(std::complex<double> a, std::complex<double> b) {
+  return modulusBelow(Extended(a.real()) - b.real(),
+                      Extended(a.imag()) - b.imag()) *
+         (1 - 2 * extendedRoundoff());
 }
 
 Extended distanceAbove(std::complex<double> a, std::complex<double> b) {
@@ -41,41 +75,52 @@ Extended distanceAbove(std::complex<double> a, std::complex<double> b) {
 }
 
 // The Weierstrass corrections W_i = p(w_i) / (a_n prod_{j != i} (w_i - w_j))
-// of n distinct points, |W_i| from above for each; +infinity where the
-// points coincide or a value is out of range.
+// of n distinct points, |W_i| from above for each, from bounds on |p| at the
+// points; +infinity where the points coincide or a value is out of range.
+//
+// The product of the squared distances is taken from below: each squared
+// distance rounds four times (a difference, two squares, their sum) and the
+// product n - 2 times, so the true product is at least the computed one
+// divided by (1 + u)^(5n); its square root, the quotients and the root's own
+// rounding leave |W_i| at most (1 + u)^(2.5n + 3) times the computed
+// quotient, which the margin (1 + (4n + 16)u) with its own rounding covers.
+// The product is carried as product * 2^carried, kept within 2^-8000 to
+// 2^8000 by exact scalings, so no order or scale takes it out of range.
 std::vector<Extended> correctionBounds(
     std::span<const double> coefficients,
-    std::span<const std::complex<double>> points) {
+    std::span<const std::complex<double>> points,
+    std::span<const ScaledMagnitude> values) {
   const int n = static_cast<int>(points.size());
   const Extended u = extendedRoundoff();
-  std::vector<Extended> bounds(n);
-  // The quotient is carried as r * 2^exponent, r kept between these by
-  // exact scalings, so that no order or scale takes it out of range.
+  const Extended lead = magnitude(Extended(coefficients[0]));
   const Extended high = scaledByPowerOfTwo(Extended(1), kCarriedExponent);
   const Extended low = scaledByPowerOfTwo(Extended(1), -kCarriedExponent);
+  std::vector<Extended> bounds(n, Extended(kInfinity));
   for (int i = 0; i < n; ++i) {
-    const ScaledMagnitude value = scaledMagnitudeAbove(coefficients, points[i]);
-    Extended r = value.fraction / magnitude(Extended(coefficients[0]));
-    long long exponent = value.exponent;
-    for (int j = 0; j < n && isFiniteExtended(r); ++j) {
+    if (!isFiniteExtended(values[i].fraction)) continue;
+    Extended product = 1;
+    long long carried = 0;  // a multiple of kCarriedExponent, so even
+    bool distinct = true;
+    for (int j = 0; j < n && distinct; ++j) {
       if (j == i) continue;
-      const Extended below = distanceBelow(points[i], points[j]);
-      if (!(below > 0)) {
-        r = Extended(kInfinity);
-        break;
-      }
-      r = r / below;
-      if (high < r) {
-        r = r * low;
-        exponent += kCarriedExponent;
-      } else if (r < low) {
-        r = r * high;
-        exponent -= kCarriedExponent;
+      const Extended re = Extended(points[i].real()) - points[j].real();
+      const Extended im = Extended(points[i].imag()) - points[j].imag();
+      const Extended square = re * re + im * im;
+      distinct = square > 0;
+      product = product * square;
+      if (high < product) {
+        product = product * low;
+        carried += kCarriedExponent;
+      } else if (product < low) {
+        product = product * high;
+        carried -= kCarriedExponent;
       }
     }
-    // n roundings of at most u each, with room for this product's own;
-    // raising a bound that would underflow keeps it an upper bound.
-    bounds[i] = larger(scaledByPowerOfTwo(r * (1 + (2 * n + 8) * u), exponent),
+    if (!distinct) continue;
+    const Extended r = values[i].fraction / lead / squareRoot(product);
+    // Raising a bound that would underflow keeps it an upper bound.
+    bounds[i] = larger(scaledByPowerOfTwo(r * (1 + (4 * n + 16) * u),
+                                          values[i].exponent - carried / 2),
                        extendedFloor());
   }
   return bounds;
@@ -97,13 +142,15 @@ std::vector<Extended> weierstrassRadii(const std::vector<Extended>& w) {
   return radii;
 }
 
-// |a - b|^2 from below: each part of a - b, its square and their sum are
-// rounded once, by at most u each. Near underflow the result may lose up to
-// a few smallest subnormals, which the caller's margin covers.
-Extended squaredDistanceBelow(std::complex<double> a, std::complex<double> b) {
+// |a - b|^2 from below, given the unit roundoff u: each part of a - b, its
+// square and their sum are rounded once, by at most u each. Near underflow
+// the result may lose up to a few smallest subnormals, which the caller's
+// margin covers.
+Extended squaredDistanceBelow(std::complex<double> a, std::complex<double> b,
+                              const Extended& u) {
   const Extended re = Extended(a.real()) - b.real();
   const Extended im = Extended(a.imag()) - b.imag();
-  return (re * re + im * im) * (1 - 8 * extendedRoundoff());
+  return (re * re + im * im) * (1 - 8 * u);
 }
 
 // The largest scale worth trying: beyond it the shrunk part of a radius is
@@ -178,7 +225,7 @@ std::vector<double> scaledRadii(std::span<const std::complex<double>> points,
       if (k == i) continue;
       Extended reach = (own + w[k] * grown) * (1 + 8 * u);
       if (reach < reachFloor) reach = reachFloor;
-      isolated = squaredDistanceBelow(points[i], points[k]) >
+      isolated = squaredDistanceBelow(points[i], points[k], u) >
                  reach * reach * (1 + 4 * u);
     }
     if (isolated) radii[i] = roundedUp(own);
@@ -317,10 +364,11 @@ struct CandidateDisks {
 
 CandidateDisks disksFromPoints(std::span<const double> coefficients,
                                std::span<const std::complex<double>> roots,
-                               std::span<const std::complex<double>> points) {
+                               std::span<const std::complex<double>> points,
+                               std::span<const ScaledMagnitude> values) {
   const std::size_t n = roots.size();
   const std::vector<Extended> corrections =
-      correctionBounds(coefficients, points);
+      correctionBounds(coefficients, points, values);
   const std::vector<Extended> bounds = weierstrassRadii(corrections);
   std::vector<double> isolated = scaledRadii(points, corrections);
   std::vector<double> radii(n);
@@ -341,15 +389,19 @@ CandidateDisks disksFromPoints(std::span<const double> coefficients,
 
 }  // namespace
 
-// Each part of a - b is rounded once, by at most u of itself.
-Extended distanceBelow(std::complex<double> a, std::complex<double> b) {
-  return modulusBelow(Extended(a.real()) - b.real(),
-                      Extended(a.imag()) - b.imag()) *
-         (1 - 2 * extendedRoundoff());
-}
-
 bool disksMeet(std::complex<double> a, double ra, std::complex<double> b,
                double rb) {
+  // Most disks lie far apart, which doubles show at once: each of the six
+  // operations below is off by at most 2^-53 of its result while the
+  // squares stay normal, far within the margin of 2^-40, and where the
+  // doubles show it the extended test below agrees.
+  const double re = a.real() - b.real();
+  const double im = a.imag() - b.imag();
+  const double apart = re * re + im * im;
+  const double reach = (ra + rb) * (ra + rb);
+  if (apart < 0x1p1000 && reach > 0x1p-1000 && apart > reach * (1 + 0x1p-40)) {
+    return false;
+  }
   return !(distanceBelow(a, b) >
            (Extended(ra) + rb) * (1 + 2 * extendedRoundoff()));
 }
@@ -383,22 +435,29 @@ std::vector<int> diskGroups(std::span<const std::complex<double>> roots,
 
 InclusionDisks inclusionDisks(std::span<const double> coefficients,
                               std::span<const std::complex<double>> roots) {
-  CandidateDisks best = disksFromPoints(coefficients, roots, roots);
+  std::vector<ScaledMagnitude> values;
+  values.reserve(roots.size());
+  for (const std::complex<double>& z : roots) {
+    values.push_back(scaledMagnitudeAbove(coefficients, z));
+  }
+  CandidateDisks best = disksFromPoints(coefficients, roots, roots, values);
   std::vector<double> isolated = best.isolated;
   // Any distinct points give valid disks. Where roots coincide or nearly
   // do, the rounding errors of p at them swamp the corrections, and points
   // moved apart give tighter disks.
-  for (int exponent : kOffsetExponents) {
-    bool close = false;
-    for (std::size_t i = 0; i < roots.size() && !close; ++i) {
-      for (std::size_t j = i + 1; j < roots.size() && !close; ++j) {
-        close = std::abs(roots[i] - roots[j]) <=
-                std::ldexp(std::abs(roots[i]), exponent);
+  for (std::size_t k = closestOffset(roots); k < std::size(kOffsetExponents);
+       ++k) {
+    const std::vector<std::complex<double>> points =
+        movedPoints(coefficients, roots, kOffsetExponents[k]);
+    // |p| is bounded anew at the moved points only.
+    std::vector<ScaledMagnitude> movedValues = values;
+    for (std::size_t i = 0; i < roots.size(); ++i) {
+      if (points[i] != roots[i]) {
+        movedValues[i] = scaledMagnitudeAbove(coefficients, points[i]);
       }
     }
-    if (!close) continue;
-    CandidateDisks candidate = disksFromPoints(
-        coefficients, roots, movedPoints(coefficients, roots, exponent));
+    CandidateDisks candidate =
+        disksFromPoints(coefficients, roots, points, movedValues);
     for (std::size_t i = 0; i < roots.size(); ++i) {
       isolated[i] = std::min(isolated[i], candidate.isolated[i]);
     }

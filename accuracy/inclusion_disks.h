@@ -5,8 +5,6 @@
 #include <span>
 #include <vector>
 
-#include "extended.h"
-
 namespace polyroots {
 
 // Disks around n root approximations z_1 .. z_n of a polynomial of order n.
@@ -33,9 +31,6 @@ InclusionDisks inclusionDisks(std::span<const double> coefficients,
 // provably exceeds the sum of their radii.
 std::vector<int> diskGroups(std::span<const std::complex<double>> roots,
                             std::span<const double> radii);
-
-// |a - b| from below.
-Extended distanceBelow(std::complex<double> a, std::complex<double> b);
 
 // False only where the disks of radii ra around a and rb around b are
 // proven disjoint.

@@ -73,16 +73,13 @@ std::vector<double> keptRadii(const InclusionDisks& before,
 // as close to the root that the isolated disk of found[i] holds as found[i]
 // is. Every root other than that one lies in the other disks of before, so
 // a disk around z that misses them all holds the same root x; and where
-// |z - found[i]| >= 2r, |found[i] - x| >= |z - found[i]| - |z - x| >= r >=
+// |z - found[i]| > 2r, the disks of radius r around both being apart,
+// |found[i] - x| >= |z - found[i]| - |z - x| >= r >=
 // |z - x|. A step that the radius cannot tell from noise is not taken.
 bool provenCloser(std::span<const std::complex<double>> found,
                   const InclusionDisks& before, std::size_t i,
                   std::complex<double> z, double r) {
-  if (!std::isfinite(r)) return false;
-  if (distanceBelow(z, found[i]) <
-      2 * Extended(r) * (1 + 2 * extendedRoundoff())) {
-    return false;
-  }
+  if (!std::isfinite(r) || disksMeet(z, r, found[i], r)) return false;
   for (std::size_t j = 0; j < found.size(); ++j) {
     if (j != i && disksMeet(z, r, found[j], before.radii[j])) return false;
   }

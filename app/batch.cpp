@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <atomic>
 #include <condition_variable>
-#include <functional>
 #include <cstring>
+#include <functional>
 #include <mutex>
 #include <new>
 #include <optional>
@@ -140,8 +140,9 @@ std::string record(const NumberedSolution& result, bool first,
     case Format::text:
       break;
   }
-  return (first || !separatesRecords(settings) ? "" : "\n") +
-         textRecord(result);
+  std::string text = first || !separatesRecords(settings) ? "" : "\n";
+  text += textRecord(result);
+  return text;
 }
 
 void solveChunk(Chunk& chunk, const BatchSettings& settings, unsigned worker) {
@@ -154,8 +155,7 @@ void solveChunk(Chunk& chunk, const BatchSettings& settings, unsigned worker) {
           solveLine(line.number, text, line.tooLong, settings);
       if (settings.solved) settings.solved(worker, result);
       chunk.output += record(result, &line == &chunk.lines.front(), settings);
-      chunk.failed =
-          chunk.failed || result.solution.status != Status::solved;
+      chunk.failed = chunk.failed || result.solution.status != Status::solved;
     }
   } catch (const std::bad_alloc&) {
     chunk.outOfMemory = true;
@@ -232,7 +232,8 @@ int runBatch(int inputFd, const BatchSettings& settings, std::ostream& out,
   const unsigned wanted = threadsFor(settings.jobs);
   std::optional<Pipeline> storage;
   try {
-    storage.emplace(std::max<std::size_t>(kChunksInFlightPerThread * wanted, 1));
+    storage.emplace(
+        std::max<std::size_t>(kChunksInFlightPerThread * wanted, 1));
   } catch (const std::bad_alloc&) {
     reportOutOfMemory(errors);
     return 1;

@@ -1,7 +1,10 @@
 // The batch mode where it meets the system: threads that cannot start,
 // memory that runs out, input that arrives in pieces or is the output
 // itself, and the same bytes for any count of threads.
+#include "batch.h"
+
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <poll.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -13,12 +16,10 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <gtest/gtest.h>
 #include <new>
 #include <sstream>
 #include <string>
 
-#include "batch.h"
 #include "line_reader.h"
 #include "program_runner.h"
 
@@ -150,8 +151,9 @@ BatchRun runBatchOn(const std::string& input,
   std::FILE* file = std::tmpfile();
   std::fwrite(input.data(), 1, input.size(), file);
   std::fflush(file);
-  const int fd = ::open(("/proc/self/fd/" + std::to_string(fileno(file))).c_str(),
-                        O_RDONLY | O_CLOEXEC);
+  const int fd =
+      ::open(("/proc/self/fd/" + std::to_string(fileno(file))).c_str(),
+             O_RDONLY | O_CLOEXEC);
   std::ostringstream out;
   std::ostringstream errors;
   const int status = polyroots::runBatch(fd, settings, out, errors);
@@ -244,9 +246,10 @@ TEST(BatchStreaming, AnswersBeforeTheRestOfALineArrives) {
               "{\"line\":1,\"status\":\"solved\",\"roots\":[[2,0],[1,0]]}\n");
     EXPECT_EQ(::write(input[1], " 1\n", 3), 3);
     ::close(input[1]);
-    EXPECT_EQ(readLine(output[0]),
-              "{\"line\":2,\"status\":\"solved\",\"roots\":[[-0.0,1],[-0.0,-1]]}"
-              "\n");
+    EXPECT_EQ(
+        readLine(output[0]),
+        "{\"line\":2,\"status\":\"solved\",\"roots\":[[-0.0,1],[-0.0,-1]]}"
+        "\n");
     EXPECT_EQ(readLine(output[0]), "");
     ::close(output[0]);
     int status = 0;
@@ -302,9 +305,9 @@ TEST(BatchLines, LongOnesAreSkippedOrReportedByTheirFirstByte) {
     return text;
   };
   const std::string blanks(limit + 1, ' ');
-  const std::string input = "#" + std::string(limit + 1, 'x') + "\n" +
-                            blanks + "\n" + blanks + "# comment\n" + blanks +
-                            "1 2\n" + padded("1 -3 2", limit) + "\r\n" +
+  const std::string input = "#" + std::string(limit + 1, 'x') + "\n" + blanks +
+                            "\n" + blanks + "# comment\n" + blanks + "1 2\n" +
+                            padded("1 -3 2", limit) + "\r\n" +
                             padded("1 -3 2", limit + 1) + "\n1 0 1";
   const ProgramRun run = runProgram(input, "--batch --format json");
   EXPECT_EQ(run.output,
