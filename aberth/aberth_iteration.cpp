@@ -4,6 +4,7 @@
 // and of how they are shared among threads.
 #include <algorithm>
 #include <cmath>
+#include <system_error>
 #include <thread>
 
 #include "aberth_correction.h"
@@ -40,7 +41,8 @@ int threadCount(const AberthOptions& options, int n) {
 }
 
 // Calls work(k) for k from 0 to count - 1, in contiguous shares on up to
-// threads threads, the caller's own among them.
+// threads threads, the caller's own among them. A share whose thread cannot
+// start runs on the caller's; each k gives the same result either way.
 template <typename Work>
 void shared(std::size_t count, int threads, const Work& work) {
   const std::size_t parts =
@@ -52,7 +54,13 @@ void shared(std::size_t count, int threads, const Work& work) {
     }
   };
   std::vector<std::jthread> helpers;
-  for (std::size_t part = 1; part < parts; ++part) helpers.emplace_back(run, part);
+  for (std::size_t part = 1; part < parts; ++part) {
+    try {
+      helpers.emplace_back(run, part);
+    } catch (const std::system_error&) {
+      run(part);
+    }
+  }
   if (parts > 0) run(0);
 }
 
