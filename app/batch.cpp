@@ -91,6 +91,7 @@ class WorkerThreads {
 struct Chunk {
   struct Line {
     long long number = 0;
+    long long index = 0;     // among the polynomial lines, from 0
     std::size_t length = 0;  // of its text
     bool tooLong = false;    // then its text is empty
   };
@@ -137,6 +138,8 @@ std::string record(const NumberedSolution& result, bool first,
       return jsonRecord(result);
     case Format::csv:
       return csvRows(result, settings.options.bounds);
+    case Format::none:
+      return "";
     case Format::text:
       break;
   }
@@ -153,7 +156,7 @@ void solveChunk(Chunk& chunk, const BatchSettings& settings, unsigned worker) {
       offset += line.length;
       const NumberedSolution result =
           solveLine(line.number, text, line.tooLong, settings);
-      if (settings.solved) settings.solved(worker, result);
+      if (settings.solved) settings.solved(worker, line.index, result);
       chunk.output += record(result, &line == &chunk.lines.front(), settings);
       chunk.failed = chunk.failed || result.solution.status != Status::solved;
     }
@@ -250,6 +253,7 @@ int runBatch(int inputFd, const BatchSettings& settings, std::ostream& out,
   LineReader reader(inputFd);
   LineReader::Result result = LineReader::Result::line;
   long long number = 0;
+  long long polynomials = 0;
   bool anyFailed = false;
   bool anyWritten = false;
   bool outOfMemory = false;
@@ -348,6 +352,7 @@ int runBatch(int inputFd, const BatchSettings& settings, std::ostream& out,
       const bool tooLong = result == LineReader::Result::tooLong;
       chunk.text.append(tooLong ? std::string_view() : text);
       chunk.lines.push_back({.number = number,
+                             .index = polynomials++,
                              .length = tooLong ? 0 : text.size(),
                              .tooLong = tooLong});
       if (chunk.lines.size() >= kChunkLines ||

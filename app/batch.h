@@ -24,9 +24,12 @@ struct BatchSettings {
   std::string inputName = "standard input";
   // When set, called with each polynomial line's result on the thread that
   // solved it, before the result is written; worker tells the threads apart,
-  // below solvingThreads(jobs). Its std::bad_alloc counts as running out of
+  // below solvingThreads(jobs), and index is the line's place among the
+  // polynomial lines, from 0. Its std::bad_alloc counts as running out of
   // memory.
-  std::function<void(unsigned worker, const NumberedSolution& result)> solved;
+  std::function<void(unsigned worker, long long index,
+                     const NumberedSolution& result)>
+      solved;
 };
 
 inline constexpr unsigned kThreadsPerCore = 2;
