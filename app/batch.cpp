@@ -91,6 +91,7 @@ class WorkerThreads {
 struct Chunk {
   struct Line {
     long long number = 0;
+    long long index = 0;     // among the polynomial lines, from 0
     std::size_t length = 0;  // of its text
     bool tooLong = false;    // then its text is empty
   };
@@ -137,6 +138,8 @@ std::string record(const NumberedSolution& result, bool first,
       return jsonRecord(result);
     case Format::csv:
       return csvRows(result, settings.options.bounds);
+    case Format::none:
+      return "";
     case Format::text:
       break;
   }
@@ -153,7 +156,7 @@ void solveChunk(Chunk& chunk, const BatchSettings& settings, unsigned worker) {
       offset += line.length;
       const NumberedSolution result =
           solveLine(line.number, text, line.tooLong, settings);
-      if (settings.solved) settings.solved(worker, result);
+      if (settings.solved) settings.solved(worker, line.index, result);
       chunk.output += record(result, &line == &chunk.lines.front(), settings);
       chunk.failed = chunk.failed || result.solution.status != Status::solved;
     }
@@ -204,9 +207,9 @@ void solveChunks(Pipeline& pipeline, const BatchSettings& settings,
 
 // Ends the solving threads on every way out of runBatch; they are joined
 // after it.
-struct EndOfInput {
+struct AbandonOnExit {
   Pipeline& pipeline;
-  ~EndOfInput() {
+  ~AbandonOnExit() {
     const std::lock_guard lock(pipeline.mutex);
     pipeline.inputEnded = true;
     pipeline.abandoned = true;
@@ -214,22 +217,23 @@ struct EndOfInput {
   }
 };
 
-unsigned threadsFor(unsigned jobs) {
-  if (jobs <= 1) return 0;  // the calling thread solves
-  const unsigned cores = std::max(std::thread::hardware_concurrency(), 1u);
-  return std::min(jobs, kThreadsPerCore * cores);
-}
-
 void reportOutOfMemory(std::ostream& errors) {
   errors << "polyroots: out of memory\n";
 }
 
 }  // namespace
 
+unsigned solvingThreads(unsigned jobs) {
+  const unsigned cores = std::max(std::thread::hardware_concurrency(), 1u);
+  return std::clamp(jobs, 1u, kThreadsPerCore * cores);
+}
+
 int runBatch(int inputFd, const BatchSettings& settings, std::ostream& out,
              std::ostream& errors) {
   growStack();
-  const unsigned wanted = threadsFor(settings.jobs);
+  // With one job the calling thread solves alone.
+  const unsigned wanted =
+      settings.jobs > 1 ? solvingThreads(settings.jobs) : 0;
   std::optional<Pipeline> storage;
   try {
     storage.emplace(
@@ -242,13 +246,14 @@ int runBatch(int inputFd, const BatchSettings& settings, std::ostream& out,
   WorkerThreads threads(wanted, [&](unsigned worker) {
     solveChunks(pipeline, settings, worker);
   });
-  const EndOfInput endOfInput{pipeline};
+  const AbandonOnExit abandonOnExit{pipeline};
   const bool solveHere = threads.count() == 0;
   if (solveHere) pipeline.chunks.resize(1);
 
   LineReader reader(inputFd);
   LineReader::Result result = LineReader::Result::line;
   long long number = 0;
+  long long polynomials = 0;
   bool anyFailed = false;
   bool anyWritten = false;
   bool outOfMemory = false;
@@ -347,6 +352,7 @@ int runBatch(int inputFd, const BatchSettings& settings, std::ostream& out,
       const bool tooLong = result == LineReader::Result::tooLong;
       chunk.text.append(tooLong ? std::string_view() : text);
       chunk.lines.push_back({.number = number,
+                             .index = polynomials++,
                              .length = tooLong ? 0 : text.size(),
                              .tooLong = tooLong});
       if (chunk.lines.size() >= kChunkLines ||

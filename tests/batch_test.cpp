@@ -19,6 +19,7 @@
 #include <new>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "line_reader.h"
 #include "program_runner.h"
@@ -162,6 +163,39 @@ BatchRun runBatchOn(const std::string& input,
   return {out.str(), errors.str(), status};
 }
 
+// The hook numbers the polynomial lines from 0 in input order, comments,
+// blank lines and bad lines included as they are, on every count of jobs.
+TEST(BatchHook, IndexCountsThePolynomialLinesInOrder) {
+  std::string input = "# a comment\n\n";
+  std::vector<long long> lineOfIndex;
+  for (int k = 0; k < 3000; ++k) {
+    input += k % 7 == 3 ? "1 x\n" : "1 " + std::to_string(k % 5 + 1) + "\n";
+    if (k % 100 == 0) input += "# more\n";
+  }
+  long long line = 0;
+  std::istringstream lines(input);
+  for (std::string text; std::getline(lines, text);) {
+    ++line;
+    if (!text.empty() && text[0] != '#') lineOfIndex.push_back(line);
+  }
+  for (const unsigned jobs : {1u, 4u}) {
+    polyroots::BatchSettings settings;
+    settings.format = polyroots::Format::none;
+    settings.jobs = jobs;
+    std::vector<std::atomic<long long>> seen(lineOfIndex.size());
+    settings.solved = [&](unsigned, long long index,
+                          const polyroots::NumberedSolution& result) {
+      seen.at(index) = result.line;
+    };
+    const BatchRun run = runBatchOn(input, settings);
+    EXPECT_EQ(run.output, "");
+    EXPECT_EQ(run.status, 1);  // the lines "1 x"
+    for (std::size_t i = 0; i < seen.size(); ++i) {
+      ASSERT_EQ(seen[i], lineOfIndex[i]) << "index " << i << ", jobs " << jobs;
+    }
+  }
+}
+
 // Memory that runs out while a line is solved (here in the hook that sees
 // each result) ends the batch after the records of every line before it.
 TEST(BatchOutOfMemory, EndsAfterTheRecordsBeforeTheLine) {
@@ -182,7 +216,7 @@ TEST(BatchOutOfMemory, EndsAfterTheRecordsBeforeTheLine) {
       settings.jobs = jobs;
       const BatchRun before = runBatchOn(input.substr(0, cut), settings);
       std::atomic<unsigned> workers = 0;
-      settings.solved = [&](unsigned worker,
+      settings.solved = [&](unsigned worker, long long,
                             const polyroots::NumberedSolution& result) {
         workers = std::max(workers.load(), worker + 1);
         if (result.line == kFailingLine) throw std::bad_alloc();
@@ -191,7 +225,7 @@ TEST(BatchOutOfMemory, EndsAfterTheRecordsBeforeTheLine) {
       EXPECT_EQ(run.output, before.output);
       EXPECT_EQ(run.errors, "polyroots: out of memory\n");
       EXPECT_EQ(run.status, 1);
-      EXPECT_LE(workers, jobs);
+      EXPECT_LE(workers, polyroots::solvingThreads(jobs));
     }
   }
 }
