@@ -3,17 +3,29 @@
 #include <string_view>
 
 #include "polynomial_line.h"
+#include "polyroots/picture.h"
 
 namespace polyroots {
 
 int runArgumentMode(const std::vector<std::string>& coefficients, Format format,
-                    const Options& options, std::ostream& out,
-                    std::ostream& errors) {
+                    const Options& options, const std::string& plotFile,
+                    std::ostream& out, std::ostream& errors) {
   const std::vector<std::string_view> words(coefficients.begin(),
                                             coefficients.end());
-  const NumberedSolution result{
-      .line = 1, .solution = solveWords(words, options), .key = {}};
+  // The picture shows the disks; the records only what the options ask.
+  Options solveOptions = options;
+  solveOptions.bounds = options.bounds || !plotFile.empty();
+  NumberedSolution result{
+      .line = 1, .solution = solveWords(words, solveOptions), .key = {}};
   const bool solved = result.solution.status == Status::solved;
+  std::string pictureError;
+  if (solved && !plotFile.empty()) {
+    pictureError = writeRootPicture(result.solution, plotFile);
+  }
+  if (!options.bounds) {
+    result.solution.radii.clear();
+    result.solution.clusters.clear();
+  }
   switch (format) {
     case Format::text:
       if (solved) out << textRoots(result.solution);
@@ -25,10 +37,13 @@ int runArgumentMode(const std::vector<std::string>& coefficients, Format format,
       out << csvHeader(options.bounds, false)
           << csvRows(result, options.bounds);
       break;
+    case Format::none:
+      break;
   }
-  if (solved) return 0;
+  if (solved && pictureError.empty()) return 0;
   out.flush();
-  errors << "Error! " << result.solution.message << '\n';
+  errors << "Error! " << (solved ? pictureError : result.solution.message)
+         << '\n';
   return 1;
 }
 

@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <atomic>
 #include <condition_variable>
-#include <functional>
 #include <cstring>
+#include <functional>
 #include <mutex>
 #include <new>
 #include <optional>
@@ -91,6 +91,7 @@ class WorkerThreads {
 struct Chunk {
   struct Line {
     long long number = 0;
+    long long index = 0;     // among the polynomial lines, from 0
     std::size_t length = 0;  // of its text
     bool tooLong = false;    // then its text is empty
   };
@@ -137,11 +138,14 @@ std::string record(const NumberedSolution& result, bool first,
       return jsonRecord(result);
     case Format::csv:
       return csvRows(result, settings.options.bounds);
+    case Format::none:
+      return "";
     case Format::text:
       break;
   }
-  return (first || !separatesRecords(settings) ? "" : "\n") +
-         textRecord(result);
+  std::string text = first || !separatesRecords(settings) ? "" : "\n";
+  text += textRecord(result);
+  return text;
 }
 
 void solveChunk(Chunk& chunk, const BatchSettings& settings, unsigned worker) {
@@ -152,10 +156,9 @@ void solveChunk(Chunk& chunk, const BatchSettings& settings, unsigned worker) {
       offset += line.length;
       const NumberedSolution result =
           solveLine(line.number, text, line.tooLong, settings);
-      if (settings.solved) settings.solved(worker, result);
+      if (settings.solved) settings.solved(worker, line.index, result);
       chunk.output += record(result, &line == &chunk.lines.front(), settings);
-      chunk.failed =
-          chunk.failed || result.solution.status != Status::solved;
+      chunk.failed = chunk.failed || result.solution.status != Status::solved;
     }
   } catch (const std::bad_alloc&) {
     chunk.outOfMemory = true;
@@ -232,7 +235,8 @@ int runBatch(int inputFd, const BatchSettings& settings, std::ostream& out,
   const unsigned wanted = threadsFor(settings.jobs);
   std::optional<Pipeline> storage;
   try {
-    storage.emplace(std::max<std::size_t>(kChunksInFlightPerThread * wanted, 1));
+    storage.emplace(
+        std::max<std::size_t>(kChunksInFlightPerThread * wanted, 1));
   } catch (const std::bad_alloc&) {
     reportOutOfMemory(errors);
     return 1;
@@ -248,6 +252,7 @@ int runBatch(int inputFd, const BatchSettings& settings, std::ostream& out,
   LineReader reader(inputFd);
   LineReader::Result result = LineReader::Result::line;
   long long number = 0;
+  long long polynomials = 0;
   bool anyFailed = false;
   bool anyWritten = false;
   bool outOfMemory = false;
@@ -346,6 +351,7 @@ int runBatch(int inputFd, const BatchSettings& settings, std::ostream& out,
       const bool tooLong = result == LineReader::Result::tooLong;
       chunk.text.append(tooLong ? std::string_view() : text);
       chunk.lines.push_back({.number = number,
+                             .index = polynomials++,
                              .length = tooLong ? 0 : text.size(),
                              .tooLong = tooLong});
       if (chunk.lines.size() >= kChunkLines ||

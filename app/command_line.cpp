@@ -7,6 +7,7 @@
 #include <iostream>
 #include <map>
 #include <memory>
+#include <regex>
 #include <sstream>
 #include <thread>
 #include <utility>
@@ -34,6 +35,17 @@ constexpr const char* kFooter = R"(Modes:
                              ends at LF, CR LF or CR and holds at most 1 MiB
                              (1,048,576 bytes)
 
+Pictures:
+  --plot FILE with coefficients draws the roots into FILE (SVG, PNG or PDF
+  by its extension): each root a mark, its proven disk a circle where it is
+  larger than the mark, the roots of a group of overlapping disks in one
+  colour with the group's size beside them, the axes and the unit circle.
+  --density FILE.png with --batch shades how many roots of the batch fall
+  into each pixel, on a logarithmic scale with a colour bar. Its window is
+  --window, or else the smallest one holding all but 0.1% of the roots of
+  the first 4,096 polynomials on each side; --size WxH (or W) gives its
+  pixels, by default 1024 wide and as high as square pixels make it.
+
 Output formats (arguments and batch):
   text  one line per root: real part, imaginary part and I, to 16
         significant digits; in a batch an empty line between polynomials
@@ -41,6 +53,8 @@ Output formats (arguments and batch):
   json  one JSON object per polynomial: {"line":1,"status":"solved",
         "roots":[[3,0],[2,0],[1,0]]} or "status":"error" with "message"
   csv   a header row, then one row per root: line,status,real,imag,message
+  none  no records: only the exit status, errors and pictures
+
 With --key the first field of a batch line is its key, which each of its
 records carries in place of the line number (text starts each root line with
 it, "Error! Key K: ...", and has no empty lines between polynomials).
@@ -105,6 +119,49 @@ class HelpFormatter : public CLI::Formatter {
 unsigned allCores() {
   const unsigned cores = std::thread::hardware_concurrency();
   return cores == 0 ? 1 : cores;
+}
+
+// The words of --window, xmin,xmax,ymin,ymax: four finite numbers, each
+// pair in increasing order.
+Window parseWindow(const std::string& text) {
+  double parts[4];
+  std::size_t at = 0;
+  for (int i = 0; i < 4; ++i) {
+    const std::size_t comma = i < 3 ? text.find(',', at) : text.size();
+    const std::string word =
+        comma == std::string::npos ? "" : text.substr(at, comma - at);
+    const NumberAnswer value = parseNumber(word);
+    if (!value.error.empty() || comma == std::string::npos) {
+      throw CLI::ValidationError("--window: " + text +
+                                 " is not four numbers xmin,xmax,ymin,ymax");
+    }
+    parts[i] = value.value;
+    at = comma + 1;
+  }
+  if (!(parts[0] < parts[1] && parts[2] < parts[3])) {
+    throw CLI::ValidationError("--window: " + text +
+                               " needs xmin < xmax and ymin < ymax");
+  }
+  return {
+      .xmin = parts[0], .xmax = parts[1], .ymin = parts[2], .ymax = parts[3]};
+}
+
+// The words of --size: WxH, or W alone, each 1 to RootDensity::kMaxSide.
+void parseSize(const std::string& text, DensitySettings& density) {
+  const std::regex size("([0-9]{1,5})(?:x([0-9]{1,5}))?");
+  std::smatch match;
+  const auto inRange = [](const std::string& digits) {
+    const int side = std::stoi(digits);
+    return side >= 1 && side <= RootDensity::kMaxSide;
+  };
+  if (!std::regex_match(text, match, size) || !inRange(match[1]) ||
+      (match[2].matched && !inRange(match[2]))) {
+    throw CLI::ValidationError("--size: " + text +
+                               " is not WxH or W, each 1 to " +
+                               std::to_string(RootDensity::kMaxSide));
+  }
+  density.width = std::stoi(match[1]);
+  if (match[2].matched) density.height = std::stoi(match[2]);
 }
 
 // Option values are decimal integers, as most tools read them: 010 is ten,
@@ -229,13 +286,15 @@ ParsedCommandLine parseCommandLine(int argc, const char* const* argv,
                      "standard input)")
           ->expected(0, 1)
           ->type_name("[FILE]");
-  const std::map<std::string, Format> formats{
-      {"text", Format::text}, {"json", Format::json}, {"csv", Format::csv}};
+  const std::map<std::string, Format> formats{{"text", Format::text},
+                                              {"json", Format::json},
+                                              {"csv", Format::csv},
+                                              {"none", Format::none}};
   std::string formatName = "text";
   CLI::Option* format =
       app.add_option("--format", formatName,
-                     "Output format: text (default), json or csv")
-          ->check(CLI::IsMember({"text", "json", "csv"}))
+                     "Output format: text (default), json, csv or none")
+          ->check(CLI::IsMember({"text", "json", "csv", "none"}))
           ->type_name("FORMAT");
   CLI::Option* jobs =
       app.add_option("--jobs", commandLine.jobs,
@@ -248,6 +307,29 @@ ParsedCommandLine parseCommandLine(int argc, const char* const* argv,
       app.add_flag("--key", commandLine.keyed,
                    "The first field of each batch line is a key, which the "
                    "line's records carry in place of its line number");
+
+  CLI::Option* plot =
+      app.add_option("--plot", commandLine.plotFile,
+                     "Draw the roots and their proven disks into FILE: "
+                     ".svg, .png or .pdf")
+          ->type_name("FILE");
+  CLI::Option* density =
+      app.add_option("--density", commandLine.density.file,
+                     "Shade the density of the batch's roots into FILE.png")
+          ->type_name("FILE");
+  std::string windowText;
+  CLI::Option* window =
+      app.add_option("--window", windowText,
+                     "The part of the plane --density shows (default: the "
+                     "smallest window holding nearly all roots)")
+          ->type_name("XMIN,XMAX,YMIN,YMAX");
+  std::string sizeText;
+  CLI::Option* size =
+      app.add_option("--size", sizeText,
+                     "Pixels of --density (default: 1024 wide, square "
+                     "pixels)")
+          ->type_name("WxH");
+
   app.add_flag("--bounds", commandLine.options.bounds,
                "Give each root a proven error radius and the size of its "
                "group of overlapping disks");
@@ -291,6 +373,33 @@ ParsedCommandLine parseCommandLine(int argc, const char* const* argv,
                                    " applies to --batch only");
       }
     }
+    if (plot->count() > 0 && commandLine.coefficients.empty()) {
+      throw CLI::ValidationError(
+          batch->count() > 0 ? "--plot applies to coefficients; a batch "
+                               "draws with --density"
+                             : "--plot applies to coefficients only");
+    }
+    if (plot->count() > 0 && !pictureFormatOf(commandLine.plotFile)) {
+      throw CLI::ValidationError("--plot: " + commandLine.plotFile +
+                                 " ends in none of .svg, .png and .pdf");
+    }
+    if (density->count() > 0 && batch->count() == 0) {
+      throw CLI::ValidationError("--density applies to --batch only");
+    }
+    if (density->count() > 0 &&
+        pictureFormatOf(commandLine.density.file) != PictureFormat::png) {
+      throw CLI::ValidationError("--density: " + commandLine.density.file +
+                                 " does not end in .png");
+    }
+    for (const CLI::Option* densityOption : {window, size}) {
+      if (densityOption->count() > 0 && density->count() == 0) {
+        throw CLI::ValidationError(densityOption->get_name() +
+                                   " applies to --density only");
+      }
+    }
+    if (window->count() > 0)
+      commandLine.density.window = parseWindow(windowText);
+    if (size->count() > 0) parseSize(sizeText, commandLine.density);
     if (batch->count() == 0 && commandLine.coefficients.empty() &&
         format->count() > 0) {
       throw CLI::ValidationError(

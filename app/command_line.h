@@ -6,12 +6,23 @@
 #include <string>
 #include <vector>
 
+#include "polyroots/picture.h"
 #include "polyroots/polyroots.h"
 #include "root_output.h"
 
 namespace polyroots {
 
 enum class Mode { dialogue, arguments, batch };
+
+// The root density of a batch, drawn into a PNG file.
+struct DensitySettings {
+  std::string file;  // empty: none
+  // The part of the plane shown; none for the smallest window holding nearly
+  // all roots of the batch's first polynomials.
+  std::optional<Window> window;
+  int width = 1024;
+  std::optional<int> height;  // none: the height that gives square pixels
+};
 
 struct CommandLine {
   Mode mode = Mode::dialogue;
@@ -20,6 +31,8 @@ struct CommandLine {
   Format format = Format::text;
   unsigned jobs = 1;
   bool keyed = false;  // --key: each batch line starts with its key
+  std::string plotFile;  // the argument mode's picture of the roots, or empty
+  DensitySettings density;
   // The solve's settings: restarts, bounds and polish. In the dialogue the
   // restarts are 0 and the polish is off unless given.
   Options options;

@@ -52,13 +52,13 @@ bool LineReader::takeSegment(std::string_view& segment) {
   const std::size_t available = size_ - position_;
   const void* newline = std::memchr(begin, '\n', available);
   std::size_t length =
-      newline ? static_cast<std::size_t>(static_cast<const char*>(newline) -
-                                         begin)
-              : available;
+      newline
+          ? static_cast<std::size_t>(static_cast<const char*>(newline) - begin)
+          : available;
   const void* carriageReturn = std::memchr(begin, '\r', length);
   if (carriageReturn) {
-    length = static_cast<std::size_t>(
-        static_cast<const char*>(carriageReturn) - begin);
+    length = static_cast<std::size_t>(static_cast<const char*>(carriageReturn) -
+                                      begin);
     afterCarriageReturn_ = true;
   }
   const bool ended = newline || carriageReturn;

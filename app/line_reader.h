@@ -56,7 +56,7 @@ class LineReader {
   std::size_t size_ = 0;
   // The beginning of a line that runs past the buffer.
   std::string partial_;
-  bool started_ = false;    // part of the current line has been taken
+  bool started_ = false;  // part of the current line has been taken
   bool tooLong_ = false;  // the current line is past kMaxLineLength
   // What a line past the limit is, by its first byte that is not blank.
   enum class LongLine { blank, comment, polynomial };

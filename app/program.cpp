@@ -11,10 +11,12 @@
 #include <cstring>
 #include <iostream>
 #include <new>
+#include <optional>
 #include <ostream>
 
 #include "argument_mode.h"
 #include "batch.h"
+#include "batch_density.h"
 #include "command_line.h"
 #include "descriptor_input.h"
 #include "dialogue.h"
@@ -42,6 +44,14 @@ int runBatchMode(const CommandLine& commandLine, std::ostream& out) {
   settings.jobs = commandLine.jobs;
   settings.options = commandLine.options;
   settings.keyed = commandLine.keyed;
+  std::optional<BatchDensity> density;
+  if (!commandLine.density.file.empty()) {
+    density.emplace(commandLine.density, settings.jobs);
+    settings.solved = [&](unsigned worker, long long index,
+                          const NumberedSolution& result) {
+      density->add(worker, index, result.solution);
+    };
+  }
   int fd = STDIN_FILENO;
   if (!fromStandardInput) {
     settings.inputName = commandLine.batchFile;
@@ -61,6 +71,14 @@ int runBatchMode(const CommandLine& commandLine, std::ostream& out) {
     status = runBatch(fd, settings, out, std::cerr);
   }
   if (!fromStandardInput) ::close(fd);
+  if (density) {
+    const std::string error = density->write();
+    if (!error.empty()) {
+      out.flush();
+      std::fprintf(stderr, "Error! %s\n", error.c_str());
+      status = 1;
+    }
+  }
   return status;
 }
 
@@ -89,7 +107,8 @@ int runMode(int argc, const char* const* argv, std::ostream& out) {
     }
     case Mode::arguments:
       return runArgumentMode(commandLine.coefficients, commandLine.format,
-                             commandLine.options, out, std::cerr);
+                             commandLine.options, commandLine.plotFile, out,
+                             std::cerr);
     case Mode::batch:
       return runBatchMode(commandLine, out);
   }

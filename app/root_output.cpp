@@ -175,8 +175,9 @@ std::string jsonRecord(const NumberedSolution& result) {
   std::string record = result.key ? "{\"key\":" + jsonString(*result.key)
                                   : "{\"line\":" + std::to_string(result.line);
   if (solution.status != Status::solved) {
-    return record + ",\"status\":\"error\",\"message\":" +
-           jsonString(solution.message) + "}\n";
+    return record +
+           ",\"status\":\"error\",\"message\":" + jsonString(solution.message) +
+           "}\n";
   }
   record += ",\"status\":\"solved\",\"roots\":[";
   for (std::size_t j = 0; j < solution.roots.size(); ++j) {

@@ -11,7 +11,9 @@
 
 namespace polyroots {
 
-enum class Format { text, json, csv };
+// The records a solution leaves as; none writes none, for a run that only
+// draws.
+enum class Format { text, json, csv, none };
 
 // One solved (or rejected) polynomial and the input line it came from; from
 // a keyed batch also its key, which each of its records carries in place of

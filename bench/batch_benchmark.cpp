@@ -1,8 +1,10 @@
 // Times the batch mode over a seeded file of polynomials of orders 3 to 20:
 // polynomials per second for 1, 2, 4 and 8 threads and all cores, and the
-// peak memory of the process.
+// peak memory of the process. Then over ten times as many polynomials of
+// order 1, the cheapest lines, where handing out the lines costs most beside
+// solving them: with 1 thread and all cores.
 //
-// --batch_polynomials=N sets the size of the file (default 100000).
+// --batch_polynomials=N sets the size of the first file (default 100000).
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <sys/resource.h>
@@ -29,11 +31,12 @@ namespace {
 constexpr long kDefaultPolynomials = 100000;
 constexpr std::uint64_t kSeed = 20261222;
 
-// One polynomial per line, integer coefficients from -10 to 10, the highest
-// and the constant one never zero.
-void writeBatchFile(const std::filesystem::path& path, long count) {
+// One polynomial per line of orders lowest to highest, integer coefficients
+// from -10 to 10, the highest and the constant one never zero.
+void writeBatchFile(const std::filesystem::path& path, long count, int lowest,
+                    int highest) {
   std::mt19937_64 random(kSeed);
-  std::uniform_int_distribution<int> order(3, 20);
+  std::uniform_int_distribution<int> order(lowest, highest);
   std::uniform_int_distribution<int> coefficient(-10, 10);
   std::ofstream file(path);
   for (long i = 0; i < count; ++i) {
@@ -99,7 +102,12 @@ int run(int argc, char** argv) {
   const std::filesystem::path path =
       std::filesystem::temp_directory_path() /
       ("polyroots_batch_" + std::to_string(::getpid()) + ".txt");
-  writeBatchFile(path, count);
+  writeBatchFile(path, count, 3, 20);
+  const std::filesystem::path cheapPath =
+      std::filesystem::temp_directory_path() /
+      ("polyroots_batch_cheap_" + std::to_string(::getpid()) + ".txt");
+  const long cheapCount = 10 * count;
+  writeBatchFile(cheapPath, cheapCount, 1, 1);
   const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
   std::vector<unsigned> jobs{1, 2, 4, 8};
   if (cores != 1 && cores != 2 && cores != 4 && cores != 8) {
@@ -114,9 +122,20 @@ int run(int argc, char** argv) {
         ->UseRealTime()
         ->Iterations(1);
   }
+  for (const unsigned j : {1u, cores}) {
+    benchmark::RegisterBenchmark(
+        ("batch_order_1/jobs:" + std::to_string(j)).c_str(),
+        [&cheapPath, cheapCount, j](benchmark::State& state) {
+          timeBatch(state, cheapPath.string(), cheapCount, j);
+        })
+        ->Unit(benchmark::kMillisecond)
+        ->UseRealTime()
+        ->Iterations(1);
+  }
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
   std::filesystem::remove(path);
+  std::filesystem::remove(cheapPath);
   return 0;
 }
 

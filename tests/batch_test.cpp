@@ -1,7 +1,10 @@
 // The batch mode where it meets the system: threads that cannot start,
 // memory that runs out, input that arrives in pieces or is the output
 // itself, and the same bytes for any count of threads.
+#include "batch.h"
+
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <poll.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -13,12 +16,11 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <gtest/gtest.h>
 #include <new>
 #include <sstream>
 #include <string>
+#include <vector>
 
-#include "batch.h"
 #include "line_reader.h"
 #include "program_runner.h"
 
@@ -150,14 +152,48 @@ BatchRun runBatchOn(const std::string& input,
   std::FILE* file = std::tmpfile();
   std::fwrite(input.data(), 1, input.size(), file);
   std::fflush(file);
-  const int fd = ::open(("/proc/self/fd/" + std::to_string(fileno(file))).c_str(),
-                        O_RDONLY | O_CLOEXEC);
+  const int fd =
+      ::open(("/proc/self/fd/" + std::to_string(fileno(file))).c_str(),
+             O_RDONLY | O_CLOEXEC);
   std::ostringstream out;
   std::ostringstream errors;
   const int status = polyroots::runBatch(fd, settings, out, errors);
   ::close(fd);
   std::fclose(file);
   return {out.str(), errors.str(), status};
+}
+
+// The hook numbers the polynomial lines from 0 in input order, comments,
+// blank lines and bad lines included as they are, on every count of jobs.
+TEST(BatchHook, IndexCountsThePolynomialLinesInOrder) {
+  std::string input = "# a comment\n\n";
+  std::vector<long long> lineOfIndex;
+  for (int k = 0; k < 3000; ++k) {
+    input += k % 7 == 3 ? "1 x\n" : "1 " + std::to_string(k % 5 + 1) + "\n";
+    if (k % 100 == 0) input += "# more\n";
+  }
+  long long line = 0;
+  std::istringstream lines(input);
+  for (std::string text; std::getline(lines, text);) {
+    ++line;
+    if (!text.empty() && text[0] != '#') lineOfIndex.push_back(line);
+  }
+  for (const unsigned jobs : {1u, 4u}) {
+    polyroots::BatchSettings settings;
+    settings.format = polyroots::Format::none;
+    settings.jobs = jobs;
+    std::vector<std::atomic<long long>> seen(lineOfIndex.size());
+    settings.solved = [&](unsigned, long long index,
+                          const polyroots::NumberedSolution& result) {
+      seen.at(index) = result.line;
+    };
+    const BatchRun run = runBatchOn(input, settings);
+    EXPECT_EQ(run.output, "");
+    EXPECT_EQ(run.status, 1);  // the lines "1 x"
+    for (std::size_t i = 0; i < seen.size(); ++i) {
+      ASSERT_EQ(seen[i], lineOfIndex[i]) << "index " << i << ", jobs " << jobs;
+    }
+  }
 }
 
 // Memory that runs out while a line is solved (here in the hook that sees
@@ -180,7 +216,7 @@ TEST(BatchOutOfMemory, EndsAfterTheRecordsBeforeTheLine) {
       settings.jobs = jobs;
       const BatchRun before = runBatchOn(input.substr(0, cut), settings);
       std::atomic<unsigned> workers = 0;
-      settings.solved = [&](unsigned worker,
+      settings.solved = [&](unsigned worker, long long,
                             const polyroots::NumberedSolution& result) {
         workers = std::max(workers.load(), worker + 1);
         if (result.line == kFailingLine) throw std::bad_alloc();
@@ -244,9 +280,10 @@ TEST(BatchStreaming, AnswersBeforeTheRestOfALineArrives) {
               "{\"line\":1,\"status\":\"solved\",\"roots\":[[2,0],[1,0]]}\n");
     EXPECT_EQ(::write(input[1], " 1\n", 3), 3);
     ::close(input[1]);
-    EXPECT_EQ(readLine(output[0]),
-              "{\"line\":2,\"status\":\"solved\",\"roots\":[[-0.0,1],[-0.0,-1]]}"
-              "\n");
+    EXPECT_EQ(
+        readLine(output[0]),
+        "{\"line\":2,\"status\":\"solved\",\"roots\":[[-0.0,1],[-0.0,-1]]}"
+        "\n");
     EXPECT_EQ(readLine(output[0]), "");
     ::close(output[0]);
     int status = 0;
@@ -302,9 +339,9 @@ TEST(BatchLines, LongOnesAreSkippedOrReportedByTheirFirstByte) {
     return text;
   };
   const std::string blanks(limit + 1, ' ');
-  const std::string input = "#" + std::string(limit + 1, 'x') + "\n" +
-                            blanks + "\n" + blanks + "# comment\n" + blanks +
-                            "1 2\n" + padded("1 -3 2", limit) + "\r\n" +
+  const std::string input = "#" + std::string(limit + 1, 'x') + "\n" + blanks +
+                            "\n" + blanks + "# comment\n" + blanks + "1 2\n" +
+                            padded("1 -3 2", limit) + "\r\n" +
                             padded("1 -3 2", limit + 1) + "\n1 0 1";
   const ProgramRun run = runProgram(input, "--batch --format json");
   EXPECT_EQ(run.output,

@@ -281,7 +281,7 @@ const Case kCases[] = {
      "(see polyroots --help)\n",
      2},
     {"BadFormat", "--format xml 1 2", "", "",
-     "polyroots: --format: xml not in {text,json,csv} (see polyroots "
+     "polyroots: --format: xml not in {text,json,csv,none} (see polyroots "
      "--help)\n",
      2},
     // Option values are decimal integers: 01001 is beyond 1000, not 513.
@@ -310,6 +310,65 @@ const Case kCases[] = {
     {"FormatInDialogue", "--format json", "", "",
      "polyroots: --format applies to coefficients or --batch, not to the "
      "dialogue (see polyroots --help)\n",
+     2},
+
+    // Pictures: where each option applies, and their values.
+    {"FormatNoneWritesNoRecords", "--format none 1 -6 11 -6", "", "", "", 0},
+    {"FormatNoneStillFails", "--format none 0 1", "", "",
+     "Error! Highest coefficient cannot be 0.\n", 1},
+    {"BatchFormatNone", "--batch --format none", "1 -6 11 -6\nx\n", "", "",
+     1},
+    {"PlotNeedsAKnownExtension", "--plot roots.gif 1 2", "", "",
+     "polyroots: --plot: roots.gif ends in none of .svg, .png and .pdf (see "
+     "polyroots --help)\n",
+     2},
+    {"PlotInBatch", "--batch --plot roots.png", "", "",
+     "polyroots: --plot applies to coefficients; a batch draws with "
+     "--density (see polyroots --help)\n",
+     2},
+    {"PlotInDialogue", "--plot roots.png", "", "",
+     "polyroots: --plot applies to coefficients only (see polyroots "
+     "--help)\n",
+     2},
+    {"PlotIntoMissingDirectory", "--plot /nonexistent/roots.png 1 -6 11 -6",
+     "", ROOTS_123,
+     "Error! Cannot write picture: /nonexistent/roots.png: No such file or "
+     "directory.\n",
+     1},
+    {"DensityWithoutBatch", "--density d.png 1 2", "", "",
+     "polyroots: --density applies to --batch only (see polyroots --help)\n",
+     2},
+    {"DensityIsPng", "--batch --density d.svg", "", "",
+     "polyroots: --density: d.svg does not end in .png (see polyroots "
+     "--help)\n",
+     2},
+    {"WindowWithoutDensity", "--batch --window 0,1,0,1", "", "",
+     "polyroots: --window applies to --density only (see polyroots "
+     "--help)\n",
+     2},
+    {"SizeWithoutDensity", "--batch --size 10x10", "", "",
+     "polyroots: --size applies to --density only (see polyroots --help)\n",
+     2},
+    {"WindowOfThreeNumbers", "--batch --density d.png --window 0,1,0", "", "",
+     "polyroots: --window: 0,1,0 is not four numbers xmin,xmax,ymin,ymax "
+     "(see polyroots --help)\n",
+     2},
+    {"WindowOfFiveNumbers", "--batch --density d.png --window=-1,1,0,1,2", "",
+     "",
+     "polyroots: --window: -1,1,0,1,2 is not four numbers "
+     "xmin,xmax,ymin,ymax (see polyroots --help)\n",
+     2},
+    {"WindowTurnedRound", "--batch --density d.png --window 1,0,0,1", "", "",
+     "polyroots: --window: 1,0,0,1 needs xmin < xmax and ymin < ymax (see "
+     "polyroots --help)\n",
+     2},
+    {"SizeOfNoPixels", "--batch --density d.png --size 0x5", "", "",
+     "polyroots: --size: 0x5 is not WxH or W, each 1 to 16384 (see "
+     "polyroots --help)\n",
+     2},
+    {"SizeTooLarge", "--batch --density d.png --size 640x20000", "", "",
+     "polyroots: --size: 640x20000 is not WxH or W, each 1 to 16384 (see "
+     "polyroots --help)\n",
      2},
 
     // A failed write is a failure in every mode; the dialogue's too.

@@ -1,0 +1,116 @@
+#include "picture_file.h"
+
+#include <cairo-pdf.h>
+#include <cairo-svg.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <random>
+
+namespace polyroots {
+
+namespace {
+
+// The file that receives the picture before it takes the target's place:
+// it lies in the same directory, so the rename stays on one file system.
+struct TemporaryFile {
+  std::string path;
+  int fd = -1;
+  int error = 0;  // the errno of a failed write
+};
+
+TemporaryFile createBeside(const std::string& target) {
+  const std::size_t slash = target.rfind('/');
+  const std::string directory =
+      slash == std::string::npos ? "" : target.substr(0, slash + 1);
+  const std::string name =
+      slash == std::string::npos ? target : target.substr(slash + 1);
+  std::random_device entropy;
+  TemporaryFile file;
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    char suffix[16];
+    std::snprintf(suffix, sizeof suffix, ".%08x", entropy());
+    file.path = directory + "." + name + suffix;
+    // Created as any new file is, with the permissions the umask allows.
+    file.fd = ::open(file.path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC,
+                     0666);
+    if (file.fd >= 0 || errno != EEXIST) break;
+  }
+  if (file.fd < 0) file.error = errno;
+  return file;
+}
+
+cairo_status_t writeToFile(void* closure, const unsigned char* data,
+                           unsigned int length) {
+  TemporaryFile& file = *static_cast<TemporaryFile*>(closure);
+  while (length > 0) {
+    const ssize_t written = ::write(file.fd, data, length);
+    if (written < 0) {
+      if (errno == EINTR) continue;
+      file.error = errno;
+      return CAIRO_STATUS_WRITE_ERROR;
+    }
+    data += written;
+    length -= static_cast<unsigned int>(written);
+  }
+  return CAIRO_STATUS_SUCCESS;
+}
+
+// Draws and writes the picture to the open file; the reason it failed, or
+// empty.
+std::string drawInto(TemporaryFile& file, PictureFormat format, int width,
+                     int height, const std::function<void(cairo_t*)>& draw) {
+  cairo_surface_t* surface = nullptr;
+  switch (format) {
+    case PictureFormat::png:
+      surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height);
+      break;
+    case PictureFormat::svg:
+      surface = cairo_svg_surface_create_for_stream(writeToFile, &file, width,
+                                                    height);
+      break;
+    case PictureFormat::pdf:
+      surface = cairo_pdf_surface_create_for_stream(writeToFile, &file, width,
+                                                    height);
+      break;
+  }
+  cairo_t* cr = cairo_create(surface);
+  draw(cr);
+  cairo_status_t status = cairo_status(cr);
+  cairo_destroy(cr);
+  if (status == CAIRO_STATUS_SUCCESS && format == PictureFormat::png) {
+    status = cairo_surface_write_to_png_stream(surface, writeToFile, &file);
+  }
+  cairo_surface_finish(surface);
+  if (status == CAIRO_STATUS_SUCCESS) status = cairo_surface_status(surface);
+  cairo_surface_destroy(surface);
+  if (file.error != 0) return std::strerror(file.error);
+  if (status != CAIRO_STATUS_SUCCESS) return cairo_status_to_string(status);
+  return {};
+}
+
+}  // namespace
+
+std::string writePictureFile(const std::string& path, PictureFormat format,
+                             int width, int height,
+                             const std::function<void(cairo_t*)>& draw) {
+  TemporaryFile file = createBeside(path);
+  std::string reason;
+  if (file.fd < 0) {
+    reason = std::strerror(file.error);
+  } else {
+    reason = drawInto(file, format, width, height, draw);
+    if (::close(file.fd) != 0 && reason.empty()) reason = std::strerror(errno);
+    if (reason.empty() && std::rename(file.path.c_str(), path.c_str()) != 0) {
+      reason = std::strerror(errno);
+    }
+    if (!reason.empty()) ::unlink(file.path.c_str());
+  }
+  if (reason.empty()) return {};
+  return "Cannot write picture: " + path + ": " + reason + ".";
+}
+
+}  // namespace polyroots

@@ -1,0 +1,141 @@
+// The built program's pictures: --plot beside the records it always wrote,
+// --density over a whole batch, and files that cannot be written.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "picture_files.h"
+#include "polyroots/picture.h"
+#include "program_runner.h"
+
+namespace {
+
+using polyroots::kDensityOrigin;
+using polyroots::tests::Png;
+using polyroots::tests::ProgramRun;
+using polyroots::tests::runProgram;
+using polyroots::tests::TemporaryDirectory;
+
+std::string contents(const std::string& path) {
+  std::stringstream text;
+  text << std::ifstream(path, std::ios::binary).rdbuf();
+  return text.str();
+}
+
+std::string quoted(const std::string& path) { return "'" + path + "'"; }
+
+TEST(PlotProgram, DrawsBesideTheSameRecordsAsWithout) {
+  for (const char* options : {"", "--format json", "--bounds --format csv"}) {
+    SCOPED_TRACE(options);
+    TemporaryDirectory directory;
+    const std::string coefficients = " -- 1 0 0 0 0 -1";
+    const ProgramRun plain = runProgram("", options + coefficients);
+    const ProgramRun drawn =
+        runProgram("", std::string(options) + " --plot " +
+                           quoted(directory.file("roots.png")) + coefficients);
+    EXPECT_EQ(drawn.output, plain.output);
+    EXPECT_EQ(drawn.errors, "");
+    EXPECT_EQ(drawn.status, 0);
+    EXPECT_EQ(directory.names(), std::vector<std::string>{"roots.png"});
+    EXPECT_TRUE(Png(directory.file("roots.png")).ok());
+  }
+}
+
+TEST(PlotProgram, AFileThatCannotBeWrittenLeavesNothingBehind) {
+  TemporaryDirectory directory;
+  std::filesystem::create_directory(directory.file("roots.svg"));
+  const ProgramRun run =
+      runProgram("", "--format none --plot " +
+                         quoted(directory.file("roots.svg")) + " 1 -3 2");
+  EXPECT_EQ(run.output, "");
+  EXPECT_EQ(run.errors,
+            "Error! Cannot write picture: " + directory.file("roots.svg") +
+                ": Is a directory.\n");
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(directory.names(), std::vector<std::string>{"roots.svg"});
+  // A polynomial that is not solved draws nothing.
+  const ProgramRun unsolved =
+      runProgram("", "--plot " + quoted(directory.file("roots.png")) + " 0 1");
+  EXPECT_EQ(unsolved.status, 1);
+  EXPECT_EQ(directory.names(), std::vector<std::string>{"roots.svg"});
+}
+
+// The 2,048 polynomials of order 10 with coefficients +1 and -1, one a line.
+std::string littlewood10() {
+  std::string lines;
+  for (int signs = 0; signs < 1 << 11; ++signs) {
+    for (int k = 10; k >= 0; --k) {
+      lines += signs >> k & 1 ? "-1" : "1";
+      lines += k > 0 ? ' ' : '\n';
+    }
+  }
+  return lines;
+}
+
+TEST(DensityProgram, SameImageForAnyCountOfJobs) {
+  TemporaryDirectory directory;
+  const std::string batch = directory.file("littlewood10.txt");
+  std::ofstream(batch) << "# every sign\n" << littlewood10();
+  for (const char* jobs : {"1", "3", "8"}) {
+    const ProgramRun run = runProgram(
+        "", "--batch " + quoted(batch) + " --format none --jobs " + jobs +
+                " --density " +
+                quoted(directory.file(std::string("d") + jobs + ".png")));
+    EXPECT_EQ(run.output, "");
+    EXPECT_EQ(run.errors, "");
+    EXPECT_EQ(run.status, 0);
+  }
+  const std::string one = contents(directory.file("d1.png"));
+  EXPECT_FALSE(one.empty());
+  EXPECT_EQ(contents(directory.file("d3.png")), one);
+  EXPECT_EQ(contents(directory.file("d8.png")), one);
+  // The default: 1024 pixels wide.
+  const Png png(directory.file("d1.png"));
+  ASSERT_TRUE(png.ok());
+  EXPECT_GT(png.width(), 1024 + kDensityOrigin.column);
+}
+
+TEST(DensityProgram, LittlewoodImageIsAMirrorImageAboutTheRealAxis) {
+  TemporaryDirectory directory;
+  const std::string path = directory.file("d.png");
+  // The records go on as usual beside the picture.
+  const ProgramRun run = runProgram(littlewood10(),
+                                    "--batch --format json --window=-2,2,-2,2 "
+                                    "--size 301x301 --density " +
+                                        quoted(path));
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(std::count(run.output.begin(), run.output.end(), '\n'), 2048);
+  const Png png(path);
+  ASSERT_TRUE(png.ok());
+  int shaded = 0;
+  for (int row = 0; row < 301; ++row) {
+    for (int column = 0; column < 301; ++column) {
+      const auto at = [&](int r) {
+        return png.at(kDensityOrigin.column + column, kDensityOrigin.row + r);
+      };
+      ASSERT_EQ(at(row), at(300 - row))
+          << "column " << column << ", row " << row;
+      shaded += !polyroots::tests::isWhite(at(row));
+    }
+  }
+  EXPECT_GT(shaded, 1000);
+}
+
+TEST(DensityProgram, AFileThatCannotBeWrittenFailsAfterTheRecords) {
+  TemporaryDirectory directory;
+  const ProgramRun run = runProgram(
+      "1 -3 2\n", "--batch --density " + quoted(directory.file("no/d.png")));
+  EXPECT_EQ(run.output,
+            "+2.000000000000000e+00 +0.000000000000000e+00I\n"
+            "+1.000000000000000e+00 +0.000000000000000e+00I\n");
+  EXPECT_EQ(run.errors,
+            "Error! Cannot write picture: " + directory.file("no/d.png") +
+                ": No such file or directory.\n");
+  EXPECT_EQ(run.status, 1);
+  EXPECT_TRUE(directory.names().empty());
+}
+
+}  // namespace
