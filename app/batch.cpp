@@ -207,9 +207,9 @@ void solveChunks(Pipeline& pipeline, const BatchSettings& settings,
 
 // Ends the solving threads on every way out of runBatch; they are joined
 // after it.
-struct EndOfInput {
+struct AbandonOnExit {
   Pipeline& pipeline;
-  ~EndOfInput() {
+  ~AbandonOnExit() {
     const std::lock_guard lock(pipeline.mutex);
     pipeline.inputEnded = true;
     pipeline.abandoned = true;
@@ -217,22 +217,23 @@ struct EndOfInput {
   }
 };
 
-unsigned threadsFor(unsigned jobs) {
-  if (jobs <= 1) return 0;  // the calling thread solves
-  const unsigned cores = std::max(std::thread::hardware_concurrency(), 1u);
-  return std::min(jobs, kThreadsPerCore * cores);
-}
-
 void reportOutOfMemory(std::ostream& errors) {
   errors << "polyroots: out of memory\n";
 }
 
 }  // namespace
 
+unsigned solvingThreads(unsigned jobs) {
+  const unsigned cores = std::max(std::thread::hardware_concurrency(), 1u);
+  return std::clamp(jobs, 1u, kThreadsPerCore * cores);
+}
+
 int runBatch(int inputFd, const BatchSettings& settings, std::ostream& out,
              std::ostream& errors) {
   growStack();
-  const unsigned wanted = threadsFor(settings.jobs);
+  // With one job the calling thread solves alone.
+  const unsigned wanted =
+      settings.jobs > 1 ? solvingThreads(settings.jobs) : 0;
   std::optional<Pipeline> storage;
   try {
     storage.emplace(
@@ -245,7 +246,7 @@ int runBatch(int inputFd, const BatchSettings& settings, std::ostream& out,
   WorkerThreads threads(wanted, [&](unsigned worker) {
     solveChunks(pipeline, settings, worker);
   });
-  const EndOfInput endOfInput{pipeline};
+  const AbandonOnExit abandonOnExit{pipeline};
   const bool solveHere = threads.count() == 0;
   if (solveHere) pipeline.chunks.resize(1);
 

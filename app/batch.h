@@ -24,14 +24,18 @@ struct BatchSettings {
   std::string inputName = "standard input";
   // When set, called with each polynomial line's result on the thread that
   // solved it, before the result is written; worker tells the threads apart,
-  // from 0 to jobs - 1, and index is the line's place among the polynomial
-  // lines, from 0. Its std::bad_alloc counts as running out of memory.
+  // below solvingThreads(jobs), and index is the line's place among the
+  // polynomial lines, from 0. Its std::bad_alloc counts as running out of
+  // memory.
   std::function<void(unsigned worker, long long index,
                      const NumberedSolution& result)>
       solved;
 };
 
 inline constexpr unsigned kThreadsPerCore = 2;
+
+// The most threads that solve a batch of so many jobs, at least 1.
+unsigned solvingThreads(unsigned jobs);
 
 // Solves every polynomial line read from the file descriptor and writes the
 // results to out in input order, the same bytes for any count of jobs. It

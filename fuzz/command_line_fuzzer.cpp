@@ -1,8 +1,9 @@
 // Fuzzes the argument and batch modes. The first byte picks the mode, the
-// output format and the count of threads; the rest is the batch input, or
-// the words of the command line. The run must end, every polynomial line
-// must have its one record, in input order, in a well-formed output, and the
-// exit status must say whether any failed.
+// output format, the count of threads and whether batch lines are keyed; the
+// rest is the batch input, or the words of the command line. The run must
+// end, every polynomial line must have its one record, in input order and
+// with its key, in a well-formed output, and the exit status must say
+// whether any failed.
 #include <sys/mman.h>
 #include <unistd.h>
 
@@ -58,10 +59,22 @@ std::vector<std::string_view> split(std::string_view text, char separator) {
   return parts;
 }
 
-// The numbers of the input lines that hold a polynomial: not blank and not
-// a comment. Lines end at \n, \r\n or a lone \r; a last line without a line
-// end counts when it is not empty.
-std::vector<long long> polynomialLines(std::string_view input) {
+// An input line that holds a polynomial: its number and its first field,
+// the key of a keyed batch.
+struct PolynomialLine {
+  long long number;
+  std::string firstField;
+};
+
+// The first field of a line: up to a blank or a comma.
+std::string firstField(std::string_view line) {
+  return std::string(line.substr(0, line.find_first_of(" \t,")));
+}
+
+// The input lines that hold a polynomial: not blank and not a comment.
+// Lines end at \n, \r\n or a lone \r; a last line without a line end
+// counts when it is not empty.
+std::vector<PolynomialLine> polynomialLines(std::string_view input) {
   std::string text(input);
   for (std::size_t i = 0; i < text.size(); ++i) {
     if (text[i] != '\r') continue;
@@ -73,26 +86,45 @@ std::vector<long long> polynomialLines(std::string_view input) {
   }
   std::vector<std::string_view> lines = split(text, '\n');
   if (lines.back().empty()) lines.pop_back();
-  std::vector<long long> numbers;
+  std::vector<PolynomialLine> polynomials;
   for (std::size_t i = 0; i < lines.size(); ++i) {
     std::string_view line = lines[i];
     while (!line.empty() && isBlank(line.front())) line.remove_prefix(1);
     if (!line.empty() && line.front() != '#') {
-      numbers.push_back(static_cast<long long>(i) + 1);
+      polynomials.push_back({static_cast<long long>(i) + 1, firstField(line)});
     }
   }
-  return numbers;
+  return polynomials;
 }
 
-// A JSON record: its line, and either every root as a pair of numbers (a
-// part of a root marked beyond the double range may be null) or an error
-// with a message. Returns whether it was solved.
+bool isAscii(const std::string& text) {
+  for (const char c : text) {
+    if (static_cast<unsigned char>(c) >= 0x80) return false;
+  }
+  return true;
+}
+
+// A JSON record: its line (or when keyed its key, which is the line's
+// first field where that is ASCII), and either every root as a pair of
+// numbers (a part of a root marked beyond the double range may be null) or
+// an error with a message. Returns whether it was solved.
 bool checkJsonRecord(const Run& run, const std::string& text,
-                     long long expectedLine) {
+                     const PolynomialLine& expected, bool keyed) {
   const nlohmann::json record = nlohmann::json::parse(text, nullptr, false);
   require(run, record.is_object(), "each JSON line is an object");
-  require(run, record.value("line", -1LL) == expectedLine,
-          "records in input order, one per polynomial line");
+  if (keyed) {
+    require(run,
+            !record.contains("line") && record.contains("key") &&
+                record["key"].is_string(),
+            "a keyed record has a key and no line");
+    require(run,
+            !isAscii(expected.firstField) ||
+                record["key"].get<std::string>() == expected.firstField,
+            "keyed records in input order, each with its line's key");
+  } else {
+    require(run, record.value("line", -1LL) == expected.number,
+            "records in input order, one per polynomial line");
+  }
   const std::string status = record.value("status", "");
   if (status == "error") {
     require(run,
@@ -121,8 +153,8 @@ bool checkJsonRecord(const Run& run, const std::string& text,
   return true;
 }
 
-void checkBatch(const Run& run, Format format) {
-  const std::vector<long long> lines = polynomialLines(run.input);
+void checkBatch(const Run& run, Format format, bool keyed) {
+  const std::vector<PolynomialLine> lines = polynomialLines(run.input);
   std::vector<std::string_view> out = split(run.output, '\n');
   require(run, out.back().empty(), "the output ends with a line end");
   out.pop_back();
@@ -130,7 +162,17 @@ void checkBatch(const Run& run, Format format) {
   if (format == Format::json) {
     require(run, out.size() == lines.size(), "one JSON record per line");
     for (std::size_t i = 0; i < out.size(); ++i) {
-      anyFailed |= !checkJsonRecord(run, std::string(out[i]), lines[i]);
+      anyFailed |= !checkJsonRecord(run, std::string(out[i]), lines[i], keyed);
+    }
+  } else if (format == Format::csv && keyed) {
+    // Two lines may share a key, so rows tell only their status.
+    require(run,
+            !out.empty() && out[0] == "key,status,engine,real,imag,message",
+            "the keyed CSV header comes first");
+    for (std::size_t i = 1; i < out.size(); ++i) {
+      const std::vector<std::string_view> fields = split(out[i], ',');
+      require(run, fields.size() >= 6, "six CSV fields");
+      anyFailed |= fields[1] == "error";
     }
   } else if (format == Format::csv) {
     require(run,
@@ -141,8 +183,8 @@ void checkBatch(const Run& run, Format format) {
       const std::vector<std::string_view> fields = split(out[i], ',');
       require(run, fields.size() >= 6, "six CSV fields");
       const long long line = std::atoll(std::string(fields[0]).c_str());
-      if (next > 0 && line == lines[next - 1]) continue;  // the same one
-      require(run, next < lines.size() && line == lines[next],
+      if (next > 0 && line == lines[next - 1].number) continue;  // the same
+      require(run, next < lines.size() && line == lines[next].number,
               "CSV rows in input order");
       ++next;
       anyFailed |= fields[1] == "error";
@@ -150,7 +192,7 @@ void checkBatch(const Run& run, Format format) {
     require(run, next == lines.size(), "every polynomial line has rows");
   } else {
     for (const std::string_view line : out) {
-      anyFailed |= line.starts_with("Error! Line ");
+      anyFailed |= line.starts_with(keyed ? "Error! Key " : "Error! Line ");
     }
   }
   require(run, run.status == (anyFailed ? 1 : 0),
@@ -170,8 +212,8 @@ void checkArguments(const Run& run, Format format) {
   if (format == Format::json) {
     require(run, !run.output.empty() && run.output.back() == '\n',
             "one JSON record");
-    const bool solved =
-        checkJsonRecord(run, run.output.substr(0, run.output.size() - 1), 1);
+    const bool solved = checkJsonRecord(
+        run, run.output.substr(0, run.output.size() - 1), {1, ""}, false);
     require(run, solved == (run.status == 0), "the record agrees with status");
   }
 }
@@ -212,12 +254,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
     polyroots::BatchSettings settings;
     settings.format = format;
     settings.jobs = 1u + (choice >> 3) % 3;
+    settings.keyed = (choice & 0x40) != 0;
     run.status = polyroots::runBatch(fd, settings, out, errors);
     close(fd);
     run.output = out.str();
     run.errors = errors.str();
     require(run, run.errors.empty(), "nothing on the error stream");
-    checkBatch(run, format);
+    checkBatch(run, format, settings.keyed);
   }
   return 0;
 }

@@ -225,7 +225,7 @@ TEST(BatchOutOfMemory, EndsAfterTheRecordsBeforeTheLine) {
       EXPECT_EQ(run.output, before.output);
       EXPECT_EQ(run.errors, "polyroots: out of memory\n");
       EXPECT_EQ(run.status, 1);
-      EXPECT_LE(workers, jobs);
+      EXPECT_LE(workers, polyroots::solvingThreads(jobs));
     }
   }
 }
