@@ -47,12 +47,13 @@ ExtendedComplex extendedSum(std::span<const std::complex<double>> z,
 
 // a / b in double, scaled by the larger part of b; not finite when b is 0.
 std::complex<double> quotient(std::complex<double> a, std::complex<double> b) {
-  const double scale = std::max(std::abs(b.real()), std::abs(b.imag()));
-  const double br = b.real() / scale;
-  const double bi = b.imag() / scale;
-  const double denominator = (br * br + bi * bi) * scale;
-  return {(a.real() * br + a.imag() * bi) / denominator,
-          (a.imag() * br - a.real() * bi) / denominator};
+  const double inverse =
+      1.0 / std::max(std::abs(b.real()), std::abs(b.imag()));
+  const double br = b.real() * inverse;
+  const double bi = b.imag() * inverse;
+  const double factor = inverse / (br * br + bi * bi);
+  return {(a.real() * br + a.imag() * bi) * factor,
+          (a.imag() * br - a.real() * bi) * factor};
 }
 
 std::complex<double> times(std::complex<double> a, std::complex<double> b) {

@@ -4,6 +4,7 @@
 // and of how they are shared among threads.
 #include <algorithm>
 #include <cmath>
+#include <system_error>
 #include <thread>
 
 #include "aberth_correction.h"
@@ -40,7 +41,8 @@ int threadCount(const AberthOptions& options, int n) {
 }
 
 // Calls work(k) for k from 0 to count - 1, in contiguous shares on up to
-// threads threads, the caller's own among them.
+// threads threads, the caller's own among them. A share whose thread cannot
+// start runs on the caller's; each k gives the same result either way.
 template <typename Work>
 void shared(std::size_t count, int threads, const Work& work) {
   const std::size_t parts =
@@ -52,7 +54,13 @@ void shared(std::size_t count, int threads, const Work& work) {
     }
   };
   std::vector<std::jthread> helpers;
-  for (std::size_t part = 1; part < parts; ++part) helpers.emplace_back(run, part);
+  for (std::size_t part = 1; part < parts; ++part) {
+    try {
+      helpers.emplace_back(run, part);
+    } catch (const std::system_error&) {
+      run(part);
+    }
+  }
   if (parts > 0) run(0);
 }
 
@@ -93,14 +101,15 @@ AberthRoots aberthRoots(std::span<const double> coefficients,
       steps[k] = aberthStep(coefficients, z[i], s);
       nearing[k] = true;
     });
-    std::vector<std::size_t> still;
+    std::size_t still = 0;
     for (std::size_t k = 0; k < moving.size(); ++k) {
-      z[moving[k]] = steps[k].next;
-      if (nearing[k]) rough[moving[k]] = false;
-      if (!steps[k].stopped) still.push_back(moving[k]);
+      const std::size_t i = moving[k];
+      z[i] = steps[k].next;
+      if (nearing[k]) rough[i] = false;
+      if (!steps[k].stopped) moving[still++] = i;
     }
-    stalled = still.size() < moving.size() ? 0 : stalled + 1;
-    moving = std::move(still);
+    stalled = still < moving.size() ? 0 : stalled + 1;
+    moving.resize(still);
   }
   result.converged = moving.empty();
   pairConjugates(z);

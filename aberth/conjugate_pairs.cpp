@@ -9,6 +9,11 @@ namespace polyroots {
 
 namespace {
 
+// An approximation left without a partner moves onto the real axis only when
+// that moves it by at most this much of its modulus: about the spread of the
+// approximations of a real root of multiplicity up to 10.
+constexpr double kUnpairedToReal = 0x1p-6;
+
 // The distance in the maximum norm, which needs no square.
 double distance(std::complex<double> a, std::complex<double> b) {
   return std::max(std::abs(a.real() - b.real()), std::abs(a.imag() - b.imag()));
@@ -17,39 +22,59 @@ double distance(std::complex<double> a, std::complex<double> b) {
 }  // namespace
 
 void pairConjugates(std::vector<std::complex<double>>& approximations) {
-  const std::size_t n = approximations.size();
-  const std::vector<std::complex<double>> z = approximations;
-  // Of each mirror image, the nearest other approximation and its distance.
-  std::vector<std::size_t> nearest(n, n);
-  std::vector<bool> real(n, false);
+  std::vector<std::complex<double>>& z = approximations;
+  const std::size_t n = z.size();
+  // The approximations not yet real or paired: each round takes as real
+  // those whose mirror image lies nearer to them than to any other open
+  // one, and pairs those that are each other's nearest to their mirror
+  // images, until a round settles none. One that a pairing left alone is
+  // taken as real in a later round.
+  std::vector<std::size_t> open;
   for (std::size_t i = 0; i < n; ++i) {
-    const std::complex<double> mirror = std::conj(z[i]);
-    double best = std::numeric_limits<double>::infinity();
-    for (std::size_t j = 0; j < n; ++j) {
-      if (j == i) continue;
-      const double d = distance(z[j], mirror);
-      if (d < best) {
-        best = d;
-        nearest[i] = j;
+    if (z[i].imag() != 0.0) open.push_back(i);
+  }
+  std::vector<std::size_t> nearest(n);
+  std::vector<bool> real(n);
+  while (!open.empty()) {
+    for (const std::size_t i : open) {
+      const std::complex<double> mirror = std::conj(z[i]);
+      double best = std::numeric_limits<double>::infinity();
+      nearest[i] = n;
+      for (const std::size_t j : open) {
+        if (j == i) continue;
+        const double d = distance(z[j], mirror);
+        if (d < best) {
+          best = d;
+          nearest[i] = j;
+        }
+      }
+      real[i] = distance(z[i], mirror) < best;
+    }
+    std::vector<std::size_t> still;
+    for (const std::size_t i : open) {
+      const std::size_t j = nearest[i];
+      if (real[i]) {
+        z[i] = {z[i].real(), 0.0};
+      } else if (z[i].imag() > 0.0 && !real[j] && z[j].imag() < 0.0 &&
+                 nearest[j] == i) {
+        const std::complex<double> mean{
+            toDouble((Extended(z[i].real()) + z[j].real()) / 2),
+            toDouble((Extended(z[i].imag()) - z[j].imag()) / 2)};
+        z[i] = mean;
+        z[j] = std::conj(mean);
+      } else if (!(z[i].imag() < 0.0 && z[j].imag() > 0.0 && !real[j] &&
+                   nearest[j] == i)) {
+        still.push_back(i);
       }
     }
-    real[i] = distance(z[i], mirror) < best;
+    if (still.size() == open.size()) break;
+    open = std::move(still);
   }
-  for (std::size_t i = 0; i < n; ++i) {
-    if (real[i]) {
-      approximations[i] = {z[i].real(), 0.0};
-      continue;
-    }
-    const std::size_t j = nearest[i];
-    if (!(z[i].imag() > 0.0) || j == n || real[j] || !(z[j].imag() < 0.0) ||
-        nearest[j] != i) {
-      continue;
-    }
-    const std::complex<double> mean{
-        toDouble((Extended(z[i].real()) + z[j].real()) / 2),
-        toDouble((Extended(z[i].imag()) - z[j].imag()) / 2)};
-    approximations[i] = mean;
-    approximations[j] = std::conj(mean);
+  // What no round settled: asymmetric approximations, left as they are
+  // unless close to the axis.
+  for (const std::size_t i : open) {
+    if (std::abs(z[i].imag()) <= kUnpairedToReal * std::abs(z[i].real()))
+      z[i] = {z[i].real(), 0.0};
   }
 }
 

@@ -11,7 +11,9 @@ namespace polyroots {
 // than to any other approximation is taken as real: its imaginary part
 // becomes exactly 0. Two approximations in opposite half-planes that are
 // each the other's nearest to its mirror image become an exact conjugate
-// pair around their mean. The rest stay as they are.
+// pair around their mean. Repeated on what is left, so that of an odd
+// cluster around a real multiple root one becomes real; the rest stay as
+// they are.
 void pairConjugates(std::vector<std::complex<double>>& approximations);
 
 }  // namespace polyroots

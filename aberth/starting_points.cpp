@@ -23,10 +23,12 @@ constexpr double kLogRadiusLimit = 700.0;
 std::vector<std::complex<double>> startingPoints(
     std::span<const double> coefficients) {
   const int n = static_cast<int>(coefficients.size()) - 1;
-  // Power k holds coefficients[n - k].
-  auto logMagnitude = [&](int k) {
-    return std::log(std::abs(coefficients[n - k]));
-  };
+  // Power k holds coefficients[n - k]; zeros are never read.
+  std::vector<double> logs(n + 1);
+  for (int k = 0; k <= n; ++k) {
+    if (coefficients[n - k] != 0.0) logs[k] = std::log(std::abs(coefficients[n - k]));
+  }
+  auto logMagnitude = [&logs](int k) { return logs[k]; };
   // The upper hull of (k, log|a_k|) over the non-zero coefficients, from
   // k = 0 to k = n: a middle point on or below the line of its neighbours
   // is dropped.

@@ -62,9 +62,6 @@ Extended extendedRoundoff() { return powerOfTwo(-64); }
 
 Extended extendedFloor() { return powerOfTwo(-16000); }
 
-// An infinity minus itself is not a number, and a not-a-number compares
-// unequal to everything.
-bool isFiniteExtended(const Extended& x) { return x - x == Extended(0); }
 
 Extended modulusAbove(const Extended& a, const Extended& b) {
   const Modulus m = computedModulus(a, b);

@@ -28,8 +28,10 @@ Extended extendedRoundoff();
 // upper bound may always be raised to it.
 Extended extendedFloor();
 
-// False for infinities and not-a-numbers, in either variant of Extended.
-bool isFiniteExtended(const Extended& x);
+// False for infinities and not-a-numbers, in either variant of Extended: an
+// infinity minus itself is not a number, and a not-a-number compares unequal
+// to everything.
+inline bool isFiniteExtended(const Extended& x) { return x - x == Extended(0); }
 
 // Bounds on sqrt(a^2 + b^2) computed without overflow: at most, and at least,
 // the exact modulus of the complex number a + bi.

@@ -235,6 +235,9 @@ std::vector<Case> peerFamilies() {
   cases.push_back({"x^4 - 1e-300",
                    {1, 0, 0, 0, -1e-300},
                    {1e-75, -1e-75, {0, 1e-75}, {0, -1e-75}}});
+  // Of three approximations around 1, two formed a pair and the third
+  // stayed off the axis without a partner.
+  cases.push_back({"(x - 1)^3", {1, -3, 3, -1}, {1, 1, 1}, true});
   cases.push_back({"(x - 1)^5 (x + 2)^3",
                    fromRoots({1, 1, 1, 1, 1, -2, -2, -2}),
                    {1, 1, 1, 1, 1, -2, -2, -2},
