@@ -4,12 +4,12 @@
 // and of how they are shared among threads.
 #include <algorithm>
 #include <cmath>
-#include <system_error>
 #include <thread>
 
 #include "aberth_correction.h"
 #include "aberth_roots.h"
 #include "conjugate_pairs.h"
+#include "shared_work.h"
 #include "starting_points.h"
 
 namespace polyroots {
@@ -38,30 +38,6 @@ int threadCount(const AberthOptions& options, int n) {
   if (options.threads > 0) return options.threads;
   if (n < kAberthParallelOrder) return 1;
   return std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
-}
-
-// Calls work(k) for k from 0 to count - 1, in contiguous shares on up to
-// threads threads, the caller's own among them. A share whose thread cannot
-// start runs on the caller's; each k gives the same result either way.
-template <typename Work>
-void shared(std::size_t count, int threads, const Work& work) {
-  const std::size_t parts =
-      std::min(count, static_cast<std::size_t>(std::max(threads, 1)));
-  auto run = [&](std::size_t part) {
-    for (std::size_t k = count * part / parts; k < count * (part + 1) / parts;
-         ++k) {
-      work(k);
-    }
-  };
-  std::vector<std::jthread> helpers;
-  for (std::size_t part = 1; part < parts; ++part) {
-    try {
-      helpers.emplace_back(run, part);
-    } catch (const std::system_error&) {
-      run(part);
-    }
-  }
-  if (parts > 0) run(0);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "inclusion_disks.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <numbers>
@@ -7,6 +8,7 @@
 
 #include "extended.h"
 #include "polynomial_value.h"
+#include "shared_work.h"
 
 namespace polyroots {
 
@@ -29,12 +31,14 @@ constexpr int kOffsetExponents[] = {-40, -32, -26, -21, -16, -10};
 // The index of the least of kOffsetExponents e for which two roots lie
 // within 2^e times the magnitude of the first of them of each other, or the
 // count of exponents where none do, from squares in one pass over the pairs.
-std::size_t closestOffset(std::span<const std::complex<double>> roots) {
+std::size_t closestOffset(std::span<const std::complex<double>> roots,
+                          int threads) {
   const std::size_t count = std::size(kOffsetExponents);
-  std::size_t closest = count;
-  double within[std::size(kOffsetExponents)];
-  for (std::size_t i = 0; i < roots.size(); ++i) {
+  std::vector<std::size_t> closestAfter(roots.size(), count);
+  interleaved(roots.size(), threads, [&](std::size_t i) {
+    std::size_t& closest = closestAfter[i];
     const double size = std::norm(roots[i]);
+    double within[std::size(kOffsetExponents)];
     for (std::size_t k = 0; k < count; ++k) {
       within[k] = std::ldexp(size, 2 * kOffsetExponents[k]);
     }
@@ -49,8 +53,10 @@ std::size_t closestOffset(std::span<const std::complex<double>> roots) {
         }
       }
     }
-  }
-  return closest;
+  });
+  return closestAfter.empty()
+             ? count
+             : *std::min_element(closestAfter.begin(), closestAfter.end());
 }
 
 // The least double at or above x >= 0; +infinity for a not-a-number.
@@ -89,19 +95,19 @@ Extended distanceAbove(std::complex<double> a, std::complex<double> b) {
 std::vector<Extended> correctionBounds(
     std::span<const double> coefficients,
     std::span<const std::complex<double>> points,
-    std::span<const ScaledMagnitude> values) {
+    std::span<const ScaledMagnitude> values, int threads) {
   const int n = static_cast<int>(points.size());
   const Extended u = extendedRoundoff();
   const Extended lead = magnitude(Extended(coefficients[0]));
   const Extended high = scaledByPowerOfTwo(Extended(1), kCarriedExponent);
   const Extended low = scaledByPowerOfTwo(Extended(1), -kCarriedExponent);
   std::vector<Extended> bounds(n, Extended(kInfinity));
-  for (int i = 0; i < n; ++i) {
-    if (!isFiniteExtended(values[i].fraction)) continue;
+  shared(n, threads, [&](std::size_t i) {
+    if (!isFiniteExtended(values[i].fraction)) return;
     Extended product = 1;
     long long carried = 0;  // a multiple of kCarriedExponent, so even
     bool distinct = true;
-    for (int j = 0; j < n && distinct; ++j) {
+    for (std::size_t j = 0; j < points.size() && distinct; ++j) {
       if (j == i) continue;
       const Extended re = Extended(points[i].real()) - points[j].real();
       const Extended im = Extended(points[i].imag()) - points[j].imag();
@@ -116,13 +122,13 @@ std::vector<Extended> correctionBounds(
         carried -= kCarriedExponent;
       }
     }
-    if (!distinct) continue;
+    if (!distinct) return;
     const Extended r = values[i].fraction / lead / squareRoot(product);
     // Raising a bound that would underflow keeps it an upper bound.
     bounds[i] = larger(scaledByPowerOfTwo(r * (1 + (4 * n + 16) * u),
                                           values[i].exponent - carried / 2),
                        extendedFloor());
-  }
+  });
   return bounds;
 }
 
@@ -190,7 +196,7 @@ constexpr double kLargestScale = 0x1p200;
 // need not be exact. Returns +infinity for a disk that is not proven
 // isolated.
 std::vector<double> scaledRadii(std::span<const std::complex<double>> points,
-                                const std::vector<Extended>& w) {
+                                const std::vector<Extended>& w, int threads) {
   const std::size_t n = points.size();
   const Extended u = extendedRoundoff();
   const Extended others = static_cast<double>(n) - 1;
@@ -201,7 +207,7 @@ std::vector<double> scaledRadii(std::span<const std::complex<double>> points,
     if (!isFiniteExtended(w[k])) return radii;
     near[k] = toDouble(w[k]);
   }
-  for (std::size_t i = 0; i < n; ++i) {
+  shared(n, threads, [&](std::size_t i) {
     double rho = kLargestScale;
     for (std::size_t k = 0; k < n; ++k) {
       if (k == i) continue;
@@ -211,7 +217,7 @@ std::vector<double> scaledRadii(std::span<const std::complex<double>> points,
           std::sqrt(re * re + im * im) - near[i] - (n - 1.0) * near[k];
       rho = std::min(rho, room / (2 * near[k]));
     }
-    if (!(rho >= 1)) continue;
+    if (!(rho >= 1)) return;
     // Every operation below rounds by at most u of its result, and each
     // margin (1 + ku) is exact and at least covers the roundings before it
     // and its own: four for the own radius, two and the margin's for the
@@ -229,8 +235,18 @@ std::vector<double> scaledRadii(std::span<const std::complex<double>> points,
                  reach * reach * (1 + 4 * u);
     }
     if (isolated) radii[i] = roundedUp(own);
-  }
+  });
   return radii;
+}
+
+// The members of each group, in the order of their indices.
+std::vector<std::vector<std::size_t>> groupMembers(
+    const std::vector<int>& groups) {
+  std::vector<std::vector<std::size_t>> members(groups.size());
+  for (std::size_t i = 0; i < groups.size(); ++i) {
+    members[groups[i]].push_back(i);
+  }
+  return members;
 }
 
 std::vector<int> groupSizes(const std::vector<int>& groups) {
@@ -245,21 +261,21 @@ std::vector<int> groupSizes(const std::vector<int>& groups) {
 // whole group's union, and with it at least one root.
 std::vector<double> enclosingRadii(std::span<const std::complex<double>> roots,
                                    std::span<const double> radii,
-                                   const std::vector<int>& groups) {
-  const std::size_t n = roots.size();
-  const std::vector<int> sizes = groupSizes(groups);
+                                   const std::vector<int>& groups,
+                                   int threads) {
+  const std::vector<std::vector<std::size_t>> members = groupMembers(groups);
   std::vector<double> enclosing(radii.begin(), radii.end());
-  for (std::size_t i = 0; i < n; ++i) {
-    if (sizes[i] == 1) continue;
+  shared(roots.size(), threads, [&](std::size_t i) {
+    const std::vector<std::size_t>& group = members[groups[i]];
+    if (group.size() == 1) return;
     Extended reach = 0;
-    for (std::size_t j = 0; j < n; ++j) {
-      if (groups[j] != groups[i]) continue;
+    for (const std::size_t j : group) {
       const Extended r = (distanceAbove(roots[i], roots[j]) + radii[j]) *
                          (1 + 2 * extendedRoundoff());
       if (reach < r || !isFiniteExtended(r)) reach = r;
     }
     enclosing[i] = roundedUp(reach);
-  }
+  });
   return enclosing;
 }
 
@@ -269,11 +285,11 @@ std::vector<double> enclosingRadii(std::span<const std::complex<double>> roots,
 // disks, since each enlarged group holds the roots of the groups it took
 // in; the enlargement is repeated until it merges no more groups.
 InclusionDisks reportedDisks(std::span<const std::complex<double>> roots,
-                             std::vector<double> radii) {
-  std::vector<int> groups = diskGroups(roots, radii);
+                             std::vector<double> radii, int threads) {
+  std::vector<int> groups = diskGroups(roots, radii, threads);
   while (true) {
-    radii = enclosingRadii(roots, radii, groups);
-    std::vector<int> merged = diskGroups(roots, radii);
+    radii = enclosingRadii(roots, radii, groups, threads);
+    std::vector<int> merged = diskGroups(roots, radii, threads);
     if (merged == groups) break;
     groups = std::move(merged);
   }
@@ -304,7 +320,7 @@ double sizeAtZero(std::span<const double> coefficients, std::size_t m) {
 // there.
 std::vector<std::complex<double>> movedPoints(
     std::span<const double> coefficients,
-    std::span<const std::complex<double>> roots, int exponent) {
+    std::span<const std::complex<double>> roots, int exponent, int threads) {
   const std::size_t n = roots.size();
   auto offsetAt = [exponent](std::complex<double> z) {
     return std::ldexp(std::max(std::abs(z), std::numeric_limits<double>::min()),
@@ -312,16 +328,11 @@ std::vector<std::complex<double>> movedPoints(
   };
   std::vector<double> near(n, 0.0);
   for (std::size_t i = 0; i < n; ++i) near[i] = offsetAt(roots[i]);
-  const std::vector<int> chains = diskGroups(roots, near);
+  const std::vector<int> chains = diskGroups(roots, near, threads);
   std::vector<std::complex<double>> points(roots.begin(), roots.end());
-  for (int chain = 0; chain < static_cast<int>(n); ++chain) {
-    std::vector<std::size_t> members;
+  for (const std::vector<std::size_t>& members : groupMembers(chains)) {
     std::complex<double> sum = 0.0;
-    for (std::size_t i = 0; i < n; ++i) {
-      if (chains[i] != chain) continue;
-      members.push_back(i);
-      sum += roots[i];
-    }
+    for (const std::size_t i : members) sum += roots[i];
     if (members.size() < 2) continue;
     const double m = static_cast<double>(members.size());
     const std::complex<double> centre = sum / m;
@@ -336,24 +347,26 @@ std::vector<std::complex<double>> movedPoints(
   return points;
 }
 
-// The disks around the roots from the corrections at the points, which are
-// the roots themselves or moved from them; each disk is widened by the
-// distance its point was moved. Also the radii of the scaled disks around
-// the roots, widened alike, +infinity where none is proven isolated.
+// The radii around the roots from the corrections at the points, which are
+// the roots themselves or moved from them, before they are reported: each
+// disk is widened by the distance its point was moved. Also the radii of
+// the scaled disks around the roots, widened alike, +infinity where none is
+// proven isolated.
 struct CandidateDisks {
-  InclusionDisks disks;
+  std::vector<double> radii;
   std::vector<double> isolated;
 };
 
 CandidateDisks disksFromPoints(std::span<const double> coefficients,
                                std::span<const std::complex<double>> roots,
                                std::span<const std::complex<double>> points,
-                               std::span<const ScaledMagnitude> values) {
+                               std::span<const ScaledMagnitude> values,
+                               int threads) {
   const std::size_t n = roots.size();
   const std::vector<Extended> corrections =
-      correctionBounds(coefficients, points, values);
+      correctionBounds(coefficients, points, values, threads);
   const std::vector<Extended> bounds = weierstrassRadii(corrections);
-  std::vector<double> isolated = scaledRadii(points, corrections);
+  std::vector<double> isolated = scaledRadii(points, corrections, threads);
   std::vector<double> radii(n);
   for (std::size_t i = 0; i < n; ++i) {
     if (points[i] == roots[i]) {
@@ -367,25 +380,43 @@ CandidateDisks disksFromPoints(std::span<const double> coefficients,
       isolated[i] = roundedUp((shift + isolated[i]) * (1 + 2 * u));
     }
   }
-  return {reportedDisks(roots, std::move(radii)), std::move(isolated)};
+  return {std::move(radii), std::move(isolated)};
+}
+
+// How much radii prove, to compare by: the count of infinite ones, then the
+// sum of the finite ones.
+std::pair<int, double> measure(std::span<const double> radii) {
+  int infinite = 0;
+  double sum = 0.0;
+  for (double r : radii) {
+    if (std::isinf(r)) {
+      ++infinite;
+    } else {
+      sum += r;
+    }
+  }
+  return {infinite, sum};
+}
+
+// Bounds on |p| at the points, from bounds at the roots where they coincide.
+std::vector<ScaledMagnitude> valuesAt(
+    std::span<const double> coefficients,
+    std::span<const std::complex<double>> roots,
+    std::span<const std::complex<double>> points,
+    std::span<const ScaledMagnitude> rootValues, int threads) {
+  std::vector<ScaledMagnitude> values(points.size());
+  shared(points.size(), threads, [&](std::size_t i) {
+    values[i] = rootValues.empty() || points[i] != roots[i]
+                    ? scaledMagnitudeAbove(coefficients, points[i])
+                    : rootValues[i];
+  });
+  return values;
 }
 
 }  // namespace
 
 bool tighter(const InclusionDisks& a, const InclusionDisks& b) {
-  auto measure = [](const InclusionDisks& d) {
-    int infinite = 0;
-    double sum = 0.0;
-    for (double r : d.radii) {
-      if (std::isinf(r)) {
-        ++infinite;
-      } else {
-        sum += r;
-      }
-    }
-    return std::pair{infinite, sum};
-  };
-  return measure(a) < measure(b);
+  return measure(a.radii) < measure(b.radii);
 }
 
 bool disksMeet(std::complex<double> a, double ra, std::complex<double> b,
@@ -406,26 +437,45 @@ bool disksMeet(std::complex<double> a, double ra, std::complex<double> b,
 }
 
 std::vector<int> diskGroups(std::span<const std::complex<double>> roots,
-                            std::span<const double> radii) {
+                            std::span<const double> radii, int threads) {
   const std::size_t n = roots.size();
-  std::vector<std::size_t> parent(n);
-  std::iota(parent.begin(), parent.end(), std::size_t{0});
-  auto root = [&](std::size_t i) {
-    while (parent[i] != i) i = parent[i];
+  auto root = [](std::vector<std::size_t>& parent, std::size_t i) {
+    while (parent[i] != i) i = parent[i] = parent[parent[i]];
     return i;
   };
-  for (std::size_t i = 0; i < n; ++i) {
-    for (std::size_t j = i + 1; j < n; ++j) {
-      if (disksMeet(roots[i], radii[i], roots[j], radii[j])) {
-        parent[root(j)] = root(i);
+  // Each thread joins the disks of its own rows, skipping pairs already
+  // joined; the groups are the same however the rows are shared, as they
+  // depend only on which pairs meet.
+  const std::size_t parts =
+      std::max<std::size_t>(1, std::min<std::size_t>(n, std::max(threads, 1)));
+  std::vector<std::vector<std::size_t>> parents(parts);
+  onThreads(parts, [&](std::size_t part) {
+    std::vector<std::size_t>& parent = parents[part];
+    parent.resize(n);
+    std::iota(parent.begin(), parent.end(), std::size_t{0});
+    for (std::size_t i = part; i < n; i += parts) {
+      const std::size_t ri = root(parent, i);
+      for (std::size_t j = i + 1; j < n; ++j) {
+        const std::size_t rj = root(parent, j);
+        if (rj != ri && disksMeet(roots[i], radii[i], roots[j], radii[j])) {
+          parent[rj] = ri;
+        }
       }
+    }
+  });
+  std::vector<std::size_t>& parent = parents[0];
+  for (std::size_t part = 1; part < parts; ++part) {
+    for (std::size_t i = 0; i < n; ++i) {
+      const std::size_t a = root(parent, i);
+      const std::size_t b = root(parent, root(parents[part], i));
+      if (a != b) parent[b] = a;
     }
   }
   std::vector<int> groups(n, -1);
   std::vector<int> label(n, -1);
   int next = 0;
   for (std::size_t i = 0; i < n; ++i) {
-    const std::size_t r = root(i);
+    const std::size_t r = root(parent, i);
     if (label[r] < 0) label[r] = next++;
     groups[i] = label[r];
   }
@@ -433,45 +483,43 @@ std::vector<int> diskGroups(std::span<const std::complex<double>> roots,
 }
 
 InclusionDisks inclusionDisks(std::span<const double> coefficients,
-                              std::span<const std::complex<double>> roots) {
-  std::vector<ScaledMagnitude> values;
-  values.reserve(roots.size());
-  for (const std::complex<double>& z : roots) {
-    values.push_back(scaledMagnitudeAbove(coefficients, z));
-  }
-  CandidateDisks best = disksFromPoints(coefficients, roots, roots, values);
-  std::vector<double> isolated = best.isolated;
+                              std::span<const std::complex<double>> roots,
+                              int threads) {
+  const std::vector<ScaledMagnitude> values =
+      valuesAt(coefficients, roots, roots, {}, threads);
+  const CandidateDisks first =
+      disksFromPoints(coefficients, roots, roots, values, threads);
+  InclusionDisks best = reportedDisks(roots, first.radii, threads);
+  std::vector<double> isolated = first.isolated;
   // Any distinct points give valid disks. Where roots coincide or nearly
   // do, the rounding errors of p at them swamp the corrections, and points
   // moved apart give tighter disks.
-  for (std::size_t k = closestOffset(roots); k < std::size(kOffsetExponents);
-       ++k) {
+  for (std::size_t k = closestOffset(roots, threads);
+       k < std::size(kOffsetExponents); ++k) {
     const std::vector<std::complex<double>> points =
-        movedPoints(coefficients, roots, kOffsetExponents[k]);
+        movedPoints(coefficients, roots, kOffsetExponents[k], threads);
     // |p| is bounded anew at the moved points only.
-    std::vector<ScaledMagnitude> movedValues = values;
-    for (std::size_t i = 0; i < roots.size(); ++i) {
-      if (points[i] != roots[i]) {
-        movedValues[i] = scaledMagnitudeAbove(coefficients, points[i]);
-      }
-    }
-    CandidateDisks candidate =
-        disksFromPoints(coefficients, roots, points, movedValues);
+    const CandidateDisks candidate = disksFromPoints(
+        coefficients, roots, points,
+        valuesAt(coefficients, roots, points, values, threads), threads);
     for (std::size_t i = 0; i < roots.size(); ++i) {
       isolated[i] = std::min(isolated[i], candidate.isolated[i]);
     }
-    if (tighter(candidate.disks, best.disks)) best = std::move(candidate);
+    // Reporting only enlarges radii, finite ones and the count of infinite
+    // ones alike, so radii that are not tighter before it are not after.
+    if (!(measure(candidate.radii) < measure(best.radii))) continue;
+    InclusionDisks reported = reportedDisks(roots, candidate.radii, threads);
+    if (tighter(reported, best)) best = std::move(reported);
   }
   // A disk that holds exactly one root may shrink to any smaller one around
   // the same centre that holds exactly one root too: it holds the same root,
   // and the groups stay as they are.
-  InclusionDisks disks = std::move(best.disks);
   for (std::size_t i = 0; i < roots.size(); ++i) {
-    if (disks.clusters[i] == 1 && isolated[i] < disks.radii[i]) {
-      disks.radii[i] = isolated[i];
+    if (best.clusters[i] == 1 && isolated[i] < best.radii[i]) {
+      best.radii[i] = isolated[i];
     }
   }
-  return disks;
+  return best;
 }
 
 }  // namespace polyroots

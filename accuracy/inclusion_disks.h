@@ -21,9 +21,12 @@ struct InclusionDisks {
 };
 
 // The disks for the roots approximations of the polynomial whose n + 1
-// coefficients are given highest order first, the highest one not zero.
+// coefficients are given highest order first, the highest one not zero, on
+// up to threads threads; the disks are the same, bit for bit, for every
+// count.
 InclusionDisks inclusionDisks(std::span<const double> coefficients,
-                              std::span<const std::complex<double>> roots);
+                              std::span<const std::complex<double>> roots,
+                              int threads = 1);
 
 // True when the disks a prove more than the disks b: fewer infinite radii,
 // or as many and a smaller sum of the finite ones.
@@ -32,9 +35,10 @@ bool tighter(const InclusionDisks& a, const InclusionDisks& b);
 // The groups that the disks of these radii around these roots form: the
 // index of the group of each disk, groups numbered from 0 in the order of
 // their first disk. Two disks are taken to meet unless their distance
-// provably exceeds the sum of their radii.
+// provably exceeds the sum of their radii. On up to threads threads, with
+// the same groups for every count.
 std::vector<int> diskGroups(std::span<const std::complex<double>> roots,
-                            std::span<const double> radii);
+                            std::span<const double> radii, int threads = 1);
 
 // False only where the disks of radii ra around a and rb around b are
 // proven disjoint.

@@ -4,6 +4,7 @@
 
 #include "extended.h"
 #include "polynomial_value.h"
+#include "shared_work.h"
 
 namespace polyroots {
 
@@ -18,16 +19,16 @@ constexpr int kNewtonSteps = 6;
 std::complex<double> refined(std::span<const double> coefficients,
                              std::complex<double> z) {
   std::complex<double> best = z;
-  Extended bestValue = magnitudeAbove(coefficients, z);
+  NewtonPoint at = newtonPoint(coefficients, z);
+  Extended bestValue = at.magnitude;
   std::complex<double> current = z;
   for (int step = 0; step < kNewtonSteps; ++step) {
-    const std::complex<double> next = newtonStep(coefficients, current);
-    if (next == current) break;
-    current = next;
-    const Extended value = magnitudeAbove(coefficients, current);
-    if (value < bestValue) {
+    if (at.next == current) break;
+    current = at.next;
+    at = newtonPoint(coefficients, current);
+    if (at.magnitude < bestValue) {
       best = current;
-      bestValue = value;
+      bestValue = at.magnitude;
     }
   }
   return best;
@@ -51,21 +52,21 @@ std::vector<double> keptRadii(const InclusionDisks& before,
                               const std::vector<int>& groupsBefore,
                               const InclusionDisks& after,
                               const std::vector<int>& groupsAfter,
-                              const std::vector<bool>& moved) {
+                              const std::vector<char>& moved, int threads) {
   const std::size_t n = moved.size();
   std::vector<double> radii = after.radii;
-  for (std::size_t i = 0; i < n; ++i) {
+  shared(n, threads, [&](std::size_t i) {
     bool sameGroup = true;
     for (std::size_t j = 0; j < n; ++j) {
       const bool inAfter = groupsAfter[j] == groupsAfter[i];
       const bool inBefore = groupsBefore[j] == groupsBefore[i];
       if (inAfter != inBefore || (inAfter && moved[j])) sameGroup = false;
     }
-    if (!sameGroup) continue;
+    if (!sameGroup) return;
     radii[i] = after.clusters[i] == 1
                    ? std::min(before.radii[i], after.radii[i])
                    : before.radii[i];
-  }
+  });
   return radii;
 }
 
@@ -89,24 +90,33 @@ bool provenCloser(std::span<const std::complex<double>> found,
 }  // namespace
 
 PolishedRoots polishRoots(std::span<const double> coefficients,
-                          std::span<const std::complex<double>> roots) {
+                          std::span<const std::complex<double>> roots,
+                          int threads) {
   const std::size_t n = roots.size();
   const std::vector<std::complex<double>> found(roots.begin(), roots.end());
-  const InclusionDisks before = inclusionDisks(coefficients, found);
-  const std::vector<int> groupsBefore = diskGroups(found, before.radii);
+  const InclusionDisks before = inclusionDisks(coefficients, found, threads);
+  const std::vector<int> groupsBefore =
+      diskGroups(found, before.radii, threads);
 
+  // Each isolated root refined on its own, a pair's partner with a
+  // negative imaginary part left to be set from the other.
   std::vector<std::complex<double>> polished = found;
-  std::vector<int> partner(n, -1);
-  for (std::size_t i = 0; i < n; ++i) {
-    if (before.clusters[i] != 1) continue;
+  std::vector<int> conjugate(n, -1);
+  shared(n, threads, [&](std::size_t i) {
+    if (before.clusters[i] != 1) return;
     const std::complex<double> z = found[i];
     if (z.imag() == 0.0) {
       polished[i] = {refined(coefficients, z).real(), z.imag()};
-      continue;
+      return;
     }
-    const int j = conjugateOf(found, i);
-    if (j >= 0 && z.imag() < 0.0) continue;  // set with its partner
+    conjugate[i] = conjugateOf(found, i);
+    if (conjugate[i] >= 0 && z.imag() < 0.0) return;
     polished[i] = refined(coefficients, z);
+  });
+  std::vector<int> partner(n, -1);
+  for (std::size_t i = 0; i < n; ++i) {
+    const int j = conjugate[i];
+    if (before.clusters[i] != 1 || found[i].imag() <= 0.0) continue;
     if (j >= 0) {
       partner[i] = j;
       partner[j] = static_cast<int>(i);
@@ -117,13 +127,17 @@ PolishedRoots polishRoots(std::span<const double> coefficients,
   // Roots not proven closer go back to where they were found, with their
   // partners, until every moved root is.
   while (true) {
-    std::vector<bool> moved(n);
+    std::vector<char> moved(n);
     for (std::size_t i = 0; i < n; ++i) moved[i] = polished[i] != found[i];
-    const InclusionDisks after = inclusionDisks(coefficients, polished);
+    const InclusionDisks after = inclusionDisks(coefficients, polished, threads);
+    std::vector<char> closer(n);
+    shared(n, threads, [&](std::size_t i) {
+      closer[i] = !moved[i] ||
+                  provenCloser(found, before, i, polished[i], after.radii[i]);
+    });
     bool reverted = false;
     for (std::size_t i = 0; i < n; ++i) {
-      if (moved[i] &&
-          !provenCloser(found, before, i, polished[i], after.radii[i])) {
+      if (!closer[i]) {
         polished[i] = found[i];
         if (partner[i] >= 0) polished[partner[i]] = found[partner[i]];
         reverted = true;
@@ -131,11 +145,12 @@ PolishedRoots polishRoots(std::span<const double> coefficients,
     }
     if (reverted) continue;
 
-    const std::vector<int> groupsAfter = diskGroups(polished, after.radii);
+    const std::vector<int> groupsAfter =
+        diskGroups(polished, after.radii, threads);
     InclusionDisks result{
-        keptRadii(before, groupsBefore, after, groupsAfter, moved),
+        keptRadii(before, groupsBefore, after, groupsAfter, moved, threads),
         after.clusters};
-    bool valid = diskGroups(polished, result.radii) == groupsAfter;
+    bool valid = diskGroups(polished, result.radii, threads) == groupsAfter;
     for (std::size_t i = 0; valid && i < n; ++i) {
       valid = result.radii[i] <= before.radii[i];
     }

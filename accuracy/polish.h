@@ -24,8 +24,10 @@ struct PolishedRoots {
 // are kept as found. A complex pair that the root
 // finder gave as exact conjugates stays so, and a real root stays real. No
 // radius of the result exceeds the radius of the same root unpolished, and
-// the disks are valid for the roots returned.
+// the disks are valid for the roots returned. On up to threads threads, with
+// the same roots and disks, bit for bit, for every count.
 PolishedRoots polishRoots(std::span<const double> coefficients,
-                          std::span<const std::complex<double>> roots);
+                          std::span<const std::complex<double>> roots,
+                          int threads = 1);
 
 }  // namespace polyroots

@@ -187,36 +187,37 @@ BoundedValue valueWithBound(std::span<const double> coefficients,
           scaledByPowerOfTwo(p.errorBound, p.exponent)};
 }
 
-ScaledMagnitude scaledMagnitudeAbove(std::span<const double> coefficients,
-                                     std::complex<double> z) {
-  const ScaledValue p = scaledValue(coefficients, z);
+namespace {
+
+ScaledMagnitude scaledMagnitudeOf(const ScaledValue& p) {
   const Extended u = extendedRoundoff();
   return {(modulusAbove(p.value.re, p.value.im) + p.errorBound) * (1 + 4 * u),
           p.exponent};
 }
 
-Extended magnitudeAbove(std::span<const double> coefficients,
-                        std::complex<double> z) {
-  const ScaledMagnitude p = scaledMagnitudeAbove(coefficients, z);
-  const Extended above = scaledByPowerOfTwo(p.fraction, p.exponent);
-  if (!isFiniteExtended(above)) {
-    return Extended(std::numeric_limits<double>::infinity());
-  }
-  return above;
+}  // namespace
+
+ScaledMagnitude scaledMagnitudeAbove(std::span<const double> coefficients,
+                                     std::complex<double> z) {
+  return scaledMagnitudeOf(scaledValue(coefficients, z));
 }
 
-std::complex<double> newtonStep(std::span<const double> coefficients,
-                                std::complex<double> z) {
-  // p and p' share their power of two, which their quotient cancels.
+NewtonPoint newtonPoint(std::span<const double> coefficients,
+                        std::complex<double> z) {
   const ScaledValue v = scaledValue(coefficients, z);
+  NewtonPoint point{Extended(std::numeric_limits<double>::infinity()), z};
+  const ScaledMagnitude p = scaledMagnitudeOf(v);
+  const Extended above = scaledByPowerOfTwo(p.fraction, p.exponent);
+  if (isFiniteExtended(above)) point.magnitude = above;
+  // p and p' share their power of two, which their quotient cancels.
   const Extended x = z.real();
   const Extended y = z.imag();
   ExtendedComplex step;
-  if (!extendedQuotient(v.value, v.derivative, step)) return z;
+  if (!extendedQuotient(v.value, v.derivative, step)) return point;
   const double re = toDouble(x - step.re);
   const double im = toDouble(y - step.im);
-  if (!std::isfinite(re) || !std::isfinite(im)) return z;
-  return {re, im};
+  if (std::isfinite(re) && std::isfinite(im)) point.next = {re, im};
+  return point;
 }
 
 }  // namespace polyroots

@@ -80,14 +80,16 @@ struct ScaledMagnitude {
 ScaledMagnitude scaledMagnitudeAbove(std::span<const double> coefficients,
                                      std::complex<double> z);
 
-// An upper bound on |p(z)|, the exact value at the double point z of the
-// polynomial with exactly these coefficients; +infinity when out of range.
-Extended magnitudeAbove(std::span<const double> coefficients,
+// From one evaluation of p at z: an upper bound on |p(z)|, the exact value
+// at the double point z of the polynomial with exactly these coefficients,
+// +infinity when out of range; and the Newton step z - p(z)/p'(z),
+// evaluated in Extended and rounded to double, z itself when p'(z) is zero
+// or the step is not finite.
+struct NewtonPoint {
+  Extended magnitude;
+  std::complex<double> next;
+};
+NewtonPoint newtonPoint(std::span<const double> coefficients,
                         std::complex<double> z);
-
-// The Newton step z - p(z)/p'(z), evaluated in Extended and rounded to
-// double; z itself when p'(z) is zero or the step is not finite.
-std::complex<double> newtonStep(std::span<const double> coefficients,
-                                std::complex<double> z);
 
 }  // namespace polyroots

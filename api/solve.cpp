@@ -2,6 +2,7 @@
 #include <cmath>
 #include <optional>
 #include <string>
+#include <thread>
 #include <utility>
 
 #include "aberth_roots.h"
@@ -127,8 +128,18 @@ Attempt bairstowAttempt(std::span<const double> coefficients,
   return attempt;
 }
 
-Attempt aberthAttempt(std::span<const double> coefficients) {
-  AberthRoots found = aberthRoots(coefficients);
+// The threads that share the work of a solve at this order: as many as asked
+// for, or by the order as the Aberth-Ehrlich engine counts them.
+int threadCount(const Options& options, int n) {
+  if (options.threads > 0) return options.threads;
+  if (n < kAberthParallelOrder) return 1;
+  return std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
+}
+
+Attempt aberthAttempt(std::span<const double> coefficients,
+                      const Options& options) {
+  AberthRoots found =
+      aberthRoots(coefficients, {.threads = std::max(options.threads, 0)});
   Attempt attempt;
   attempt.engine = Engine::aberth;
   if (!found.converged) {
@@ -143,14 +154,17 @@ Attempt aberthAttempt(std::span<const double> coefficients) {
 }
 
 Attempt withDisks(Attempt attempt, std::span<const double> coefficients,
-                  bool polish) {
+                  const Options& options) {
   if (attempt.status != Status::solved) return attempt;
-  if (polish) {
-    PolishedRoots polished = polishRoots(coefficients, attempt.roots);
+  const int threads =
+      threadCount(options, static_cast<int>(coefficients.size()) - 1);
+  if (options.polish) {
+    PolishedRoots polished =
+        polishRoots(coefficients, attempt.roots, threads);
     attempt.roots = std::move(polished.roots);
     attempt.disks = std::move(polished.disks);
   } else {
-    attempt.disks = inclusionDisks(coefficients, attempt.roots);
+    attempt.disks = inclusionDisks(coefficients, attempt.roots, threads);
   }
   return attempt;
 }
@@ -176,7 +190,7 @@ Engine firstEngine(int n) {
 Attempt run(Engine engine, std::span<const double> coefficients,
             const Options& options) {
   return engine == Engine::bairstow ? bairstowAttempt(coefficients, options)
-                                    : aberthAttempt(coefficients);
+                                    : aberthAttempt(coefficients, options);
 }
 
 // The answer of the engine asked for, or of the automatic choice: the first
@@ -189,7 +203,7 @@ Attempt chosenAttempt(std::span<const double> coefficients,
   const bool disksAsked = options.bounds || options.polish;
   const auto finished = [&](Attempt attempt) {
     return disksAsked
-               ? withDisks(std::move(attempt), coefficients, options.polish)
+               ? withDisks(std::move(attempt), coefficients, options)
                : attempt;
   };
   if (options.engine != Engine::automatic) {
@@ -208,21 +222,20 @@ Attempt chosenAttempt(std::span<const double> coefficients,
   if (answer.status != Status::solved || !isPoor(second, coefficients)) {
     return finished(std::move(second));
   }
-  answer = withDisks(std::move(answer), coefficients, options.polish);
-  second = withDisks(std::move(second), coefficients, options.polish);
+  answer = withDisks(std::move(answer), coefficients, options);
+  second = withDisks(std::move(second), coefficients, options);
   return tighter(second.disks, answer.disks) ? second : answer;
 }
 
 // Sizes of the groups that the disks form, with radius 0 around each root
 // at zero.
 std::vector<int> clusterSizes(std::span<const std::complex<double>> roots,
-                              std::span<const double> radii) {
-  const std::vector<int> groups = diskGroups(roots, radii);
+                              std::span<const double> radii, int threads) {
+  const std::vector<int> groups = diskGroups(roots, radii, threads);
+  std::vector<int> count(groups.size(), 0);
+  for (int g : groups) ++count[g];
   std::vector<int> sizes(groups.size());
-  for (std::size_t i = 0; i < groups.size(); ++i) {
-    sizes[i] =
-        static_cast<int>(std::count(groups.begin(), groups.end(), groups[i]));
-  }
+  for (std::size_t i = 0; i < groups.size(); ++i) sizes[i] = count[groups[i]];
   return sizes;
 }
 
@@ -230,7 +243,7 @@ Solution consoleSolve(std::span<const double> coefficients,
                       const Options& options) {
   Attempt attempt = bairstowAttempt(coefficients, options);
   if (options.bounds || options.polish) {
-    attempt = withDisks(std::move(attempt), coefficients, options.polish);
+    attempt = withDisks(std::move(attempt), coefficients, options);
   }
   if (attempt.status != Status::solved) {
     return failed(attempt.status, attempt.reason, std::move(attempt.message));
@@ -294,7 +307,8 @@ Solution solve(std::span<const double> coefficients, const Options& options) {
   if (options.bounds) {
     std::vector<double>& radii = attempt.disks.radii;
     radii.resize(roots.size(), 0.0);
-    solution.clusters = clusterSizes(roots, radii);
+    solution.clusters = clusterSizes(
+        roots, radii, threadCount(options, static_cast<int>(roots.size())));
     for (std::size_t j = 0; j < roots.size(); ++j) {
       solution.radii.push_back(scaledBackRadius(
           radii[j], roots[j], rootExponent, solution.beyondRange[j]));

@@ -4,13 +4,17 @@
 // the true roots of the polynomial solved.
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <boost/multiprecision/cpp_complex.hpp>
 #include <cmath>
 #include <complex>
+#include <cstdint>
 #include <limits>
+#include <random>
 #include <vector>
 
 #include "polyroots/polyroots.h"
+#include "root_bits.h"
 
 namespace polyroots {
 namespace {
@@ -350,6 +354,52 @@ TEST(InclusionDisks, EmptyUnlessAskedFor) {
   ASSERT_EQ(solution.status, Status::solved);
   EXPECT_TRUE(solution.radii.empty());
   EXPECT_TRUE(solution.clusters.empty());
+}
+
+// The radii, clusters and polished roots are shared among threads root by
+// root and pair by pair; the same solve on one thread and on several gives
+// the same bits. A triple root among random ones makes the disks move points
+// apart and merge groups, which a random polynomial alone does not.
+TEST(InclusionDisks, SameBitsForEveryThreadCount) {
+  std::mt19937_64 engine(20261222);
+  std::vector<double> random(1001);
+  for (double& a : random) {
+    a = static_cast<double>(static_cast<int>(engine() % 21) - 10);
+  }
+  random.front() = 3;
+  random.back() = -7;
+  std::vector<double> tripled = random;
+  for (int k = 0; k < 3; ++k) {
+    tripled.push_back(0.0);
+    for (std::size_t j = tripled.size() - 1; j > 0; --j) {
+      tripled[j] -= 0.5 * tripled[j - 1];
+    }
+  }
+  for (const std::vector<double>& p : {random, tripled}) {
+    for (bool polish : {false, true}) {
+      Options options;
+      options.bounds = true;
+      options.polish = polish;
+      options.threads = 1;
+      const Solution one = solve(p, options);
+      ASSERT_EQ(one.status, Status::solved);
+      for (int threads : {3, 8}) {
+        options.threads = threads;
+        const Solution more = solve(p, options);
+        const auto label = ::testing::Message()
+                           << "order " << p.size() - 1 << ", polish "
+                           << polish << ", " << threads << " threads";
+        EXPECT_TRUE(tests::sameRootBits(more.roots, one.roots)) << label;
+        ASSERT_EQ(more.radii.size(), one.radii.size()) << label;
+        for (std::size_t i = 0; i < one.radii.size(); ++i) {
+          ASSERT_EQ(std::bit_cast<std::uint64_t>(more.radii[i]),
+                    std::bit_cast<std::uint64_t>(one.radii[i]))
+              << label << ", root " << i;
+        }
+        EXPECT_EQ(more.clusters, one.clusters) << label;
+      }
+    }
+  }
 }
 
 }  // namespace

@@ -117,6 +117,11 @@ struct Options {
   // whose monic form leaves the range of a double, or whose roots may, are
   // first brought into range by an exact power-of-two change of variable.
   bool consoleRules = false;
+  // The threads that share the work of one solve: the Aberth-Ehrlich
+  // iteration, the error radii and the polish. 0 lets the order decide: one
+  // below order 1000, every core from it up. The roots, radii and clusters
+  // are the same, bit for bit, for every count.
+  int threads = 0;
 };
 
 // The outcome of a solve.
