@@ -191,6 +191,19 @@ void placeLabels(RootPlotLayout& layout) {
   cairo_surface_destroy(scratch);
 }
 
+// The engine that found the roots, for the title.
+std::string engineName(Engine engine) {
+  switch (engine) {
+    case Engine::bairstow:
+      return ", by Bairstow's method";
+    case Engine::aberth:
+      return ", by the Aberth-Ehrlich iteration";
+    case Engine::automatic:
+      break;
+  }
+  return "";
+}
+
 }  // namespace
 
 Box markBox(const PlottedRoot& root) {
@@ -203,8 +216,9 @@ Box markBox(const PlottedRoot& root) {
 RootPlotLayout layOutRootPlot(const Solution& solution) {
   RootPlotLayout layout;
   layout.view = {.window = viewWindow(solution), .box = kPlotBox};
-  layout.title =
-      "Roots of a polynomial of order " + std::to_string(solution.roots.size());
+  layout.title = "Roots of a polynomial of order " +
+                 std::to_string(solution.roots.size()) +
+                 engineName(solution.engine);
   std::vector<double> radii;
   std::vector<int> sizes;
   for (std::size_t j = 0; j < solution.roots.size(); ++j) {

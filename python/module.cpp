@@ -24,6 +24,7 @@
 #include "polyroots/polyroots.h"
 
 namespace py = pybind11;
+using polyroots::Engine;
 using polyroots::Options;
 using polyroots::Reason;
 using polyroots::Solution;
@@ -125,11 +126,58 @@ Polynomial readPolynomial(py::handle p) {
   return fromDoubles(doubles.data(), static_cast<std::size_t>(doubles.size()));
 }
 
-Options makeOptions(bool bounds, bool polish, int restarts) {
+// The names Python sees for the library's enumerations, in snake case.
+template <typename Enum>
+using Names = std::initializer_list<std::pair<Enum, const char*>>;
+
+constexpr Names<Status> kStatusNames = {
+    {Status::solved, "solved"},
+    {Status::invalidInput, "invalid_input"},
+    {Status::noFactorFound, "no_factor_found"},
+};
+
+constexpr Names<Engine> kEngineNames = {
+    {Engine::automatic, "auto"},
+    {Engine::bairstow, "bairstow"},
+    {Engine::aberth, "aberth"},
+};
+
+constexpr Names<Reason> kReasonNames = {
+    {Reason::none, ""},
+    {Reason::wrongOrder, "wrong_order"},
+    {Reason::zeroHighestCoefficient, "zero_highest_coefficient"},
+    {Reason::zeroConstantTerm, "zero_constant_term"},
+    {Reason::notANumber, "not_a_number"},
+    {Reason::infinite, "infinite"},
+    {Reason::outOfRange, "out_of_range"},
+};
+
+template <typename Enum>
+const char* nameOf(Enum value, Names<Enum> names) {
+  for (const auto& [named, name] : names) {
+    if (named == value) return name;
+  }
+  throw std::logic_error("an enumerator without a name");
+}
+
+template <typename Enum>
+std::optional<Enum> valueNamed(const std::string& name, Names<Enum> names) {
+  for (const auto& [value, named] : names) {
+    if (name == named) return value;
+  }
+  return std::nullopt;
+}
+
+Options makeOptions(bool bounds, bool polish, int restarts, const std::string& engine) {
   if (restarts < 0) {
     throw py::value_error("restarts must be 0 or more, not " + std::to_string(restarts));
   }
+  const std::optional<Engine> chosen = valueNamed(engine, kEngineNames);
+  if (!chosen) {
+    throw py::value_error("engine must be 'auto', 'bairstow' or 'aberth', not '" + engine + "'");
+  }
   Options options;
+  options.engine = *chosen;
   options.bounds = bounds;
   options.polish = polish;
   options.restarts = restarts;
@@ -227,69 +275,31 @@ py::array_t<T> arrayOf(const std::vector<T>& values) {
   return py::array_t<T>(static_cast<py::ssize_t>(values.size()), values.data());
 }
 
-// numpy.roots: leading zeros dropped, and each trailing zero a root 0 at the
-// end; a constant has no roots.
-py::array_t<std::complex<double>> roots(py::handle p, bool polish, int restarts) {
-  Polynomial polynomial = readPolynomial(p);
+// numpy.roots: leading zeros dropped, and a constant has no roots; the
+// library gives each trailing zero a root 0 at the end, as numpy.roots does.
+py::array_t<std::complex<double>> roots(py::handle p, bool polish, int restarts,
+                                        const std::string& engine) {
+  const Polynomial polynomial = readPolynomial(p);
   if (polynomial.reason != Reason::none) throw py::value_error(polynomial.message);
-  std::vector<double>& coefficients = polynomial.coefficients;
-  const auto nonzero = std::find_if(coefficients.rbegin(), coefficients.rend(),
-                                    [](double c) { return c != 0.0; });
-  const auto zeros = static_cast<std::size_t>(nonzero - coefficients.rbegin());
-  coefficients.resize(coefficients.size() - zeros);
-  std::vector<std::complex<double>> all;
-  if (coefficients.size() > 1) {
-    const Options options = makeOptions(false, polish, restarts);
-    Solution solution;
-    {
-      py::gil_scoped_release release;
-      solution = polyroots::solve(coefficients, options);
-    }
-    raiseUnlessSolved(solution);
-    all = std::move(solution.roots);
+  if (polynomial.coefficients.size() == 1) return arrayOf(std::vector<std::complex<double>>{});
+  const Options options = makeOptions(false, polish, restarts, engine);
+  Solution solution;
+  {
+    py::gil_scoped_release release;
+    solution = polyroots::solve(polynomial.coefficients, options);
   }
-  all.resize(all.size() + zeros);
-  return arrayOf(all);
-}
-
-// The names Python sees for the library's enumerations, in snake case.
-template <typename Enum>
-using Names = std::initializer_list<std::pair<Enum, const char*>>;
-
-constexpr Names<Status> kStatusNames = {
-    {Status::solved, "solved"},
-    {Status::invalidInput, "invalid_input"},
-    {Status::noFactorFound, "no_factor_found"},
-};
-
-constexpr Names<Reason> kReasonNames = {
-    {Reason::none, ""},
-    {Reason::wrongOrder, "wrong_order"},
-    {Reason::zeroHighestCoefficient, "zero_highest_coefficient"},
-    {Reason::zeroConstantTerm, "zero_constant_term"},
-    {Reason::notANumber, "not_a_number"},
-    {Reason::infinite, "infinite"},
-    {Reason::outOfRange, "out_of_range"},
-};
-
-template <typename Enum>
-const char* nameOf(Enum value, Names<Enum> names) {
-  for (const auto& [named, name] : names) {
-    if (named == value) return name;
-  }
-  throw std::logic_error("an enumerator without a name");
-}
-
-template <typename Enum>
-Enum valueNamed(const std::string& name, Names<Enum> names) {
-  for (const auto& [value, named] : names) {
-    if (name == named) return value;
-  }
-  throw py::value_error("not a pickled polyroots.Solution: unknown name " + name);
+  raiseUnlessSolved(solution);
+  return arrayOf(solution.roots);
 }
 
 std::string engineName(const Solution& solution) {
-  return solution.status == Status::solved ? "bairstow" : "";
+  return solution.status == Status::solved ? nameOf(solution.engine, kEngineNames) : "";
+}
+
+py::array_t<bool> beyondRangeArray(const Solution& solution) {
+  py::array_t<bool> flags(static_cast<py::ssize_t>(solution.beyondRange.size()));
+  std::copy(solution.beyondRange.begin(), solution.beyondRange.end(), flags.mutable_data());
+  return flags;
 }
 
 py::array_t<std::int64_t> clusterArray(const std::vector<int>& clusters) {
@@ -303,7 +313,7 @@ std::string radiusText(double radius) {
 }
 
 // A table of the roots, one line each with its radius and cluster size
-// when they were computed.
+// when they were computed, and a mark on each root beyond the double range.
 std::string represent(const Solution& solution) {
   if (solution.status != Status::solved) {
     return "<polyroots.Solution " + std::string(nameOf(solution.status, kStatusNames)) + ": " +
@@ -327,6 +337,9 @@ std::string represent(const Solution& solution) {
               std::string(radius.size() < 10 ? 10 - radius.size() : 1, ' ') +
               std::to_string(solution.clusters[j]);
     }
+    if (j < solution.beyondRange.size() && solution.beyondRange[j]) {
+      text += "  beyond double range";
+    }
   }
   return text + ">";
 }
@@ -334,19 +347,29 @@ std::string represent(const Solution& solution) {
 py::tuple stateOf(const Solution& solution) {
   return py::make_tuple(nameOf(solution.status, kStatusNames),
                         nameOf(solution.reason, kReasonNames), solution.message,
-                        solution.roots, solution.radii, solution.clusters, solution.found);
+                        nameOf(solution.engine, kEngineNames), solution.roots, solution.radii,
+                        solution.clusters, solution.beyondRange, solution.found);
+}
+
+template <typename Enum>
+Enum pickledValue(const py::handle& name, Names<Enum> names) {
+  const std::optional<Enum> value = valueNamed(name.cast<std::string>(), names);
+  if (!value) throw py::value_error("not a pickled polyroots.Solution");
+  return *value;
 }
 
 Solution fromState(const py::tuple& state) {
-  if (state.size() != 7) throw py::value_error("not a pickled polyroots.Solution");
+  if (state.size() != 9) throw py::value_error("not a pickled polyroots.Solution");
   Solution solution;
-  solution.status = valueNamed(state[0].cast<std::string>(), kStatusNames);
-  solution.reason = valueNamed(state[1].cast<std::string>(), kReasonNames);
+  solution.status = pickledValue(state[0], kStatusNames);
+  solution.reason = pickledValue(state[1], kReasonNames);
   solution.message = state[2].cast<std::string>();
-  solution.roots = state[3].cast<std::vector<std::complex<double>>>();
-  solution.radii = state[4].cast<std::vector<double>>();
-  solution.clusters = state[5].cast<std::vector<int>>();
-  solution.found = state[6].cast<int>();
+  solution.engine = pickledValue(state[3], kEngineNames);
+  solution.roots = state[4].cast<std::vector<std::complex<double>>>();
+  solution.radii = state[5].cast<std::vector<double>>();
+  solution.clusters = state[6].cast<std::vector<int>>();
+  solution.beyondRange = state[7].cast<std::vector<bool>>();
+  solution.found = state[8].cast<int>();
   return solution;
 }
 
@@ -371,8 +394,13 @@ radii : numpy.ndarray
 clusters : numpy.ndarray
     int64, parallel to roots: the size of the group of overlapping disks
     that the disk of roots[j] belongs to. Empty without bounds.
+beyond_range : numpy.ndarray
+    bool, parallel to roots: True for a root whose magnitude lies beyond
+    the range of a double; its parts are then the nearest doubles, one of
+    them infinite, and its radius is infinite. Empty unless solved.
 engine : str
-    The method that found the roots; empty unless solved.
+    The method that found the roots, "bairstow" or "aberth"; empty unless
+    solved.
 status : str
     "solved", "invalid_input" or "no_factor_found".
 reason : str
@@ -389,6 +417,7 @@ message : str
       .def_property_readonly("clusters",
                              [](const Solution& s) { return clusterArray(s.clusters); })
       .def_property_readonly("engine", &engineName)
+      .def_property_readonly("beyond_range", &beyondRangeArray)
       .def_property_readonly("status",
                              [](const Solution& s) { return nameOf(s.status, kStatusNames); })
       .def_property_readonly("reason",
@@ -400,13 +429,15 @@ message : str
   // The public functions, with their keywords, defaults and documentation,
   // are the package's Python functions that call these.
   m.attr("default_polish") = defaults.polish;
+  m.attr("default_engine") = nameOf(defaults.engine, kEngineNames);
   m.attr("default_restarts") = defaults.restarts;
-  m.def("roots", &roots, py::arg("p"), py::arg("polish"), py::arg("restarts"));
+  m.def("roots", &roots, py::arg("p"), py::arg("polish"), py::arg("restarts"),
+        py::arg("engine"));
   m.def(
       "solve",
-      [](py::handle p, bool bounds, bool polish, int restarts) {
+      [](py::handle p, bool bounds, bool polish, int restarts, const std::string& engine) {
         const Polynomial polynomial = readPolynomial(p);
-        const Options options = makeOptions(bounds, polish, restarts);
+        const Options options = makeOptions(bounds, polish, restarts, engine);
         Solution solution;
         {
           py::gil_scoped_release release;
@@ -415,12 +446,14 @@ message : str
         raiseUnlessSolved(solution);
         return solution;
       },
-      py::arg("p"), py::arg("bounds"), py::arg("polish"), py::arg("restarts"));
+      py::arg("p"), py::arg("bounds"), py::arg("polish"), py::arg("restarts"),
+      py::arg("engine"));
   m.def(
       "solve_many",
-      [](py::handle polys, std::optional<int> jobs, bool bounds, bool polish, int restarts) {
-        return solveMany(polys, jobs, makeOptions(bounds, polish, restarts));
+      [](py::handle polys, std::optional<int> jobs, bool bounds, bool polish, int restarts,
+         const std::string& engine) {
+        return solveMany(polys, jobs, makeOptions(bounds, polish, restarts, engine));
       },
       py::arg("polys"), py::arg("jobs"), py::arg("bounds"), py::arg("polish"),
-      py::arg("restarts"));
+      py::arg("restarts"), py::arg("engine"));
 }

@@ -65,6 +65,11 @@ Solution solvedWithBounds(const std::vector<double>& coefficients,
 TEST(RootPicture, PngShowsEachRootWhereItLiesAndNothingBetween) {
   const Solution solution = solvedWithBounds({1, 0, 0, 0, 0, -1});
   const RootPlotLayout layout = layOutRootPlot(solution);
+  EXPECT_EQ(layout.title,
+            "Roots of a polynomial of order 5, by " +
+                std::string(solution.engine == Engine::bairstow
+                                ? "Bairstow's method"
+                                : "the Aberth-Ehrlich iteration"));
   TemporaryDirectory directory;
   const std::string path = directory.file("fifth roots.png");
   ASSERT_EQ(writeRootPicture(solution, path), "");
@@ -188,6 +193,14 @@ TEST(RootPicture, SvgIsWellFormedXmlWithOneMarkPerRootAndAColourPerGroup) {
       {"(x - 2)^3 (x + 1)^2 (x^2 + 1)",
        withRoots({2, 2, 2, -1, -1, {0, 1}}),
        {2, 2, 3}},  // the isolated pair and two groups
+      {"x^50 - 1, beyond Bairstow's orders",
+       [] {
+         std::vector<double> c(51, 0.0);
+         c.front() = 1;
+         c.back() = -1;
+         return c;
+       }(),
+       {50}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

@@ -51,7 +51,7 @@ struct Window {
 // with the group's size beside them. The view holds every finite root and
 // every finite disk (and the unit circle where that does not shrink the
 // roots much), with the axes, their ticks and labels, and the unit circle.
-// A title names the order, and the engine where the solution names one.
+// A title names the order and the engine that found the roots.
 //
 // The file is written whole or not at all: the picture goes to a new file in
 // the same directory, which then replaces the one at path. Returns an empty

@@ -1,7 +1,8 @@
 """Polynomials per second of polyroots.solve_many on 1, 8 and all threads,
-beside a Python loop over numpy.roots on the same polynomials: a seeded set
-of orders 3 to 20 with integer coefficients from -10 to 10, the highest and
-the constant one never zero.
+with each engine, with and without radii (the library's defaults otherwise,
+polish included), beside a Python loop over numpy.roots on the same
+polynomials: a seeded set of orders 3 to 20 with integer coefficients from
+-10 to 10, the highest and the constant one never zero.
 
     PYTHONPATH=build/test/python /usr/bin/python3 python/bench/solve_many.py [--polynomials N]
 """
@@ -48,18 +49,20 @@ def main():
 
     numpy_rate = per_second(count, lambda: [np.roots(p) for p in polynomials], arguments.repeat)
     print(f"{'numpy.roots in a Python loop':42} {numpy_rate:10.0f} /s")
-    rates = {}
-    for bounds in (False, True):
-        for jobs in (1, 8, cores):
-            rate = per_second(
-                count,
-                lambda: polyroots.solve_many(polynomials, jobs=jobs, bounds=bounds),
-                arguments.repeat,
-            )
-            rates[bounds, jobs] = rate
-            label = f"solve_many, {jobs} threads, {'with' if bounds else 'no'} radii"
-            print(f"{label:42} {rate:10.0f} /s  {rate / rates[bounds, 1]:5.1f} x 1 thread"
-                  f"  {rate / numpy_rate:5.1f} x numpy.roots")
+    for engine in ("auto", "aberth", "bairstow"):
+        for bounds in (False, True):
+            single = None
+            for jobs in (1, 8, cores):
+                rate = per_second(
+                    count,
+                    lambda: polyroots.solve_many(
+                        polynomials, jobs=jobs, bounds=bounds, engine=engine),
+                    arguments.repeat,
+                )
+                single = single or rate
+                label = f"solve_many {engine}, {jobs} threads, {'with' if bounds else 'no'} radii"
+                print(f"{label:42} {rate:10.0f} /s  {rate / single:5.1f} x 1 thread"
+                      f"  {rate / numpy_rate:5.1f} x numpy.roots")
 
 
 if __name__ == "__main__":

@@ -12,6 +12,7 @@ multiprocessing and joblib can ship them.
 from __future__ import annotations
 
 from collections.abc import Iterable
+from typing import Literal
 
 import numpy as np
 import numpy.typing as npt
@@ -19,11 +20,17 @@ import numpy.typing as npt
 from . import _core
 from ._core import ConvergenceError, Solution, __version__
 
+Engine = Literal["auto", "bairstow", "aberth"]
+
 __all__ = ["ConvergenceError", "Solution", "__version__", "roots", "solve", "solve_many"]
 
 
 def roots(
-    p: npt.ArrayLike, *, polish: bool = _core.default_polish, restarts: int = _core.default_restarts
+    p: npt.ArrayLike,
+    *,
+    polish: bool = _core.default_polish,
+    restarts: int = _core.default_restarts,
+    engine: Engine = _core.default_engine,
 ) -> npt.NDArray[np.complex128]:
     """Every root of a polynomial, as numpy.roots gives them.
 
@@ -36,10 +43,15 @@ def roots(
     polish : bool, optional
         Refine each isolated root by Newton steps in the extended format,
         kept only where proven no worse (the library's default, on); False
-        gives the roots as found, the console's bit for bit.
+        with engine="bairstow" gives the console's roots bit for bit.
     restarts : int, optional
         How many further series of attempts a quadratic factor gets when its
         first series fails.
+    engine : {"auto", "bairstow", "aberth"}, optional
+        The method: Bairstow's with deflation (orders 1 to 20), the
+        Aberth-Ehrlich simultaneous iteration (any order), or "auto", the
+        library's default, which picks one per polynomial and turns to the
+        other where the first answers poorly.
 
     Returns
     -------
@@ -50,8 +62,8 @@ def roots(
     Raises
     ------
     ValueError
-        When p is not a 1-D sequence of finite real numbers, is empty, is all
-        zeros or is beyond the solver's range of orders.
+        When p is not a 1-D sequence of finite real numbers, is empty or all
+        zeros, or is of an order the engine does not solve.
     ConvergenceError
         When the solver finds no quadratic factor that fits.
 
@@ -63,7 +75,7 @@ def roots(
     >>> polyroots.roots([0, 1, 0, -4, 0])
     array([ 2.+0.j, -2.+0.j,  0.+0.j])
     """
-    return _core.roots(p, polish, restarts)
+    return _core.roots(p, polish, restarts, engine)
 
 
 def solve(
@@ -72,6 +84,7 @@ def solve(
     bounds: bool = True,
     polish: bool = _core.default_polish,
     restarts: int = _core.default_restarts,
+    engine: Engine = _core.default_engine,
 ) -> Solution:
     """Every root of a polynomial, each with a proven error radius.
 
@@ -79,17 +92,23 @@ def solve(
     ----------
     p : array_like
         The real coefficients, highest order first: a 1-D sequence or array of
-        numbers, leading zeros dropped. The constant term must not be 0.
+        numbers. Leading zeros are dropped, and each trailing zero gives a
+        root exactly 0 at the end.
     bounds : bool, optional
         Compute radii and clusters (default True).
     polish : bool, optional
         Refine each root that its disk isolates by Newton steps in the extended
         format, keeping the refined root only where it is proven at least as
-        close to the true root (the library's default, on); False gives the
-        roots as found, the console's bit for bit.
+        close to the true root (the library's default, on); False with
+        engine="bairstow" gives the console's roots bit for bit.
     restarts : int, optional
         How many further series of attempts a quadratic factor gets when its
         first series fails.
+    engine : {"auto", "bairstow", "aberth"}, optional
+        The method: Bairstow's with deflation (orders 1 to 20), the
+        Aberth-Ehrlich simultaneous iteration (any order), or "auto", the
+        library's default, which picks one per polynomial and turns to the
+        other where the first answers poorly.
 
     Returns
     -------
@@ -102,11 +121,15 @@ def solve(
         disks; a group of k disks holds exactly k roots counted with
         multiplicity, so 1 marks an isolated root and k > 1 a multiple root or
         a cluster of close roots.
+        beyond_range: for each root whether its magnitude lies beyond the
+        range of a double (its radius is then inf).
+        engine: "bairstow" or "aberth", the method that found the roots.
 
     Raises
     ------
     ValueError
-        When p is not a valid polynomial, with the solver's message.
+        When p is not a valid polynomial, with the solver's message, or an
+        option has no such value.
     ConvergenceError
         When the solver finds no quadratic factor that fits.
 
@@ -124,7 +147,7 @@ def solve(
     >>> [f"{r:.2e}" for r in s.radii]
     ['3.06e-05', '3.06e-05', '3.06e-05']
     """
-    return _core.solve(p, bounds, polish, restarts)
+    return _core.solve(p, bounds, polish, restarts, engine)
 
 
 def solve_many(
@@ -134,6 +157,7 @@ def solve_many(
     bounds: bool = True,
     polish: bool = _core.default_polish,
     restarts: int = _core.default_restarts,
+    engine: Engine = _core.default_engine,
 ) -> list[Solution]:
     """Solves many polynomials on several threads.
 
@@ -145,7 +169,7 @@ def solve_many(
     jobs : int, optional
         The number of threads; default all cores. The results are the same,
         bit for bit, for every number.
-    bounds, polish, restarts
+    bounds, polish, restarts, engine
         As for solve.
 
     Returns
@@ -158,7 +182,8 @@ def solve_many(
     Raises
     ------
     ValueError
-        When polys is an array of other than 2 dimensions, or jobs < 1.
+        When polys is an array of other than 2 dimensions, jobs < 1, or an
+        option has no such value.
 
     Examples
     --------
@@ -166,4 +191,4 @@ def solve_many(
     >>> [s.status for s in polyroots.solve_many([[1, -3, 2], [0, 0], [1, 1]], jobs=2)]
     ['solved', 'invalid_input', 'solved']
     """
-    return _core.solve_many(polys, jobs, bounds, polish, restarts)
+    return _core.solve_many(polys, jobs, bounds, polish, restarts, engine)

@@ -59,6 +59,7 @@ def bits(values):
 def fingerprint(solutions):
     """What a list of polyroots.Solution holds, bit for bit, comparable with ==."""
     return [
-        (s.status, s.reason, s.message, bits(s.roots), bits(s.radii), s.clusters.tolist())
+        (s.status, s.reason, s.message, s.engine, bits(s.roots), bits(s.radii),
+         s.clusters.tolist(), s.beyond_range.tolist())
         for s in solutions
     ]

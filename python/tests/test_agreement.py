@@ -6,10 +6,18 @@ import json
 import math
 import subprocess
 
-import numpy as np
 import polyroots
 import pytest
 from polynomials import bits, seeded_polynomials
+
+# Beside the seeded ones: a constant, roots at zero, and a root beyond the
+# range of a double.
+EXTRA = [[5.0], [1.0, -3.0, 2.0, 0.0, 0.0], [1e-300, 1e300]]
+
+
+def number(value):
+    """A double as the program prints it in JSON; null stands for an infinity."""
+    return math.inf if value is None else value
 
 
 @pytest.mark.parametrize(
@@ -17,12 +25,13 @@ from polynomials import bits, seeded_polynomials
     [
         ([], {}),
         (["--no-polish"], {"polish": False}),
-        # Without restarts some polynomials find no factor.
-        (["--restarts", "0"], {"restarts": 0}),
+        (["--engine", "aberth"], {"engine": "aberth"}),
+        # Some polynomials find no factor, and orders above 20 are refused.
+        (["--engine", "bairstow", "--restarts", "0"], {"engine": "bairstow", "restarts": 0}),
     ],
 )
 def test_solve_many_gives_the_programs_results(program, tmp_path, flags, options):
-    polynomials = seeded_polynomials(seed=2024, count=400)
+    polynomials = seeded_polynomials(seed=2024, count=400, orders=(1, 30)) + EXTRA
     batch = tmp_path / "batch.txt"
     batch.write_text("".join(" ".join(repr(c) for c in p) + "\n" for p in polynomials))
     output = subprocess.run(
@@ -34,18 +43,23 @@ def test_solve_many_gives_the_programs_results(program, tmp_path, flags, options
     results = polyroots.solve_many(polynomials, **options)
 
     assert len(expected) == len(results) == len(polynomials)
-    statuses = set()
     for line, result in zip(expected, results):
-        statuses.add(result.status)
         if line["status"] == "error":
             assert result.status != "solved"
             assert result.message == line["message"]
             continue
-        roots = np.array([complex(re, im) for re, im in line["roots"]])
-        radii = np.array([math.inf if r is None else r for r in line["radii"]])
-        assert bits(result.roots) == bits(roots)
-        assert bits(result.radii) == bits(radii)
+        assert result.engine == line["engine"]
+        beyond = line.get("beyond_range", [False] * len(line["roots"]))
+        assert result.beyond_range.tolist() == beyond
+        finite = ~result.beyond_range
+        parts = [(number(re), number(im)) for re, im in line["roots"]]
+        assert bits(result.roots[finite]) == bits(
+            [complex(re, im) for (re, im), b in zip(parts, beyond) if not b])
+        assert all(math.isinf(abs(root)) for root in result.roots[~finite])
+        assert bits(result.radii) == bits([number(r) for r in line["radii"]])
         assert result.clusters.tolist() == line["clusters"]
+    statuses = {r.status for r in results}
     assert "solved" in statuses and "invalid_input" in statuses
     if options.get("restarts") == 0:
         assert "no_factor_found" in statuses
+    assert any(results[-1].beyond_range)

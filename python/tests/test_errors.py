@@ -24,9 +24,6 @@ BAD_POLYNOMIALS = [
     ([2**70, 1], "not_a_number", "coefficients must be real numbers, not object"),
     ([[1, 2], [3, 4]], "wrong_order", "coefficients must be a 1-D sequence, not 2-D"),
     (3.0, "wrong_order", "coefficients must be a 1-D sequence, not 0-D"),
-    ([1] * 22, "wrong_order", "Invalid order: n = 21"),
-    ([1e-300, 1e300], "out_of_range",
-     "Coefficients out of range: dividing by the highest coefficient overflows."),
 ]
 
 
@@ -39,21 +36,25 @@ def test_bad_input_raises_value_error_with_the_reason(function, p, reason, messa
 
 
 @pytest.mark.parametrize(
-    "p, message",
+    "p, options, message",
     [
-        ([1, -1, 0], "Lowest coefficient (constant term) cannot be 0."),
-        ([5], "Invalid order: n = 0"),
+        ([5], {}, "Invalid order: n = 0"),
+        ([1] * 22, {"engine": "bairstow"},
+         "Invalid order: n = 21 (Bairstow's engine solves orders 1 to 20)"),
     ],
 )
-def test_solve_rejects_what_the_library_rejects(p, message):
-    with pytest.raises(ValueError, match=message.replace("(", r"\(").replace(")", r"\)")):
-        polyroots.solve(p)
+def test_solve_rejects_an_order_the_engine_does_not_solve(p, options, message):
+    with pytest.raises(ValueError) as raised:
+        polyroots.solve(p, **options)
+    assert str(raised.value) == message
 
 
 @pytest.mark.parametrize(
     "call",
     [
         lambda: polyroots.solve([1, 2], restarts=-1),
+        lambda: polyroots.solve([1, 2], engine="newton"),
+        lambda: polyroots.roots([1, 2], engine="automatic"),
         lambda: polyroots.roots([1, 2], restarts=-1),
         lambda: polyroots.solve_many([[1, 2]], jobs=0),
         lambda: polyroots.solve_many(np.ones(3)),
@@ -66,8 +67,7 @@ def test_bad_options_and_shapes_raise_value_error(call):
 
 
 def test_bad_polynomials_fail_alone_within_solve_many():
-    bad = BAD_POLYNOMIALS + [([1, -1, 0], "zero_constant_term",
-                              "Lowest coefficient (constant term) cannot be 0.")]
+    bad = BAD_POLYNOMIALS + [([5], "wrong_order", "Invalid order: n = 0")]
     polys = [[1, -3, 2]] + [p for p, _, _ in bad] + [[1, 1]]
     results = polyroots.solve_many(polys, jobs=4)
     assert [(r.reason, r.message) for r in results] == [("", "")] + [
@@ -77,11 +77,14 @@ def test_bad_polynomials_fail_alone_within_solve_many():
     assert all(r.roots.size == r.radii.size == r.clusters.size == 0 for r in results[1:-1])
 
 
+BAIRSTOW_ALONE = {"engine": "bairstow", "restarts": 0}
+
+
 @pytest.fixture(scope="module")
 def unsolvable():
-    """A polynomial that finds no factor without restarts."""
+    """A polynomial that finds no factor by Bairstow's method without restarts."""
     polys = seeded_polynomials(seed=7, count=500, orders=(3, 20))
-    results = polyroots.solve_many(polys, restarts=0)
+    results = polyroots.solve_many(polys, **BAIRSTOW_ALONE)
     return next(p for p, r in zip(polys, results) if r.status == "no_factor_found")
 
 
@@ -89,16 +92,16 @@ def test_a_polynomial_without_a_factor_raises_convergence_error(unsolvable):
     assert issubclass(polyroots.ConvergenceError, ArithmeticError)
     for function in (polyroots.roots, polyroots.solve):
         with pytest.raises(polyroots.ConvergenceError) as raised:
-            function(unsolvable, restarts=0)
+            function(unsolvable, **BAIRSTOW_ALONE)
         assert str(raised.value) == "Convergence failure in quadratic x^2 + r*x + s."
     again = pickle.loads(pickle.dumps(raised.value))
     assert type(again) is polyroots.ConvergenceError and again.args == raised.value.args
-    # The default restarts find it.
+    # The defaults solve it.
     assert polyroots.solve(unsolvable).status == "solved"
 
 
 def test_a_polynomial_without_a_factor_fails_alone_within_solve_many(unsolvable):
-    results = polyroots.solve_many([[1, 2], unsolvable, [1, 3]], restarts=0)
+    results = polyroots.solve_many([[1, 2], unsolvable, [1, 3]], **BAIRSTOW_ALONE)
     assert [r.status for r in results] == ["solved", "no_factor_found", "solved"]
     assert results[1].message == "Convergence failure in quadratic x^2 + r*x + s."
     assert results[1].roots.size == 0 and results[1].engine == ""

@@ -12,7 +12,7 @@ from polynomials import fingerprint, seeded_polynomials
 
 @pytest.fixture(scope="module")
 def polynomials():
-    return seeded_polynomials(seed=11, count=600)
+    return seeded_polynomials(seed=11, count=600, orders=(1, 30)) + [[], [0, 0], [1, 0]]
 
 
 def outcome(solution_or_error):
@@ -25,23 +25,26 @@ def outcome(solution_or_error):
     return fingerprint([solution_or_error])
 
 
-def test_solve_many_gives_each_polynomials_solve_for_every_thread_count(polynomials):
+@pytest.mark.parametrize("options", [{}, {"engine": "bairstow", "restarts": 0}])
+def test_solve_many_gives_each_polynomials_solve_for_every_thread_count(polynomials, options):
     def solve(p):
         try:
-            return polyroots.solve(p)
+            return polyroots.solve(p, **options)
         except (ValueError, polyroots.ConvergenceError) as error:
             return error
 
     expected = [outcome(solve(p)) for p in polynomials]
-    assert {e[0] for e in expected if isinstance(e, tuple)} == {
-        ValueError, polyroots.ConvergenceError
-    }
+    assert ValueError in {e[0] for e in expected if isinstance(e, tuple)}
+    if options:
+        assert polyroots.ConvergenceError in {e[0] for e in expected if isinstance(e, tuple)}
     for jobs in (1, 8, None):
-        assert [outcome(r) for r in polyroots.solve_many(polynomials, jobs=jobs)] == expected
+        results = polyroots.solve_many(polynomials, jobs=jobs, **options)
+        assert [outcome(r) for r in results] == expected
 
 
 def test_solve_many_on_one_and_eight_threads_agree_with_every_option(polynomials):
-    for options in ({"polish": False}, {"bounds": False}, {"restarts": 0}):
+    for options in ({"polish": False}, {"bounds": False}, {"engine": "aberth"},
+                    {"engine": "bairstow", "restarts": 0}):
         assert fingerprint(polyroots.solve_many(polynomials, jobs=1, **options)) == fingerprint(
             polyroots.solve_many(polynomials, jobs=8, **options)
         )
@@ -91,9 +94,12 @@ def test_many_python_threads_solving_at_once_get_the_same_results(polynomials):
 
 
 def test_solutions_pickle_bit_for_bit(polynomials):
-    results = polyroots.solve_many(polynomials[:50] + [[1, 0]], restarts=0)
-    assert {r.status for r in results} >= {"solved", "invalid_input"}
+    results = polyroots.solve_many(
+        polynomials + [[1e-300, 1e300]], engine="bairstow", restarts=0)
+    assert {r.status for r in results} == {"solved", "invalid_input", "no_factor_found"}
+    assert results[-1].beyond_range.tolist() == [True]
     again = pickle.loads(pickle.dumps(results))
     assert fingerprint(again) == fingerprint(results)
     assert [repr(r) for r in again] == [repr(r) for r in results]
-    assert [r.engine for r in again] == [r.engine for r in results]
+    assert [(r.engine, r.beyond_range.tolist()) for r in again] == [
+        (r.engine, r.beyond_range.tolist()) for r in results]
