@@ -178,12 +178,12 @@ bool isPoor(const Attempt& attempt, std::span<const double> coefficients) {
 
 // The engine the automatic choice tries first at an order: the one that
 // answers sooner on average, the other's share of the time where the first
-// is poor included. Bairstow's method is the faster at low and even orders;
-// at odd orders from 9 it often needs restarts, and from order 17 its
-// answers are poor often enough (a fifth of random ones at order 18) that
-// the Aberth-Ehrlich iteration is sooner.
+// is poor included. Bairstow's method is the faster at orders up to 4 and
+// at 6 and 8; at odd orders it often needs restarts, and from order 10 the
+// Aberth-Ehrlich iteration is as fast or faster while Bairstow's answers
+// are poor more often (a fifth of random ones at order 18).
 Engine firstEngine(int n) {
-  const bool bairstowFirst = n <= 8 || (n % 2 == 0 && n <= 16);
+  const bool bairstowFirst = n <= 4 || n == 6 || n == 8;
   return bairstowFirst ? Engine::bairstow : Engine::aberth;
 }
 

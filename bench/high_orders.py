@@ -4,7 +4,8 @@
 Solves the same seeded random polynomials (integer coefficients from -10 to
 10, highest and constant not zero) of each order with
   polyroots  the built program, automatic engine, proven radii (--bounds),
-             the polynomial as one batch line;
+             the polynomial as one batch line, on every core and, under
+             taskset, on one;
   numpy      numpy.roots, the eigenvalues of the companion matrix;
   mpsolve    MPSolve isolating the roots (-Gi) and approximating them to 16
              guaranteed digits (-Ga -o 16), on one thread (-j 1);
@@ -83,9 +84,11 @@ def main():
                 out.write(" ".join(str(a) for a in c) + "\n")
             pol = os.path.join(work, "polynomial.pol")
             write_mpsolve_file(pol, c)
+            polyroots = [arguments.polyroots, "--bounds", "--jobs", "1",
+                         "--format", "json", "--batch", line]
             runs = [
-                ("polyroots", [arguments.polyroots, "--bounds", "--jobs", "1",
-                               "--format", "json", "--batch", line]),
+                ("polyroots", polyroots),
+                ("polyroots 1 core", ["taskset", "-c", "0"] + polyroots),
                 ("numpy.roots", ["/usr/bin/python3", "-c", NUMPY_SOLVE, line]),
                 ("mpsolve isolate", ["mpsolve", "-j", "1", "-Gi", pol]),
                 ("mpsolve 16 digits", ["mpsolve", "-j", "1", "-Ga", "-o", "16",
@@ -99,7 +102,7 @@ def main():
                     continue
                 seconds, megabytes, output = result
                 note = ""
-                if name == "polyroots":
+                if name.startswith("polyroots"):
                     note = "solved" if '"solved"' in output else "NOT SOLVED"
                     infinite = output.count("null")
                     if infinite:

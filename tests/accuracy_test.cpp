@@ -123,8 +123,10 @@ int multiplicityNear(Complex z, const std::vector<Complex>& trueRoots) {
 }
 
 // Radii for the roots as found; a test that polishes says so.
+// Bairstow's roots, whose disks these tests examine, unpolished.
 Options withBounds() {
   Options options;
+  options.engine = Engine::bairstow;
   options.bounds = true;
   options.polish = false;
   return options;
@@ -321,9 +323,7 @@ TEST(InclusionDisks, ShowThatRootsOfATinyTailAreNotAccurate) {
   // Bairstow's engine finds them; the automatic choice, seeing the disks,
   // takes the other engine's accurate roots.
   const std::vector<double> coefficients = {1, 1e-308, 1e-308, 1e-308};
-  Options options = withBounds();
-  options.engine = Engine::bairstow;
-  const Solution solution = solve(coefficients, options);
+  const Solution solution = solve(coefficients, withBounds());
   ASSERT_EQ(solution.status, Status::solved);
   ASSERT_EQ(solution.radii.size(), 3u);
   for (std::size_t i = 0; i < 3; ++i) {
@@ -336,10 +336,8 @@ TEST(InclusionDisks, RootsFoundAtZeroGetDisksOfTheRootsOwnSize) {
   // x^4 - 1e-60: the roots found are zeros, the true ones the four fourth
   // roots of 1e-60, at 1e-15 from zero. (The automatic choice takes the
   // other engine's roots instead.)
-  Options options = withBounds();
-  options.engine = Engine::bairstow;
   const Solution solution =
-      solve(std::vector<double>{1, 0, 0, 0, -1e-60}, options);
+      solve(std::vector<double>{1, 0, 0, 0, -1e-60}, withBounds());
   ASSERT_EQ(solution.status, Status::solved);
   for (std::size_t i = 0; i < solution.roots.size(); ++i) {
     ASSERT_EQ(solution.roots[i], 0.0);

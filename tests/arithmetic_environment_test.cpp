@@ -112,6 +112,7 @@ TEST(ArithmeticEnvironment, AHostsPrecisionAndRoundingChangeNoBit) {
 
 TEST(ArithmeticEnvironment, TheHostsComesBackWhenTheSolveThrows) {
   Options options;
+  options.engine = Engine::bairstow;
   options.restarts = 0;
   options.askForNewStart = [](QuadraticFactor&) -> bool {
     throw std::runtime_error("no more starting values");

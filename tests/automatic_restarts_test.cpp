@@ -16,6 +16,7 @@ const std::vector<double> kWilkinson10 = {
 
 TEST(AutomaticRestarts, SolveTheWilkinsonProductWithoutAPrompt) {
   Options options;
+  options.engine = Engine::bairstow;
   int asked = 0;
   options.askForNewStart = [&](QuadraticFactor&) {
     ++asked;
@@ -52,6 +53,7 @@ TEST(AutomaticRestarts, ThePromptFollowsWhenTheyAreSpent) {
   // One further series is one too few here: the prompt is asked once, and
   // its starting values are used.
   Options options;
+  options.engine = Engine::bairstow;
   options.restarts = 1;
   int asked = 0;
   options.askForNewStart = [&](QuadraticFactor& next) {

@@ -303,7 +303,7 @@ const Case kCases[] = {
      "Error! Highest coefficient cannot be 0.\n", 1},
     // x^5 + x^4 + 5x^3 - 10x^2 - 4x + 7 needs a restart; by default the
     // argument mode makes it, the dialogue asks the person.
-    {"RestartsByDefault", "1 1 5 -10 -4 7", "",
+    {"RestartsByDefault", "--engine bairstow 1 1 5 -10 -4 7", "",
      "-8.575557493957136e-01 +0.000000000000000e+00I\n"
      "-1.071222125302143e+00 +2.648625638590260e+00I\n"
      "-1.071222125302143e+00 -2.648625638590260e+00I\n"
@@ -501,10 +501,11 @@ TEST(CommandLinePolish, NoPolishGivesTheDialoguesRoots) {
         std::to_string(std::count(words.begin(), words.end(), ' '));
     const std::string dialogue = runProgram(order + " " + words, "").output;
     const std::string unpolished =
-        runProgram("", "--no-polish " + words).output;
+        runProgram("", "--engine bairstow --no-polish " + words).output;
     ASSERT_FALSE(unpolished.empty()) << words;
     EXPECT_TRUE(dialogue.ends_with(" found):\n" + unpolished)) << words;
-    polished += runProgram("", words).output != unpolished;
+    polished +=
+        runProgram("", "--engine bairstow " + words).output != unpolished;
   }
   EXPECT_EQ(polished, 3);
 }

@@ -101,14 +101,16 @@ struct Options {
   // of conjugates, and a real root stays real. False gives the roots as
   // found, which are the console's, bit for bit.
   bool polish = true;
-  // Which engine finds the roots. Automatic: up to order kMaxOrder
-  // Bairstow's method first, and the Aberth-Ehrlich iteration too where it
-  // finds no factor or its answer is poor: a root whose backward error
-  // exceeds 1024 n units of the double's roundoff (|p(z)| against
-  // sum |a_k| |z|^k), whose disk is far wider than the polynomial's
-  // conditioning explains, or infinite; of two answers the one with the
-  // tighter proven disks is kept. Above kMaxOrder the Aberth-Ehrlich
-  // iteration. Bairstow's engine refuses orders above kMaxOrder.
+  // Which engine finds the roots. Automatic: at orders 1 to 4, 6 and 8
+  // Bairstow's method first, at the other orders up to kMaxOrder the
+  // Aberth-Ehrlich iteration first, the faster there; the other runs too
+  // where the first finds no roots or its answer is poor: a root whose
+  // backward error exceeds 1024 n units of the double's roundoff (|p(z)|
+  // against sum |a_k| |z|^k), whose disk is far wider than the
+  // polynomial's conditioning explains, or infinite. Its answer is then
+  // taken where it is not poor, and otherwise the one of the two with the
+  // tighter proven disks. Above kMaxOrder the Aberth-Ehrlich iteration.
+  // Bairstow's engine refuses orders above kMaxOrder.
   Engine engine = Engine::automatic;
   // Solve as the console's dialogue does: Bairstow's engine, orders 1 to
   // kMaxOrder, a zero constant term refused and so are coefficients whose
