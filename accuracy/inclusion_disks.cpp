@@ -226,9 +226,24 @@ std::vector<double> scaledRadii(std::span<const std::complex<double>> points,
     // the few smallest subnormals the distance can lose there.
     const Extended own = w[i] * (1 + others / rho) * (1 + 8 * u);
     const Extended grown = (others + rho) * (1 + 4 * u);
+    const double ownNear = toDouble(own);
+    const double grownNear = toDouble(grown);
     bool isolated = isFiniteExtended(own);
     for (std::size_t k = 0; k < n && isolated; ++k) {
       if (k == i) continue;
+      // Most pairs lie far apart, which doubles show at once: while the
+      // squares stay normal, the distance and the reach below are within
+      // 2^-50 of their extended counterparts, far within the margin of
+      // 2^-40, and where the doubles show the room the extended test agrees.
+      const double re = points[i].real() - points[k].real();
+      const double im = points[i].imag() - points[k].imag();
+      const double apart = re * re + im * im;
+      const double reachNear = ownNear + near[k] * grownNear;
+      const double reachSquare = reachNear * reachNear;
+      if (apart < 0x1p1000 && reachSquare > 0x1p-1000 &&
+          apart > reachSquare * (1 + 0x1p-40)) {
+        continue;
+      }
       Extended reach = (own + w[k] * grown) * (1 + 8 * u);
       if (reach < reachFloor) reach = reachFloor;
       isolated = squaredDistanceBelow(points[i], points[k], u) >

@@ -73,8 +73,13 @@ Extended modulusBelow(const Extended& a, const Extended& b) {
   return m.value * (1 - m.relativeError);
 }
 
-ScaledValue scaledValue(std::span<const double> coefficients,
-                        std::complex<double> z) {
+namespace {
+
+// p(z) with its bound, and p'(z) only where withDerivative is set (0
+// otherwise); p and its bound do not depend on it.
+template <bool withDerivative>
+ScaledValue evaluated(std::span<const double> coefficients,
+                      std::complex<double> z) {
   const int n = static_cast<int>(coefficients.size()) - 1;
   const Extended u = extendedRoundoff();
   const Extended x = z.real();
@@ -113,7 +118,9 @@ ScaledValue scaledValue(std::span<const double> coefficients,
   ExtendedComplex p{Extended(coefficients[0]), Extended(0)};
   ExtendedComplex d{Extended(0), Extended(0)};
   auto step = [&x, &y, &p, &d](const Extended& a) {
-    d = {d.re * x - d.im * y + p.re, d.re * y + d.im * x + p.im};
+    if constexpr (withDerivative) {
+      d = {d.re * x - d.im * y + p.re, d.re * y + d.im * x + p.im};
+    }
     p = {p.re * x - p.im * y + a, p.re * y + p.im * x};
   };
   scale = 1;
@@ -126,7 +133,7 @@ ScaledValue scaledValue(std::span<const double> coefficients,
       for (; k <= end; ++k) step(Extended(coefficients[k]) * scale);
     }
     p = {p.re * down, p.im * down};
-    d = {d.re * down, d.im * down};
+    if constexpr (withDerivative) d = {d.re * down, d.im * down};
     scale = scale * down;
     exponent += kRescaleStep;
   }
@@ -159,6 +166,13 @@ ScaledValue scaledValue(std::span<const double> coefficients,
   return {p, d, bound, exponent};
 }
 
+}  // namespace
+
+ScaledValue scaledValue(std::span<const double> coefficients,
+                        std::complex<double> z) {
+  return evaluated<true>(coefficients, z);
+}
+
 bool extendedQuotient(const ExtendedComplex& a, const ExtendedComplex& b,
                       ExtendedComplex& quotient) {
   const Extended scale = larger(magnitude(b.re), magnitude(b.im));
@@ -181,7 +195,7 @@ Extended scaledByPowerOfTwo(const Extended& x, long long exponent) {
 
 BoundedValue valueWithBound(std::span<const double> coefficients,
                             std::complex<double> z) {
-  const ScaledValue p = scaledValue(coefficients, z);
+  const ScaledValue p = evaluated<false>(coefficients, z);
   return {{scaledByPowerOfTwo(p.value.re, p.exponent),
            scaledByPowerOfTwo(p.value.im, p.exponent)},
           scaledByPowerOfTwo(p.errorBound, p.exponent)};
@@ -199,7 +213,7 @@ ScaledMagnitude scaledMagnitudeOf(const ScaledValue& p) {
 
 ScaledMagnitude scaledMagnitudeAbove(std::span<const double> coefficients,
                                      std::complex<double> z) {
-  return scaledMagnitudeOf(scaledValue(coefficients, z));
+  return scaledMagnitudeOf(evaluated<false>(coefficients, z));
 }
 
 NewtonPoint newtonPoint(std::span<const double> coefficients,

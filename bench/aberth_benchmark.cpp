@@ -1,6 +1,7 @@
 // The Aberth-Ehrlich engine at high orders, alone and with the inclusion
-// disks, on one thread and on every core: seeded random polynomials with
-// uniform integer coefficients from -10 to 10.
+// disks, and the whole solve with radii and the default polish, on one
+// thread and on every core: seeded random polynomials with uniform integer
+// coefficients from -10 to 10.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -12,6 +13,7 @@
 
 #include "aberth_roots.h"
 #include "inclusion_disks.h"
+#include "polyroots/polyroots.h"
 
 namespace polyroots::bench {
 
@@ -33,11 +35,25 @@ void timeEngine(benchmark::State& state, int n, int threads, bool disks) {
   AberthRoots found;
   for (auto _ : state) {
     found = aberthRoots(p, {.threads = threads});
-    if (disks) benchmark::DoNotOptimize(inclusionDisks(p, found.roots));
+    if (disks) {
+      benchmark::DoNotOptimize(inclusionDisks(p, found.roots, threads));
+    }
     benchmark::ClobberMemory();
   }
   state.counters["sweeps"] = found.sweeps;
   state.counters["converged"] = found.converged;
+  state.counters["threads"] = threads;
+}
+
+void timeSolve(benchmark::State& state, int n, int threads) {
+  const std::vector<double> p = randomPolynomial(n);
+  Options options;
+  options.bounds = true;
+  options.threads = threads;
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(solve(p, options));
+    benchmark::ClobberMemory();
+  }
   state.counters["threads"] = threads;
 }
 
@@ -47,6 +63,7 @@ void timeEngine(benchmark::State& state, int n, int threads, bool disks) {
 
 int main(int argc, char** argv) {
   using polyroots::bench::timeEngine;
+  using polyroots::bench::timeSolve;
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   const int cores =
@@ -65,6 +82,19 @@ int main(int argc, char** argv) {
             ->UseRealTime()
             ->MeasureProcessCPUTime();
       }
+    }
+  }
+  for (int n : {1000, 10000}) {
+    for (int threads : {1, cores}) {
+      const std::string name = "solve+radii+polish/" + std::to_string(n) +
+                               "/threads:" + std::to_string(threads);
+      benchmark::RegisterBenchmark(name.c_str(),
+                                   [=](benchmark::State& state) {
+                                     timeSolve(state, n, threads);
+                                   })
+          ->Unit(benchmark::kMillisecond)
+          ->UseRealTime()
+          ->MeasureProcessCPUTime();
     }
   }
   benchmark::RunSpecifiedBenchmarks();
