@@ -392,11 +392,6 @@ const Case kCases[] = {
      "polyroots: --plot applies to coefficients only (see polyroots "
      "--help)\n",
      2},
-    {"PlotIntoMissingDirectory", "--plot /nonexistent/roots.png 1 -6 11 -6",
-     "", ROOTS_123,
-     "Error! Cannot write picture: /nonexistent/roots.png: No such file or "
-     "directory.\n",
-     1},
     {"DensityWithoutBatch", "--density d.png 1 2", "", "",
      "polyroots: --density applies to --batch only (see polyroots --help)\n",
      2},

@@ -56,6 +56,16 @@ TEST(PlotProgram, AFileThatCannotBeWrittenLeavesNothingBehind) {
                 ": Is a directory.\n");
   EXPECT_EQ(run.status, 1);
   EXPECT_EQ(directory.names(), std::vector<std::string>{"roots.svg"});
+  // The records are written before the picture fails.
+  const ProgramRun missing =
+      runProgram("", "--plot /nonexistent/roots.png 1 -3 2");
+  EXPECT_EQ(missing.output,
+            "+2.000000000000000e+00 +0.000000000000000e+00I\n"
+            "+1.000000000000000e+00 +0.000000000000000e+00I\n");
+  EXPECT_EQ(missing.errors,
+            "Error! Cannot write picture: /nonexistent/roots.png: No such "
+            "file or directory.\n");
+  EXPECT_EQ(missing.status, 1);
   // A polynomial that is not solved draws nothing.
   const ProgramRun unsolved =
       runProgram("", "--plot " + quoted(directory.file("roots.png")) + " 0 1");
