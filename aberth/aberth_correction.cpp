@@ -47,8 +47,7 @@ ExtendedComplex extendedSum(std::span<const std::complex<double>> z,
 
 // a / b in double, scaled by the larger part of b; not finite when b is 0.
 std::complex<double> quotient(std::complex<double> a, std::complex<double> b) {
-  const double inverse =
-      1.0 / std::max(std::abs(b.real()), std::abs(b.imag()));
+  const double inverse = 1.0 / std::max(std::abs(b.real()), std::abs(b.imag()));
   const double br = b.real() * inverse;
   const double bi = b.imag() * inverse;
   const double factor = inverse / (br * br + bi * bi);
@@ -82,10 +81,8 @@ RoughStep roughStep(std::span<const double> coefficients,
   const double size = std::max(std::abs(z.real()), std::abs(z.imag()));
   const bool reversed = size > 1.0;
   // The point of evaluation, inside the unit disk.
-  const std::complex<double> x =
-      reversed ? quotient({1.0, 0.0}, z) : z;
-  const double absX =
-      std::sqrt(x.real() * x.real() + x.imag() * x.imag());
+  const std::complex<double> x = reversed ? quotient({1.0, 0.0}, z) : z;
+  const double absX = std::sqrt(x.real() * x.real() + x.imag() * x.imag());
   std::complex<double> p{0.0, 0.0};
   std::complex<double> d{0.0, 0.0};
   double sum = 0.0;

@@ -66,8 +66,8 @@ AberthRoots aberthRoots(std::span<const double> coefficients,
       const std::size_t i = moving[k];
       const ExtendedComplex s = aberthSum(z, i, doubleRange);
       if (rough[i] && doubleRange) {
-        const RoughStep step = roughStep(
-            coefficients, z[i], {toDouble(s.re), toDouble(s.im)});
+        const RoughStep step =
+            roughStep(coefficients, z[i], {toDouble(s.re), toDouble(s.im)});
         if (step.done) {
           steps[k] = {step.next, false};
           nearing[k] = step.near;

@@ -26,7 +26,8 @@ std::vector<std::complex<double>> startingPoints(
   // Power k holds coefficients[n - k]; zeros are never read.
   std::vector<double> logs(n + 1);
   for (int k = 0; k <= n; ++k) {
-    if (coefficients[n - k] != 0.0) logs[k] = std::log(std::abs(coefficients[n - k]));
+    if (coefficients[n - k] != 0.0)
+      logs[k] = std::log(std::abs(coefficients[n - k]));
   }
   auto logMagnitude = [&logs](int k) { return logs[k]; };
   // The upper hull of (k, log|a_k|) over the non-zero coefficients, from
@@ -51,14 +52,15 @@ std::vector<std::complex<double>> startingPoints(
   points.reserve(n);
   for (std::size_t c = 1; c < hull.size(); ++c) {
     const int m = hull[c] - hull[c - 1];
-    const double logRadius = std::clamp(
-        (logMagnitude(hull[c - 1]) - logMagnitude(hull[c])) / m,
-        -kLogRadiusLimit, kLogRadiusLimit);
+    const double logRadius =
+        std::clamp((logMagnitude(hull[c - 1]) - logMagnitude(hull[c])) / m,
+                   -kLogRadiusLimit, kLogRadiusLimit);
     const double radius = std::exp(logRadius);
-    const double turn = kTurn + 2.0 * std::numbers::pi * static_cast<double>(c) / n;
+    const double turn =
+        kTurn + 2.0 * std::numbers::pi * static_cast<double>(c) / n;
     for (int j = 0; j < m; ++j) {
-      points.push_back(std::polar(
-          radius, 2.0 * std::numbers::pi * j / m + turn));
+      points.push_back(
+          std::polar(radius, 2.0 * std::numbers::pi * j / m + turn));
     }
   }
   return points;

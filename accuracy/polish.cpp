@@ -129,7 +129,8 @@ PolishedRoots polishRoots(std::span<const double> coefficients,
   while (true) {
     std::vector<char> moved(n);
     for (std::size_t i = 0; i < n; ++i) moved[i] = polished[i] != found[i];
-    const InclusionDisks after = inclusionDisks(coefficients, polished, threads);
+    const InclusionDisks after =
+        inclusionDisks(coefficients, polished, threads);
     std::vector<char> closer(n);
     shared(n, threads, [&](std::size_t i) {
       closer[i] = !moved[i] ||

@@ -62,7 +62,6 @@ Extended extendedRoundoff() { return powerOfTwo(-64); }
 
 Extended extendedFloor() { return powerOfTwo(-16000); }
 
-
 Extended modulusAbove(const Extended& a, const Extended& b) {
   const Modulus m = computedModulus(a, b);
   return larger(m.value * (1 + m.relativeError), extendedFloor());

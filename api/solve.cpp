@@ -159,8 +159,7 @@ Attempt withDisks(Attempt attempt, std::span<const double> coefficients,
   const int threads =
       threadCount(options, static_cast<int>(coefficients.size()) - 1);
   if (options.polish) {
-    PolishedRoots polished =
-        polishRoots(coefficients, attempt.roots, threads);
+    PolishedRoots polished = polishRoots(coefficients, attempt.roots, threads);
     attempt.roots = std::move(polished.roots);
     attempt.disks = std::move(polished.disks);
   } else {
@@ -202,9 +201,8 @@ Attempt chosenAttempt(std::span<const double> coefficients,
   const int n = static_cast<int>(coefficients.size()) - 1;
   const bool disksAsked = options.bounds || options.polish;
   const auto finished = [&](Attempt attempt) {
-    return disksAsked
-               ? withDisks(std::move(attempt), coefficients, options)
-               : attempt;
+    return disksAsked ? withDisks(std::move(attempt), coefficients, options)
+                      : attempt;
   };
   if (options.engine != Engine::automatic) {
     return finished(run(options.engine, coefficients, options));

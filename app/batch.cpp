@@ -232,8 +232,7 @@ int runBatch(int inputFd, const BatchSettings& settings, std::ostream& out,
              std::ostream& errors) {
   growStack();
   // With one job the calling thread solves alone.
-  const unsigned wanted =
-      settings.jobs > 1 ? solvingThreads(settings.jobs) : 0;
+  const unsigned wanted = settings.jobs > 1 ? solvingThreads(settings.jobs) : 0;
   std::optional<Pipeline> storage;
   try {
     storage.emplace(

@@ -30,7 +30,7 @@ struct CommandLine {
   std::string batchFile;                  // empty or "-": standard input
   Format format = Format::text;
   unsigned jobs = 1;
-  bool keyed = false;  // --key: each batch line starts with its key
+  bool keyed = false;    // --key: each batch line starts with its key
   std::string plotFile;  // the argument mode's picture of the roots, or empty
   DensitySettings density;
   // The solve's settings: restarts, bounds and polish. In the dialogue the

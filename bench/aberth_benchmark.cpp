@@ -24,7 +24,8 @@ constexpr std::uint64_t kSeed = 20240601;
 std::vector<double> randomPolynomial(int n) {
   std::mt19937_64 engine(kSeed + static_cast<std::uint64_t>(n));
   std::vector<double> p(n + 1);
-  for (double& a : p) a = static_cast<double>(static_cast<int>(engine() % 21) - 10);
+  for (double& a : p)
+    a = static_cast<double>(static_cast<int>(engine() % 21) - 10);
   while (p.front() == 0.0) p.front() = static_cast<double>(engine() % 10 + 1);
   while (p.back() == 0.0) p.back() = static_cast<double>(engine() % 10 + 1);
   return p;
@@ -71,9 +72,9 @@ int main(int argc, char** argv) {
   for (int n : {20, 100, 1000, 10000}) {
     for (int threads : {1, cores}) {
       for (bool disks : {false, true}) {
-        const std::string name = std::string(disks ? "aberth+disks/" : "aberth/") +
-                                 std::to_string(n) + "/threads:" +
-                                 std::to_string(threads);
+        const std::string name =
+            std::string(disks ? "aberth+disks/" : "aberth/") +
+            std::to_string(n) + "/threads:" + std::to_string(threads);
         benchmark::RegisterBenchmark(name.c_str(),
                                      [=](benchmark::State& state) {
                                        timeEngine(state, n, threads, disks);
@@ -88,10 +89,9 @@ int main(int argc, char** argv) {
     for (int threads : {1, cores}) {
       const std::string name = "solve+radii+polish/" + std::to_string(n) +
                                "/threads:" + std::to_string(threads);
-      benchmark::RegisterBenchmark(name.c_str(),
-                                   [=](benchmark::State& state) {
-                                     timeSolve(state, n, threads);
-                                   })
+      benchmark::RegisterBenchmark(
+          name.c_str(),
+          [=](benchmark::State& state) { timeSolve(state, n, threads); })
           ->Unit(benchmark::kMillisecond)
           ->UseRealTime()
           ->MeasureProcessCPUTime();

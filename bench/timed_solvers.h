@@ -29,8 +29,7 @@ void timeAberth(benchmark::State& state, const OrderCorpus& corpus);
 void timeBairstowEngine(benchmark::State& state, const OrderCorpus& corpus);
 void timeAberthEngine(benchmark::State& state, const OrderCorpus& corpus);
 void timeAutomatic(benchmark::State& state, const OrderCorpus& corpus);
-void timeAutomaticWithRadii(benchmark::State& state,
-                            const OrderCorpus& corpus);
+void timeAutomaticWithRadii(benchmark::State& state, const OrderCorpus& corpus);
 void timeAutomaticPolished(benchmark::State& state, const OrderCorpus& corpus);
 
 #ifdef POLYROOTS_BENCH_HAVE_SOFTWARE

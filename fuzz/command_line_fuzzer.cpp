@@ -145,10 +145,10 @@ bool checkJsonRecord(const Run& run, const std::string& text,
     const auto part = [&](const nlohmann::json& x) {
       return x.is_number() || (mayBeNull && x.is_null());
     };
-    require(run,
-            root.is_array() && root.size() == 2 && part(root[0]) &&
-                part(root[1]),
-            "a root is a pair of numbers");
+    require(
+        run,
+        root.is_array() && root.size() == 2 && part(root[0]) && part(root[1]),
+        "a root is a pair of numbers");
   }
   return true;
 }

@@ -37,14 +37,16 @@ struct NotSolved : std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-using DoubleArray = py::array_t<double, py::array::c_style | py::array::forcecast>;
+using DoubleArray =
+    py::array_t<double, py::array::c_style | py::array::forcecast>;
 
 // The reason an array of this type holds no real numbers (bool, integer or
 // floating point), or empty when it does.
 std::string notRealReason(const py::dtype& dtype) {
   const char kind = dtype.kind();
   if (kind == 'c') return "coefficients must be real, not complex";
-  if (kind == 'U' || kind == 'S') return "coefficients must be real numbers, not strings";
+  if (kind == 'U' || kind == 'S')
+    return "coefficients must be real numbers, not strings";
   if (kind != 'b' && kind != 'i' && kind != 'u' && kind != 'f') {
     return "coefficients must be real numbers, not " +
            py::str(static_cast<const py::handle&>(dtype)).cast<std::string>();
@@ -69,9 +71,11 @@ Polynomial rejected(Reason reason, std::string message) {
 
 Polynomial fromDoubles(const double* first, std::size_t count) {
   const double* last = first + count;
-  const double* highest = std::find_if(first, last, [](double c) { return c != 0.0; });
+  const double* highest =
+      std::find_if(first, last, [](double c) { return c != 0.0; });
   if (highest == last) {
-    return count > 0 ? rejected(Reason::zeroHighestCoefficient, "every coefficient is 0")
+    return count > 0 ? rejected(Reason::zeroHighestCoefficient,
+                                "every coefficient is 0")
                      : rejected(Reason::wrongOrder, "no coefficients given");
   }
   Polynomial polynomial;
@@ -86,7 +90,8 @@ Polynomial fromDoubles(const double* first, std::size_t count) {
 // numpy; the doubles are those numpy would make of it. Empty when p is
 // anything else.
 std::optional<Polynomial> readNumberList(py::handle p) {
-  if (!PyList_CheckExact(p.ptr()) && !PyTuple_CheckExact(p.ptr())) return std::nullopt;
+  if (!PyList_CheckExact(p.ptr()) && !PyTuple_CheckExact(p.ptr()))
+    return std::nullopt;
   const auto items = py::reinterpret_borrow<py::sequence>(p);
   std::vector<double> coefficients(items.size());
   for (std::size_t i = 0; i < coefficients.size(); ++i) {
@@ -106,18 +111,22 @@ std::optional<Polynomial> readNumberList(py::handle p) {
 }
 
 Polynomial readPolynomial(py::handle p) {
-  if (std::optional<Polynomial> numbers = readNumberList(p)) return *std::move(numbers);
+  if (std::optional<Polynomial> numbers = readNumberList(p))
+    return *std::move(numbers);
   py::array array;
   try {
-    array = py::isinstance<py::array>(p) ? py::reinterpret_borrow<py::array>(p)
-                                         : py::module_::import("numpy").attr("asarray")(p);
+    array = py::isinstance<py::array>(p)
+                ? py::reinterpret_borrow<py::array>(p)
+                : py::module_::import("numpy").attr("asarray")(p);
   } catch (py::error_already_set& error) {
-    if (!error.matches(PyExc_ValueError) && !error.matches(PyExc_TypeError)) throw;
+    if (!error.matches(PyExc_ValueError) && !error.matches(PyExc_TypeError))
+      throw;
     return rejected(Reason::notANumber, py::str(error.value()));
   }
   if (array.ndim() != 1) {
-    return rejected(Reason::wrongOrder, "coefficients must be a 1-D sequence, not " +
-                                            std::to_string(array.ndim()) + "-D");
+    return rejected(Reason::wrongOrder,
+                    "coefficients must be a 1-D sequence, not " +
+                        std::to_string(array.ndim()) + "-D");
   }
   if (std::string reason = notRealReason(array.dtype()); !reason.empty()) {
     return rejected(Reason::notANumber, std::move(reason));
@@ -168,13 +177,16 @@ std::optional<Enum> valueNamed(const std::string& name, Names<Enum> names) {
   return std::nullopt;
 }
 
-Options makeOptions(bool bounds, bool polish, int restarts, const std::string& engine) {
+Options makeOptions(bool bounds, bool polish, int restarts,
+                    const std::string& engine) {
   if (restarts < 0) {
-    throw py::value_error("restarts must be 0 or more, not " + std::to_string(restarts));
+    throw py::value_error("restarts must be 0 or more, not " +
+                          std::to_string(restarts));
   }
   const std::optional<Engine> chosen = valueNamed(engine, kEngineNames);
   if (!chosen) {
-    throw py::value_error("engine must be 'auto', 'bairstow' or 'aberth', not '" + engine + "'");
+    throw py::value_error(
+        "engine must be 'auto', 'bairstow' or 'aberth', not '" + engine + "'");
   }
   Options options;
   options.engine = *chosen;
@@ -185,7 +197,8 @@ Options makeOptions(bool bounds, bool polish, int restarts, const std::string& e
 }
 
 Solution solvePolynomial(const Polynomial& polynomial, const Options& options) {
-  if (polynomial.reason == Reason::none) return polyroots::solve(polynomial.coefficients, options);
+  if (polynomial.reason == Reason::none)
+    return polyroots::solve(polynomial.coefficients, options);
   Solution solution;
   solution.status = Status::invalidInput;
   solution.reason = polynomial.reason;
@@ -194,7 +207,8 @@ Solution solvePolynomial(const Polynomial& polynomial, const Options& options) {
 }
 
 void raiseUnlessSolved(const Solution& solution) {
-  if (solution.status == Status::invalidInput) throw py::value_error(solution.message);
+  if (solution.status == Status::invalidInput)
+    throw py::value_error(solution.message);
   if (solution.status != Status::solved) throw NotSolved(solution.message);
 }
 
@@ -206,8 +220,9 @@ std::vector<Polynomial> readPolynomials(py::handle polys) {
       py::reinterpret_borrow<py::array>(polys).dtype().kind() != 'O') {
     const auto array = py::reinterpret_borrow<py::array>(polys);
     if (array.ndim() != 2) {
-      throw py::value_error("polys must be a 2-D array with one polynomial per row, not " +
-                            std::to_string(array.ndim()) + "-D");
+      throw py::value_error(
+          "polys must be a 2-D array with one polynomial per row, not " +
+          std::to_string(array.ndim()) + "-D");
     }
     if (std::string reason = notRealReason(array.dtype()); !reason.empty()) {
       throw py::value_error(reason);
@@ -251,12 +266,15 @@ std::vector<Solution> solveAll(const std::vector<Polynomial>& polynomials,
   return solutions;
 }
 
-py::list solveMany(py::handle polys, std::optional<int> jobs, const Options& options) {
+py::list solveMany(py::handle polys, std::optional<int> jobs,
+                   const Options& options) {
   if (jobs && *jobs < 1) {
-    throw py::value_error("jobs must be 1 or more, not " + std::to_string(*jobs));
+    throw py::value_error("jobs must be 1 or more, not " +
+                          std::to_string(*jobs));
   }
   const unsigned threads =
-      jobs ? static_cast<unsigned>(*jobs) : std::max(1u, std::thread::hardware_concurrency());
+      jobs ? static_cast<unsigned>(*jobs)
+           : std::max(1u, std::thread::hardware_concurrency());
   const std::vector<Polynomial> polynomials = readPolynomials(polys);
   std::vector<Solution> solutions;
   {
@@ -280,8 +298,10 @@ py::array_t<T> arrayOf(const std::vector<T>& values) {
 py::array_t<std::complex<double>> roots(py::handle p, bool polish, int restarts,
                                         const std::string& engine) {
   const Polynomial polynomial = readPolynomial(p);
-  if (polynomial.reason != Reason::none) throw py::value_error(polynomial.message);
-  if (polynomial.coefficients.size() == 1) return arrayOf(std::vector<std::complex<double>>{});
+  if (polynomial.reason != Reason::none)
+    throw py::value_error(polynomial.message);
+  if (polynomial.coefficients.size() == 1)
+    return arrayOf(std::vector<std::complex<double>>{});
   const Options options = makeOptions(false, polish, restarts, engine);
   Solution solution;
   {
@@ -293,12 +313,16 @@ py::array_t<std::complex<double>> roots(py::handle p, bool polish, int restarts,
 }
 
 std::string engineName(const Solution& solution) {
-  return solution.status == Status::solved ? nameOf(solution.engine, kEngineNames) : "";
+  return solution.status == Status::solved
+             ? nameOf(solution.engine, kEngineNames)
+             : "";
 }
 
 py::array_t<bool> beyondRangeArray(const Solution& solution) {
-  py::array_t<bool> flags(static_cast<py::ssize_t>(solution.beyondRange.size()));
-  std::copy(solution.beyondRange.begin(), solution.beyondRange.end(), flags.mutable_data());
+  py::array_t<bool> flags(
+      static_cast<py::ssize_t>(solution.beyondRange.size()));
+  std::copy(solution.beyondRange.begin(), solution.beyondRange.end(),
+            flags.mutable_data());
   return flags;
 }
 
@@ -316,7 +340,8 @@ std::string radiusText(double radius) {
 // when they were computed, and a mark on each root beyond the double range.
 std::string represent(const Solution& solution) {
   if (solution.status != Status::solved) {
-    return "<polyroots.Solution " + std::string(nameOf(solution.status, kStatusNames)) + ": " +
+    return "<polyroots.Solution " +
+           std::string(nameOf(solution.status, kStatusNames)) + ": " +
            solution.message + ">";
   }
   std::vector<std::string> roots;
@@ -327,8 +352,11 @@ std::string represent(const Solution& solution) {
   }
   const bool bounds = !solution.radii.empty();
   std::string text = "<polyroots.Solution by " + engineName(solution) + ": " +
-                     std::to_string(roots.size()) + (roots.size() == 1 ? " root" : " roots");
-  if (bounds) text += "\n  " + std::string("root").append(width - 4, ' ') + "  radius    cluster";
+                     std::to_string(roots.size()) +
+                     (roots.size() == 1 ? " root" : " roots");
+  if (bounds)
+    text += "\n  " + std::string("root").append(width - 4, ' ') +
+            "  radius    cluster";
   for (std::size_t j = 0; j < roots.size(); ++j) {
     text += "\n  " + roots[j];
     if (bounds) {
@@ -347,8 +375,9 @@ std::string represent(const Solution& solution) {
 py::tuple stateOf(const Solution& solution) {
   return py::make_tuple(nameOf(solution.status, kStatusNames),
                         nameOf(solution.reason, kReasonNames), solution.message,
-                        nameOf(solution.engine, kEngineNames), solution.roots, solution.radii,
-                        solution.clusters, solution.beyondRange, solution.found);
+                        nameOf(solution.engine, kEngineNames), solution.roots,
+                        solution.radii, solution.clusters, solution.beyondRange,
+                        solution.found);
 }
 
 template <typename Enum>
@@ -359,7 +388,8 @@ Enum pickledValue(const py::handle& name, Names<Enum> names) {
 }
 
 Solution fromState(const py::tuple& state) {
-  if (state.size() != 9) throw py::value_error("not a pickled polyroots.Solution");
+  if (state.size() != 9)
+    throw py::value_error("not a pickled polyroots.Solution");
   Solution solution;
   solution.status = pickledValue(state[0], kStatusNames);
   solution.reason = pickledValue(state[1], kReasonNames);
@@ -376,13 +406,19 @@ Solution fromState(const py::tuple& state) {
 }  // namespace
 
 PYBIND11_MODULE(_core, m) {
-  m.doc() = "The compiled part of polyroots: the library's solve and its results.";
+  m.doc() =
+      "The compiled part of polyroots: the library's solve and its results.";
   m.attr("__version__") = polyroots::version();
-  py::register_exception<NotSolved>(m, "ConvergenceError", PyExc_ArithmeticError)
-      .doc() = "The solver found no quadratic factor that fits; args[0] holds its message.";
+  py::register_exception<NotSolved>(m, "ConvergenceError",
+                                    PyExc_ArithmeticError)
+      .doc() =
+      "The solver found no quadratic factor that fits; args[0] holds its "
+      "message.";
 
   const Options defaults;
-  py::class_<Solution>(m, "Solution", R"(The roots of one polynomial, with their radii and clusters.
+  py::class_<Solution>(
+      m, "Solution",
+      R"(The roots of one polynomial, with their radii and clusters.
 
 Attributes
 ----------
@@ -412,16 +448,21 @@ reason : str
 message : str
     Why the polynomial was not solved; empty when it was.
 )")
-      .def_property_readonly("roots", [](const Solution& s) { return arrayOf(s.roots); })
-      .def_property_readonly("radii", [](const Solution& s) { return arrayOf(s.radii); })
-      .def_property_readonly("clusters",
-                             [](const Solution& s) { return clusterArray(s.clusters); })
+      .def_property_readonly("roots",
+                             [](const Solution& s) { return arrayOf(s.roots); })
+      .def_property_readonly("radii",
+                             [](const Solution& s) { return arrayOf(s.radii); })
+      .def_property_readonly(
+          "clusters",
+          [](const Solution& s) { return clusterArray(s.clusters); })
       .def_property_readonly("engine", &engineName)
       .def_property_readonly("beyond_range", &beyondRangeArray)
-      .def_property_readonly("status",
-                             [](const Solution& s) { return nameOf(s.status, kStatusNames); })
-      .def_property_readonly("reason",
-                             [](const Solution& s) { return nameOf(s.reason, kReasonNames); })
+      .def_property_readonly(
+          "status",
+          [](const Solution& s) { return nameOf(s.status, kStatusNames); })
+      .def_property_readonly(
+          "reason",
+          [](const Solution& s) { return nameOf(s.reason, kReasonNames); })
       .def_readonly("message", &Solution::message)
       .def("__repr__", &represent)
       .def(py::pickle(&stateOf, &fromState));
@@ -435,7 +476,8 @@ message : str
         py::arg("engine"));
   m.def(
       "solve",
-      [](py::handle p, bool bounds, bool polish, int restarts, const std::string& engine) {
+      [](py::handle p, bool bounds, bool polish, int restarts,
+         const std::string& engine) {
         const Polynomial polynomial = readPolynomial(p);
         const Options options = makeOptions(bounds, polish, restarts, engine);
         Solution solution;
@@ -450,9 +492,10 @@ message : str
       py::arg("engine"));
   m.def(
       "solve_many",
-      [](py::handle polys, std::optional<int> jobs, bool bounds, bool polish, int restarts,
-         const std::string& engine) {
-        return solveMany(polys, jobs, makeOptions(bounds, polish, restarts, engine));
+      [](py::handle polys, std::optional<int> jobs, bool bounds, bool polish,
+         int restarts, const std::string& engine) {
+        return solveMany(polys, jobs,
+                         makeOptions(bounds, polish, restarts, engine));
       },
       py::arg("polys"), py::arg("jobs"), py::arg("bounds"), py::arg("polish"),
       py::arg("restarts"), py::arg("engine"));

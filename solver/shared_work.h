@@ -11,31 +11,31 @@
 
 namespace polyroots {
 
-// Calls work(part) for part from 0 to parts - 1, parts 1 and up each on a
-// thread of its own and part 0 on the caller's. A part whose thread cannot
+// Calls work(share) for share from 0 to shares - 1, shares 1 and up each on a
+// thread of its own and share 0 on the caller's. A share whose thread cannot
 // start runs on the caller's.
 template <typename Work>
-void onThreads(std::size_t parts, const Work& work) {
+void onThreads(std::size_t shares, const Work& work) {
   std::vector<std::jthread> helpers;
-  for (std::size_t part = 1; part < parts; ++part) {
+  for (std::size_t share = 1; share < shares; ++share) {
     try {
-      helpers.emplace_back(work, part);
+      helpers.emplace_back(work, share);
     } catch (const std::system_error&) {
-      work(part);
+      work(share);
     }
   }
-  if (parts > 0) work(0);
+  if (shares > 0) work(0);
 }
 
 // Calls work(k) for k from 0 to count - 1, in contiguous shares on up to
 // threads threads, the caller's own among them.
 template <typename Work>
 void shared(std::size_t count, int threads, const Work& work) {
-  const std::size_t parts =
+  const std::size_t shares =
       std::min(count, static_cast<std::size_t>(std::max(threads, 1)));
-  onThreads(parts, [&](std::size_t part) {
-    for (std::size_t k = count * part / parts; k < count * (part + 1) / parts;
-         ++k) {
+  onThreads(shares, [&](std::size_t share) {
+    for (std::size_t k = count * share / shares;
+         k < count * (share + 1) / shares; ++k) {
       work(k);
     }
   });
@@ -45,10 +45,10 @@ void shared(std::size_t count, int threads, const Work& work) {
 // thread: balanced where the cost of k falls as k grows.
 template <typename Work>
 void interleaved(std::size_t count, int threads, const Work& work) {
-  const std::size_t parts =
+  const std::size_t shares =
       std::min(count, static_cast<std::size_t>(std::max(threads, 1)));
-  onThreads(parts, [&](std::size_t part) {
-    for (std::size_t k = part; k < count; k += parts) work(k);
+  onThreads(shares, [&](std::size_t share) {
+    for (std::size_t k = share; k < count; k += shares) work(k);
   });
 }
 

@@ -78,7 +78,8 @@ Polynomial fromRoots(const std::vector<Complex>& roots) {
     if (z.imag() == 0.0) {
       multiply({1.0L, -static_cast<long double>(z.real())});
     } else {
-      multiply({1.0L, -2.0L * z.real(), static_cast<long double>(std::norm(z))});
+      multiply(
+          {1.0L, -2.0L * z.real(), static_cast<long double>(std::norm(z))});
     }
   }
   return Polynomial(p.begin(), p.end());
@@ -86,13 +87,14 @@ Polynomial fromRoots(const std::vector<Complex>& roots) {
 
 // Polynomials of the three-term recurrence p_{k+1} = (a_k x) p_k - b_k p_{k-1}
 // from p_0 = 1 and p_1 = first, highest order first.
-Polynomial recurrence(int n, Polynomial first,
-                      double (*a)(int), double (*b)(int)) {
+Polynomial recurrence(int n, Polynomial first, double (*a)(int),
+                      double (*b)(int)) {
   Polynomial previous{1.0};
   Polynomial current = std::move(first);
   for (int k = 1; k < n; ++k) {
     Polynomial next(current.size() + 1, 0.0);
-    for (std::size_t i = 0; i < current.size(); ++i) next[i] = a(k) * current[i];
+    for (std::size_t i = 0; i < current.size(); ++i)
+      next[i] = a(k) * current[i];
     for (std::size_t i = 0; i < previous.size(); ++i)
       next[next.size() - previous.size() + i] -= b(k) * previous[i];
     previous = std::move(current);
@@ -142,8 +144,9 @@ void expectSolvedWithProof(const Case& c) {
   if (!c.exactRoots) {
     for (std::size_t i = 0; i < n; ++i)
       for (std::size_t j = i + 1; j < n; ++j)
-        ASSERT_GT(magnitude({truth[i].re - truth[j].re, truth[i].im - truth[j].im}),
-                  Real("1e-40") * magnitude(truth[i]))
+        ASSERT_GT(
+            magnitude({truth[i].re - truth[j].re, truth[i].im - truth[j].im}),
+            Real("1e-40") * magnitude(truth[i]))
             << "the reference roots coincide: " << seeds[i] << " " << seeds[j];
   }
 
@@ -163,8 +166,8 @@ void expectSolvedWithProof(const Case& c) {
       }
       held += inGroup;
     }
-    EXPECT_EQ(held, members) << "group of " << found.roots[i] << ", radius "
-                             << disks.radii[i];
+    EXPECT_EQ(held, members)
+        << "group of " << found.roots[i] << ", radius " << disks.radii[i];
     if (c.groupsAreMultiplicities) {
       int multiplicity = 0;
       for (const Precise& x : truth)
@@ -179,28 +182,32 @@ std::vector<Case> peerFamilies() {
   for (int n = 12; n <= 20; ++n) {
     std::vector<Complex> roots;
     for (int k = 1; k <= n; ++k) roots.push_back(k);
-    cases.push_back({"Wilkinson " + std::to_string(n), fromRoots(roots), roots});
+    cases.push_back(
+        {"Wilkinson " + std::to_string(n), fromRoots(roots), roots});
   }
   for (int n : {10, 20}) {
     std::vector<Complex> roots;
     for (int k = 1; k <= n; ++k)
       roots.push_back(std::cos((2 * k - 1) * std::numbers::pi / (2 * n)));
-    cases.push_back({"Chebyshev " + std::to_string(n),
-                     recurrence(n, {1, 0}, [](int) { return 2.0; },
-                                [](int) { return 1.0; }),
-                     roots});
+    cases.push_back(
+        {"Chebyshev " + std::to_string(n),
+         recurrence(
+             n, {1, 0}, [](int) { return 2.0; }, [](int) { return 1.0; }),
+         roots});
   }
   // (k + 1) P_{k+1} = (2k + 1) x P_k - k P_{k-1}, scaled by (k + 1) each step
   // into integers times a constant, which changes no root.
-  cases.push_back({"Legendre 20",
-                   recurrence(20, {1, 0},
-                              [](int k) { return (2.0 * k + 1) / (k + 1); },
-                              [](int k) { return k / (k + 1.0); }),
-                   {}});
-  cases.push_back({"Hermite 20",
-                   recurrence(20, {2, 0}, [](int) { return 2.0; },
-                              [](int k) { return 2.0 * k; }),
-                   {}});
+  cases.push_back(
+      {"Legendre 20",
+       recurrence(
+           20, {1, 0}, [](int k) { return (2.0 * k + 1) / (k + 1); },
+           [](int k) { return k / (k + 1.0); }),
+       {}});
+  cases.push_back(
+      {"Hermite 20",
+       recurrence(
+           20, {2, 0}, [](int) { return 2.0; }, [](int k) { return 2.0 * k; }),
+       {}});
   {
     // n! L_n(x) = sum_k (-1)^k C(n, k) n! / k! x^k.
     const int n = 20;
@@ -244,16 +251,19 @@ std::vector<Case> peerFamilies() {
                    true});
   for (double scale : {1e-150, 1e150}) {
     const std::vector<Complex> roots{scale, 3 * scale};
-    cases.push_back({"roots scaled by 1e" + std::to_string(std::lround(std::log10(scale))),
-                     {1, -4 * scale, 3 * scale * scale}, roots});
+    cases.push_back(
+        {"roots scaled by 1e" + std::to_string(std::lround(std::log10(scale))),
+         {1, -4 * scale, 3 * scale * scale},
+         roots});
   }
   for (double scale : {1e-100, 1e-50, 1e50, 1e100}) {
     // (x - s)(x^2 + 2 s x + 5 s^2): roots s and s (-1 +- 2i).
-    const std::vector<Complex> roots{scale, {-scale, 2 * scale},
-                                     {-scale, -2 * scale}};
-    cases.push_back({"roots scaled by 1e" + std::to_string(std::lround(std::log10(scale))),
-                     {1, scale, 3 * scale * scale, -5 * scale * scale * scale},
-                     roots});
+    const std::vector<Complex> roots{
+        scale, {-scale, 2 * scale}, {-scale, -2 * scale}};
+    cases.push_back(
+        {"roots scaled by 1e" + std::to_string(std::lround(std::log10(scale))),
+         {1, scale, 3 * scale * scale, -5 * scale * scale * scale},
+         roots});
   }
   return cases;
 }
@@ -266,7 +276,8 @@ TEST(AberthRoots, PeerFamiliesAreSolvedAndEveryTrueRootLiesInItsDisk) {
 Polynomial randomPolynomial(int n, std::uint64_t seed) {
   std::mt19937_64 engine(seed);
   Polynomial p(n + 1);
-  for (double& a : p) a = static_cast<double>(static_cast<int>(engine() % 21) - 10);
+  for (double& a : p)
+    a = static_cast<double>(static_cast<int>(engine() % 21) - 10);
   while (p.front() == 0.0) p.front() = static_cast<double>(engine() % 10 + 1);
   while (p.back() == 0.0) p.back() = static_cast<double>(engine() % 10 + 1);
   return p;
@@ -275,7 +286,8 @@ Polynomial randomPolynomial(int n, std::uint64_t seed) {
 TEST(AberthRoots, RandomPolynomialsOfOrder50AreSolvedAndProven) {
   for (std::uint64_t seed = 1; seed <= 5; ++seed) {
     expectSolvedWithProof({"order 50, seed " + std::to_string(seed),
-                           randomPolynomial(50, seed), {}});
+                           randomPolynomial(50, seed),
+                           {}});
   }
 }
 
@@ -287,7 +299,8 @@ TEST(AberthRoots, RandomPolynomialOfOrder1000IsolatesEveryRoot) {
   const InclusionDisks disks = inclusionDisks(p, found.roots);
   // 1000 disjoint disks each hold exactly one root: all of them.
   EXPECT_EQ(std::count(disks.clusters.begin(), disks.clusters.end(), 1), 1000);
-  const double worst = *std::max_element(disks.radii.begin(), disks.radii.end());
+  const double worst =
+      *std::max_element(disks.radii.begin(), disks.radii.end());
   EXPECT_LT(worst, 1e-9);
 }
 
@@ -324,11 +337,13 @@ TEST(StartingPoints, OneCirclePerEdgeOfTheNewtonPolygon) {
   EXPECT_NEAR(moduli[1], 1.0, 1e-1);
   EXPECT_NEAR(moduli[2], 1e8, 1e7);
   // x^6 - 1: one edge, six points on the unit circle, none on the real axis.
-  const std::vector<Complex> six = startingPoints(Polynomial{1, 0, 0, 0, 0, 0, -1});
+  const std::vector<Complex> six =
+      startingPoints(Polynomial{1, 0, 0, 0, 0, 0, -1});
   for (std::size_t i = 0; i < six.size(); ++i) {
     EXPECT_NEAR(std::abs(six[i]), 1.0, 1e-15);
     EXPECT_NE(six[i].imag(), 0.0);
-    for (std::size_t j = 0; j < i; ++j) EXPECT_GT(std::abs(six[i] - six[j]), 0.5);
+    for (std::size_t j = 0; j < i; ++j)
+      EXPECT_GT(std::abs(six[i] - six[j]), 0.5);
   }
 }
 

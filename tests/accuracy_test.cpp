@@ -385,8 +385,8 @@ TEST(InclusionDisks, SameBitsForEveryThreadCount) {
         options.threads = threads;
         const Solution more = solve(p, options);
         const auto label = ::testing::Message()
-                           << "order " << p.size() - 1 << ", polish "
-                           << polish << ", " << threads << " threads";
+                           << "order " << p.size() - 1 << ", polish " << polish
+                           << ", " << threads << " threads";
         EXPECT_TRUE(tests::sameRootBits(more.roots, one.roots)) << label;
         ASSERT_EQ(more.radii.size(), one.radii.size()) << label;
         for (std::size_t i = 0; i < one.radii.size(); ++i) {

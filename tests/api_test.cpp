@@ -188,8 +188,8 @@ TEST(Solve, EndsWhenTheCallbackGivesUp) {
 }
 
 bool sameBits(const Solution& a, const Solution& b) {
-  return a.status == b.status && a.found == b.found &&
-         a.message == b.message && tests::sameRootBits(a.roots, b.roots);
+  return a.status == b.status && a.found == b.found && a.message == b.message &&
+         tests::sameRootBits(a.roots, b.roots);
 }
 
 // Polynomials of every order with small whole coefficients, zeros inside,
@@ -285,8 +285,7 @@ TEST(Solve, TakesZeroConstantTermsAsRootsAtZero) {
   options.bounds = true;
   const Solution solution = solve(std::vector<double>{1, -3, 2, 0, 0}, options);
   ASSERT_EQ(solution.status, Status::solved);
-  EXPECT_EQ(solution.roots,
-            (std::vector<std::complex<double>>{2, 1, 0, 0}));
+  EXPECT_EQ(solution.roots, (std::vector<std::complex<double>>{2, 1, 0, 0}));
   EXPECT_EQ(solution.found, 4);
   EXPECT_EQ(solution.radii[2], 0.0);
   EXPECT_EQ(solution.radii[3], 0.0);
@@ -302,9 +301,9 @@ TEST(Solve, TakesZeroConstantTermsAsRootsAtZero) {
 }
 
 TEST(Version, MacrosGiveTheLibrarysVersion) {
-  const std::string fromMacros = std::to_string(POLYROOTS_VERSION_MAJOR) +
-                                 "." + std::to_string(POLYROOTS_VERSION_MINOR) +
-                                 "." + std::to_string(POLYROOTS_VERSION_PATCH);
+  const std::string fromMacros = std::to_string(POLYROOTS_VERSION_MAJOR) + "." +
+                                 std::to_string(POLYROOTS_VERSION_MINOR) + "." +
+                                 std::to_string(POLYROOTS_VERSION_PATCH);
   EXPECT_EQ(fromMacros, version());
   EXPECT_STREQ(POLYROOTS_VERSION_STRING, version());
 }

@@ -277,13 +277,14 @@ TEST(BatchStreaming, AnswersBeforeTheRestOfALineArrives) {
     ASSERT_EQ(::write(input[1], firstPart.data(), firstPart.size()),
               static_cast<ssize_t>(firstPart.size()));
     EXPECT_EQ(readLine(output[0]),
-              "{\"line\":1,\"status\":\"solved\",\"engine\":\"bairstow\",\"roots\":[[2,0],[1,0]]}\n");
+              "{\"line\":1,\"status\":\"solved\",\"engine\":\"bairstow\","
+              "\"roots\":[[2,0],[1,0]]}\n");
     EXPECT_EQ(::write(input[1], " 1\n", 3), 3);
     ::close(input[1]);
-    EXPECT_EQ(
-        readLine(output[0]),
-        "{\"line\":2,\"status\":\"solved\",\"engine\":\"bairstow\",\"roots\":[[-0.0,1],[-0.0,-1]]}"
-        "\n");
+    EXPECT_EQ(readLine(output[0]),
+              "{\"line\":2,\"status\":\"solved\",\"engine\":\"bairstow\","
+              "\"roots\":[[-0.0,1],[-0.0,-1]]}"
+              "\n");
     EXPECT_EQ(readLine(output[0]), "");
     ::close(output[0]);
     int status = 0;
@@ -347,10 +348,12 @@ TEST(BatchLines, LongOnesAreSkippedOrReportedByTheirFirstByte) {
   EXPECT_EQ(run.output,
             "{\"line\":4,\"status\":\"error\",\"message\":\"Invalid input: "
             "line too long.\"}\n"
-            "{\"line\":5,\"status\":\"solved\",\"engine\":\"bairstow\",\"roots\":[[2,0],[1,0]]}\n"
+            "{\"line\":5,\"status\":\"solved\",\"engine\":\"bairstow\","
+            "\"roots\":[[2,0],[1,0]]}\n"
             "{\"line\":6,\"status\":\"error\",\"message\":\"Invalid input: "
             "line too long.\"}\n"
-            "{\"line\":7,\"status\":\"solved\",\"engine\":\"bairstow\",\"roots\":[[-0.0,1],[-0.0,-1]]}"
+            "{\"line\":7,\"status\":\"solved\",\"engine\":\"bairstow\","
+            "\"roots\":[[-0.0,1],[-0.0,-1]]}"
             "\n");
   EXPECT_EQ(run.errors, "");
   EXPECT_EQ(run.status, 1);

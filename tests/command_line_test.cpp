@@ -33,7 +33,7 @@ void PrintTo(const Case& c, std::ostream* out) { *out << c.name; }
   ROOT("+3.000000000000000e+00", "+0.000000000000000e+00") \
   ROOT("+2.000000000000000e+00", "+0.000000000000000e+00") \
   ROOT("+1.000000000000000e+00", "+0.000000000000000e+00")
-#define JSON_123                                                     \
+#define JSON_123                                                         \
   "{\"line\":1,\"status\":\"solved\",\"engine\":\"bairstow\",\"roots\":" \
   "[[3,0],[2,0],[1,0]]}\n"
 
@@ -51,13 +51,13 @@ void PrintTo(const Case& c, std::ostream* out) { *out << c.name; }
 
 // A keyed batch: keys of letters and of a quote, a bad line, a line with a
 // key only.
-#define KEYED_BATCH           \
-  "# key, coefficients\n"     \
-  "p1 1 -6 11 -6\n"           \
-  "\"q\" 0 1\n"               \
-  "\n"                        \
-  "p3, 1, x\n"                \
-  "p4\t1 0 1\n"               \
+#define KEYED_BATCH       \
+  "# key, coefficients\n" \
+  "p1 1 -6 11 -6\n"       \
+  "\"q\" 0 1\n"           \
+  "\n"                    \
+  "p3, 1, x\n"            \
+  "p4\t1 0 1\n"           \
   "lone\n"
 #define KEYED_ROOT(key, re, im) key " " re " " im "I\n"
 
@@ -220,21 +220,33 @@ const Case kCases[] = {
     // number; text drops the empty lines, as each root line has its key.
     {"BatchKeyedText", "--batch --key", KEYED_BATCH,
      KEYED_ROOT("p1", "+3.000000000000000e+00", "+0.000000000000000e+00")
-     KEYED_ROOT("p1", "+2.000000000000000e+00", "+0.000000000000000e+00")
-     KEYED_ROOT("p1", "+1.000000000000000e+00", "+0.000000000000000e+00")
-     "Error! Key \"q\": Highest coefficient cannot be 0.\n"
-     "Error! Key p3: Invalid input: not a number: \"x\".\n"
-     KEYED_ROOT("p4", "-0.000000000000000e+00", "+1.000000000000000e+00")
-     KEYED_ROOT("p4", "-0.000000000000000e+00", "-1.000000000000000e+00")
-     "Error! Key lone: Invalid order: n = -1\n",
+         KEYED_ROOT("p1", "+2.000000000000000e+00", "+0.000000000000000e+00")
+             KEYED_ROOT(
+                 "p1", "+1.000000000000000e+00",
+                 "+0.000000000000000e+00") "Error! Key \"q\": Highest "
+                                           "coefficient cannot be 0.\n"
+                                           "Error! Key p3: Invalid input: not "
+                                           "a number: \"x\".\n" KEYED_ROOT(
+                                               "p4", "-0.000000000000000e+00",
+                                               "+1.000000000000000e+00")
+                                               KEYED_ROOT("p4",
+                                                          "-0.000000000000000e+"
+                                                          "00",
+                                                          "-1.000000000000000e+"
+                                                          "00") "Error! Key "
+                                                                "lone: Invalid "
+                                                                "order: n = "
+                                                                "-1\n",
      "", 1},
     {"BatchKeyedJson", "--batch --key --format json", KEYED_BATCH,
-     "{\"key\":\"p1\",\"status\":\"solved\",\"engine\":\"bairstow\",\"roots\":[[3,0],[2,0],[1,0]]}\n"
+     "{\"key\":\"p1\",\"status\":\"solved\",\"engine\":\"bairstow\",\"roots\":["
+     "[3,0],[2,0],[1,0]]}\n"
      "{\"key\":\"\\\"q\\\"\",\"status\":\"error\",\"message\":\"Highest "
      "coefficient cannot be 0.\"}\n"
      "{\"key\":\"p3\",\"status\":\"error\",\"message\":\"Invalid input: not "
      "a number: \\\"x\\\".\"}\n"
-     "{\"key\":\"p4\",\"status\":\"solved\",\"engine\":\"bairstow\",\"roots\":[[-0.0,1],[-0.0,-1]]}\n"
+     "{\"key\":\"p4\",\"status\":\"solved\",\"engine\":\"bairstow\",\"roots\":["
+     "[-0.0,1],[-0.0,-1]]}\n"
      "{\"key\":\"lone\",\"status\":\"error\",\"message\":\"Invalid order: "
      "n = -1\"}\n",
      "", 1},
@@ -246,7 +258,8 @@ const Case kCases[] = {
      "", 1},
     // JSON text holds only UTF-8: other bytes of a key become U+FFFD.
     {"BatchKeyNotUtf8", "--batch --key --format json", "k\xff 1 -2\n",
-     "{\"key\":\"k\xef\xbf\xbd\",\"status\":\"solved\",\"engine\":\"bairstow\",\"roots\":[[2,0]]}\n",
+     "{\"key\":\"k\xef\xbf\xbd\",\"status\":\"solved\",\"engine\":\"bairstow\","
+     "\"roots\":[[2,0]]}\n",
      "", 0},
     {"KeyWithoutBatch", "--key 1 2", "", "",
      "polyroots: --key applies to --batch only (see polyroots --help)\n", 2},
@@ -263,8 +276,10 @@ const Case kCases[] = {
      "Error! Cannot read input: /: Is a directory.\n", 1},
     // Lines end at \n, \r\n or a lone \r.
     {"BatchEveryLineEnd", "--batch --format json", "1 -3 2\r1 0 1\r\n\r\n0 1\r",
-     "{\"line\":1,\"status\":\"solved\",\"engine\":\"bairstow\",\"roots\":[[2,0],[1,0]]}\n"
-     "{\"line\":2,\"status\":\"solved\",\"engine\":\"bairstow\",\"roots\":[[-0.0,1],[-0.0,-1]]}\n"
+     "{\"line\":1,\"status\":\"solved\",\"engine\":\"bairstow\",\"roots\":[[2,"
+     "0],[1,0]]}\n"
+     "{\"line\":2,\"status\":\"solved\",\"engine\":\"bairstow\",\"roots\":[[-0."
+     "0,1],[-0.0,-1]]}\n"
      "{\"line\":4,\"status\":\"error\",\"message\":\"Highest coefficient "
      "cannot be 0.\"}\n",
      "", 1},
@@ -378,8 +393,7 @@ const Case kCases[] = {
     {"FormatNoneWritesNoRecords", "--format none 1 -6 11 -6", "", "", "", 0},
     {"FormatNoneStillFails", "--format none 0 1", "", "",
      "Error! Highest coefficient cannot be 0.\n", 1},
-    {"BatchFormatNone", "--batch --format none", "1 -6 11 -6\nx\n", "", "",
-     1},
+    {"BatchFormatNone", "--batch --format none", "1 -6 11 -6\nx\n", "", "", 1},
     {"PlotNeedsAKnownExtension", "--plot roots.gif 1 2", "", "",
      "polyroots: --plot: roots.gif ends in none of .svg, .png and .pdf (see "
      "polyroots --help)\n",
@@ -404,8 +418,7 @@ const Case kCases[] = {
      "--help)\n",
      2},
     {"SizeWithoutDensity", "--batch --size 10x10", "", "",
-     "polyroots: --size applies to --density only (see polyroots --help)\n",
-     2},
+     "polyroots: --size applies to --density only (see polyroots --help)\n", 2},
     {"WindowOfThreeNumbers", "--batch --density d.png --window 0,1,0", "", "",
      "polyroots: --window: 0,1,0 is not four numbers xmin,xmax,ymin,ymax "
      "(see polyroots --help)\n",
