@@ -272,13 +272,20 @@ struct Result {
   }
 };
 
+// A Solution or a Result with the scalars of the other.
+template <typename To, typename From>
+To withScalarsOf(const From& from) {
+  To to;
+  to.status = from.status;
+  to.reason = from.reason;
+  to.engine = from.engine;
+  to.found = from.found;
+  to.message = from.message;
+  return to;
+}
+
 Result packed(const Solution& solution) {
-  Result result;
-  result.status = solution.status;
-  result.reason = solution.reason;
-  result.engine = solution.engine;
-  result.found = solution.found;
-  result.message = solution.message;
+  auto result = withScalarsOf<Result>(solution);
   result.roots = solution.roots.size();
   result.radii = solution.radii.size();
   result.clusters = solution.clusters.size();
@@ -298,12 +305,7 @@ Result packed(const Solution& solution) {
 }
 
 Solution unpacked(const Result& result) {
-  Solution solution;
-  solution.status = result.status;
-  solution.reason = result.reason;
-  solution.engine = result.engine;
-  solution.found = result.found;
-  solution.message = result.message;
+  auto solution = withScalarsOf<Solution>(result);
   const std::span<const double> parts = result.rootParts();
   for (std::size_t j = 0; j < parts.size(); j += 2)
     solution.roots.emplace_back(parts[j], parts[j + 1]);
@@ -314,6 +316,24 @@ Solution unpacked(const Result& result) {
   for (const double flag : result.flagValues())
     solution.beyondRange.push_back(flag != 0);
   return solution;
+}
+
+// The Python object of a result: the Result in the object's own memory,
+// made and freed without the further allocations and the registry entry of
+// a bound class, which a batch of many results feels.
+struct SolutionObject {
+  PyObject base;
+  Result result;
+};
+
+// The type of the results, made once as the module is loaded.
+PyTypeObject* solutionType = nullptr;
+
+py::object objectOf(Result&& result) {
+  SolutionObject* object = PyObject_New(SolutionObject, solutionType);
+  if (object == nullptr) throw py::error_already_set();
+  new (&object->result) Result(std::move(result));
+  return py::reinterpret_steal<py::object>(reinterpret_cast<PyObject*>(object));
 }
 
 // The polynomials of solve_many, their coefficients in one buffer.
@@ -437,7 +457,7 @@ py::list solveAll(const Polynomials& polynomials, const Options& options,
         }
         for (; made < ready; ++made) {
           PyList_SET_ITEM(objects.ptr(), static_cast<py::ssize_t>(made),
-                          py::cast(std::move(results[made])).release().ptr());
+                          objectOf(std::move(results[made])).release().ptr());
         }
       }
     } catch (...) {
@@ -584,22 +604,8 @@ Solution fromState(const py::tuple& state) {
   return solution;
 }
 
-}  // namespace
-
-PYBIND11_MODULE(_core, m) {
-  m.doc() =
-      "The compiled part of polyroots: the library's solve and its results.";
-  m.attr("__version__") = polyroots::version();
-  py::register_exception<NotSolved>(m, "ConvergenceError",
-                                    PyExc_ArithmeticError)
-      .doc() =
-      "The solver found no quadratic factor that fits; args[0] holds its "
-      "message.";
-
-  const Options defaults;
-  py::class_<Result>(
-      m, "Solution",
-      R"(The roots of one polynomial, with their radii and clusters.
+constexpr const char* kSolutionDoc =
+    R"(The roots of one polynomial, with their radii and clusters.
 
 Attributes
 ----------
@@ -628,30 +634,137 @@ reason : str
     overflows); empty otherwise.
 message : str
     Why the polynomial was not solved; empty when it was.
-)")
-      .def_property_readonly("roots", &rootArray)
-      .def_property_readonly(
-          "radii",
-          [](const Result& r) { return arrayOf<double>(r.radiusValues()); })
-      .def_property_readonly("clusters",
-                             [](const Result& r) {
-                               return arrayOf<std::int64_t>(r.clusterValues());
-                             })
-      .def_property_readonly("engine", &engineName<Result>)
-      .def_property_readonly(
-          "beyond_range",
-          [](const Result& r) { return arrayOf<bool>(r.flagValues()); })
-      .def_property_readonly(
-          "status",
-          [](const Result& r) { return nameOf(r.status, kStatusNames); })
-      .def_property_readonly(
-          "reason",
-          [](const Result& r) { return nameOf(r.reason, kReasonNames); })
-      .def_readonly("message", &Result::message)
-      .def("__repr__", [](const Result& r) { return represent(unpacked(r)); })
-      .def(py::pickle(
-          [](const Result& r) { return stateOf(unpacked(r)); },
-          [](const py::tuple& state) { return packed(fromState(state)); }));
+)";
+
+const Result& resultOf(PyObject* object) {
+  return reinterpret_cast<SolutionObject*>(object)->result;
+}
+
+void deallocate(PyObject* object) {
+  PyTypeObject* type = Py_TYPE(object);
+  reinterpret_cast<SolutionObject*>(object)->result.~Result();
+  PyObject_Free(object);
+  Py_DECREF(type);
+}
+
+// Runs make, which gives a new Python object, for a slot of the type: a C++
+// exception becomes the Python error it stands for, and the slot null.
+template <typename Make>
+PyObject* translated(Make make) noexcept {
+  try {
+    return make().release().ptr();
+  } catch (py::error_already_set& error) {
+    error.restore();
+  } catch (const py::builtin_exception& error) {
+    error.set_error();
+  } catch (const std::bad_alloc&) {
+    PyErr_NoMemory();
+  } catch (const std::exception& error) {
+    PyErr_SetString(PyExc_RuntimeError, error.what());
+  }
+  return nullptr;
+}
+
+// The result from its pickled state, the one argument the type takes:
+// results are made by solve and solve_many, and by pickle from the state
+// that __reduce__ gives.
+PyObject* unpickled(PyTypeObject*, PyObject* arguments, PyObject* keywords) {
+  return translated([&] {
+    const auto given = py::reinterpret_borrow<py::tuple>(arguments);
+    if ((keywords != nullptr && PyDict_GET_SIZE(keywords) > 0) ||
+        given.size() != 1 || !py::isinstance<py::tuple>(given[0])) {
+      throw py::type_error(
+          "polyroots.Solution takes the state of a pickled one; solve and "
+          "solve_many make them");
+    }
+    return objectOf(packed(fromState(given[0].cast<py::tuple>())));
+  });
+}
+
+PyObject* reduced(PyObject* object, PyObject*) {
+  return translated([object] {
+    return py::make_tuple(py::handle(reinterpret_cast<PyObject*>(solutionType)),
+                          py::make_tuple(stateOf(unpacked(resultOf(object)))));
+  });
+}
+
+PyObject* representation(PyObject* object) {
+  return translated(
+      [object] { return py::str(represent(unpacked(resultOf(object)))); });
+}
+
+template <py::object (*get)(const Result&)>
+PyObject* attribute(PyObject* object, void*) {
+  return translated([object] { return get(resultOf(object)); });
+}
+
+py::object rootsOf(const Result& r) { return rootArray(r); }
+py::object radiiOf(const Result& r) {
+  return arrayOf<double>(r.radiusValues());
+}
+py::object clustersOf(const Result& r) {
+  return arrayOf<std::int64_t>(r.clusterValues());
+}
+py::object flagsOf(const Result& r) { return arrayOf<bool>(r.flagValues()); }
+py::object engineOf(const Result& r) { return py::str(engineName(r)); }
+py::object statusOf(const Result& r) {
+  return py::str(nameOf(r.status, kStatusNames));
+}
+py::object reasonOf(const Result& r) {
+  return py::str(nameOf(r.reason, kReasonNames));
+}
+py::object messageOf(const Result& r) { return py::str(r.message); }
+
+PyGetSetDef kSolutionAttributes[] = {
+    {"roots", &attribute<&rootsOf>, nullptr, nullptr, nullptr},
+    {"radii", &attribute<&radiiOf>, nullptr, nullptr, nullptr},
+    {"clusters", &attribute<&clustersOf>, nullptr, nullptr, nullptr},
+    {"beyond_range", &attribute<&flagsOf>, nullptr, nullptr, nullptr},
+    {"engine", &attribute<&engineOf>, nullptr, nullptr, nullptr},
+    {"status", &attribute<&statusOf>, nullptr, nullptr, nullptr},
+    {"reason", &attribute<&reasonOf>, nullptr, nullptr, nullptr},
+    {"message", &attribute<&messageOf>, nullptr, nullptr, nullptr},
+    {nullptr, nullptr, nullptr, nullptr, nullptr},
+};
+
+PyMethodDef kSolutionMethods[] = {
+    {"__reduce__", &reduced, METH_NOARGS, "The state that pickle keeps."},
+    {nullptr, nullptr, 0, nullptr},
+};
+
+py::object makeSolutionType() {
+  PyType_Slot slots[] = {
+      {Py_tp_dealloc, reinterpret_cast<void*>(&deallocate)},
+      {Py_tp_new, reinterpret_cast<void*>(&unpickled)},
+      {Py_tp_repr, reinterpret_cast<void*>(&representation)},
+      {Py_tp_getset, kSolutionAttributes},
+      {Py_tp_methods, kSolutionMethods},
+      {Py_tp_doc, const_cast<char*>(kSolutionDoc)},
+      {0, nullptr},
+  };
+  PyType_Spec spec{"polyroots._core.Solution",
+                   static_cast<int>(sizeof(SolutionObject)), 0,
+                   Py_TPFLAGS_DEFAULT, slots};
+  PyObject* type = PyType_FromSpec(&spec);
+  if (type == nullptr) throw py::error_already_set();
+  solutionType = reinterpret_cast<PyTypeObject*>(type);
+  return py::reinterpret_borrow<py::object>(type);
+}
+
+}  // namespace
+
+PYBIND11_MODULE(_core, m) {
+  m.doc() =
+      "The compiled part of polyroots: the library's solve and its results.";
+  m.attr("__version__") = polyroots::version();
+  py::register_exception<NotSolved>(m, "ConvergenceError",
+                                    PyExc_ArithmeticError)
+      .doc() =
+      "The solver found no quadratic factor that fits; args[0] holds its "
+      "message.";
+
+  const Options defaults;
+  m.add_object("Solution", makeSolutionType());
 
   // The public functions, with their keywords, defaults and documentation,
   // are the package's Python functions that call these.
@@ -673,7 +786,7 @@ message : str
           solution = solvePolynomial(polynomial, coefficients, options);
         }
         raiseUnlessSolved(solution);
-        return packed(solution);
+        return objectOf(packed(solution));
       },
       py::arg("p"), py::arg("bounds"), py::arg("polish"), py::arg("restarts"),
       py::arg("engine"));
