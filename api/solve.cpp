@@ -50,9 +50,11 @@ struct Rejection {
 Rejection rejection(std::span<const double> coefficients,
                     const Options& options) {
   const long long n = static_cast<long long>(coefficients.size()) - 1;
-  const std::string wrongOrder = "Invalid order: n = " + std::to_string(n);
+  const auto wrongOrder = [n] {
+    return "Invalid order: n = " + std::to_string(n);
+  };
   if (n < 1 || (options.consoleRules && n > kMaxOrder)) {
-    return {Reason::wrongOrder, wrongOrder};
+    return {Reason::wrongOrder, wrongOrder()};
   }
   for (std::size_t i = 0; i < coefficients.size(); ++i) {
     if (std::isnan(coefficients[i])) {
@@ -67,7 +69,7 @@ Rejection rejection(std::span<const double> coefficients,
     }
   }
   if (options.engine == Engine::bairstow && n > kMaxOrder) {
-    return {Reason::wrongOrder, wrongOrder +
+    return {Reason::wrongOrder, wrongOrder() +
                                     " (Bairstow's engine solves orders 1 to " +
                                     std::to_string(kMaxOrder) + ")"};
   }
