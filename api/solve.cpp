@@ -174,7 +174,7 @@ Attempt withDisks(Attempt attempt, std::span<const double> coefficients,
 // and whose disks are therefore wide or infinite.
 bool isPoor(const Attempt& attempt, std::span<const double> coefficients) {
   const double n = static_cast<double>(coefficients.size() - 1);
-  return !(largestResidual(coefficients, attempt.roots) <= kPoorResidual * n);
+  return !residualsWithin(coefficients, attempt.roots, kPoorResidual * n);
 }
 
 // The engine the automatic choice tries first at an order: the one that
