@@ -393,7 +393,14 @@ const Case kCases[] = {
     {"FormatNoneWritesNoRecords", "--format none 1 -6 11 -6", "", "", "", 0},
     {"FormatNoneStillFails", "--format none 0 1", "", "",
      "Error! Highest coefficient cannot be 0.\n", 1},
-    {"BatchFormatNone", "--batch --format none", "1 -6 11 -6\nx\n", "", "", 1},
+    // Without records a failed batch line still says so, on standard error.
+    {"BatchFormatNone", "--batch --format none", "1 -6 11 -6\n1 x\n1 0\n", "",
+     "Error! Line 2: Invalid input: not a number: \"x\".\n", 1},
+    {"KeyedBatchFormatNone", "--batch --key --format none --jobs 3",
+     "a 1 -6 11 -6\nb 0 1\nc 1 2\nd 1 y\n", "",
+     "Error! Key b: Highest coefficient cannot be 0.\n"
+     "Error! Key d: Invalid input: not a number: \"y\".\n",
+     1},
     {"PlotNeedsAKnownExtension", "--plot roots.gif 1 2", "", "",
      "polyroots: --plot: roots.gif ends in none of .svg, .png and .pdf (see "
      "polyroots --help)\n",
