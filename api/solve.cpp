@@ -306,9 +306,14 @@ Solution solve(std::span<const double> coefficients, const Options& options) {
   solution.roots = scaledBack(roots, rootExponent, solution.beyondRange);
   if (options.bounds) {
     std::vector<double>& radii = attempt.disks.radii;
-    radii.resize(roots.size(), 0.0);
-    solution.clusters = clusterSizes(
-        roots, radii, threadCount(options, static_cast<int>(roots.size())));
+    // The disks' own groups stand unless disks of radius 0 at zero join.
+    if (zeros == 0) {
+      solution.clusters = std::move(attempt.disks.clusters);
+    } else {
+      radii.resize(roots.size(), 0.0);
+      solution.clusters = clusterSizes(
+          roots, radii, threadCount(options, static_cast<int>(roots.size())));
+    }
     for (std::size_t j = 0; j < roots.size(); ++j) {
       solution.radii.push_back(scaledBackRadius(
           radii[j], roots[j], rootExponent, solution.beyondRange[j]));
