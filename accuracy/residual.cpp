@@ -62,8 +62,8 @@ bool inPlainRange(std::span<const double> coefficients) {
 // covers Horner's rule (4n u), w's own rounding (3n u) and the sum's. The
 // quotient does not depend on the side taken, so the value relativeValue
 // computes is then below half of limit u.
-bool plainlyWithin(std::span<const double> coefficients,
-                   std::complex<double> z, double limit) {
+bool plainlyWithin(std::span<const double> coefficients, std::complex<double> z,
+                   double limit) {
   const double x = z.real();
   const double y = z.imag();
   const double size = std::max(std::abs(x), std::abs(y));

@@ -20,7 +20,6 @@ namespace polyroots {
 // of both evaluations, is not evaluated in the extended format: the answer
 // is the same. Not finite approximations are never within.
 bool residualsWithin(std::span<const double> coefficients,
-                     std::span<const std::complex<double>> roots,
-                     double limit);
+                     std::span<const std::complex<double>> roots, double limit);
 
 }  // namespace polyroots

@@ -52,7 +52,8 @@ ArithmeticEnvironment::~ArithmeticEnvironment() {
     X87Environment environment;
     __asm__ volatile("fnstenv %0" : "=m"(environment));
     environment.control = callersControl_;
-    environment.status = (environment.status & ~std::uint32_t{kX87Flags}) | flags;
+    environment.status =
+        (environment.status & ~std::uint32_t{kX87Flags}) | flags;
     __asm__ volatile("fldenv %0" : : "m"(environment));
   }
 }
