@@ -143,6 +143,13 @@ const Case kCases[] = {
     // The root -1e-600 lies below the least double: 0 within a proven disk.
     {"RootBelowTheLeastDouble", "--bounds 1e300 1e-300", "",
      "-0.000000000000000e+00 +0.000000000000000e+00I 2.23e-323 1\n", "", 0},
+    // One root near the largest double, two near +-2.2e-316, below the least
+    // normal one: Bairstow's engine fails, the Aberth-Ehrlich one answers.
+    {"RootsBelowTheLeastNormal", "1 -1e308 1e-308 5e-324", "",
+     ROOT("-2.222758752181097e-316", "+0.000000000000000e+00")
+         ROOT("+2.222758752181097e-316", "+0.000000000000000e+00")
+             ROOT("+1.000000000000000e+308", "+0.000000000000000e+00"),
+     "", 0},
     // The roots are about -1e400 and -1e-200.
     {"RootBeyondTheRangeText", "--bounds 1e-200 1e200 1", "",
      "-inf +0.000000000000000e+00I inf 1 beyond double range\n"
