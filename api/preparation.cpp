@@ -81,6 +81,14 @@ std::optional<PowerOfTwoScaling> exactScaling(
   return scaling;
 }
 
+// Coefficients within 2^-490 to 2^490 in magnitude (or 0) need no scaling,
+// as a cheap test shows: their monic form lies within 2^-980 to 2^980, and
+// every rise of the root bound is below 980.
+bool inPlainRange(double coefficient) {
+  const double m = std::abs(coefficient);
+  return m == 0.0 || (m >= 0x1p-490 && m <= 0x1p490);
+}
+
 }  // namespace
 
 int zeroRootCount(std::span<const double> coefficients) {
@@ -94,6 +102,9 @@ int zeroRootCount(std::span<const double> coefficients) {
 
 std::optional<PowerOfTwoScaling> rangeScaling(
     std::span<const double> coefficients) {
+  if (std::all_of(coefficients.begin(), coefficients.end(), inPlainRange)) {
+    return std::nullopt;
+  }
   const long long bound = rootBoundExponent(coefficients);
   if (monicFormInRange(coefficients) && bound < kLargeRootExponent) {
     return std::nullopt;
