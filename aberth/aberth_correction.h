@@ -26,9 +26,8 @@ ExtendedComplex aberthSum(std::span<const std::complex<double>> approximations,
 // evaluation. Stopped where |p(z)| lies within the rounding error bound of
 // its evaluation (next is z) or the correction is below
 // kStoppingCorrection or leaves z as it is in double (next is the corrected
-// z). A correction that is not
-// finite leaves z where it is, not stopped; without the sum's help (s not
-// finite) the step is Newton's.
+// z). A correction that is not finite leaves z where it is, not stopped;
+// without the sum's help (s not finite) the step is Newton's.
 struct AberthStep {
   std::complex<double> next;
   bool stopped = false;
