@@ -223,6 +223,41 @@ TEST(InclusionDisks, HoldTheTrueRootsInGroupsOfTheRightSize) {
   }
 }
 
+// A close pair among roots far from it, (x - 1/2)(x - 1/2 - 2^-30)(x + 5)
+// (x - 6)(x + 7)(x^2 + 2x + 5), and a double root among others, (x - 2)^2
+// (x + 3)(x - 4)(x^2 + 1): the group's disks, scaled as one block
+// against the others, hold its two true roots and are smaller than the
+// Braess-Hadeler disks' group (2.4e-9 and 7.3e-12).
+TEST(InclusionDisks, GroupsApartFromTheRestGetTheBlockScaledRadii) {
+  const struct {
+    std::vector<Complex> roots;
+    Complex groupNear;
+    double below;
+  } cases[] = {
+      {{0.5, 0.5 + 0x1p-30, -5, 6, -7, {-1, 2}}, 0.5, 1.7e-9},
+      {{2, 2, -3, 4, {0, 1}}, 2, 3.7e-12},
+  };
+  // The automatic engine finds the double root as an exact pair.
+  Options options;
+  options.bounds = true;
+  options.polish = false;
+  for (const auto& c : cases) {
+    const std::vector<Complex> trueRoots = allRoots(c.roots);
+    std::vector<double> coefficients = multipliedOut(c.roots);
+    const Solution solution = solve(coefficients, options);
+    ASSERT_EQ(solution.status, Status::solved);
+    expectDisksHoldTrueRoots(solution, trueRoots, "close pair");
+    int grouped = 0;
+    for (std::size_t i = 0; i < solution.roots.size(); ++i) {
+      if (std::abs(solution.roots[i] - c.groupNear) > 1e-6) continue;
+      ++grouped;
+      EXPECT_EQ(solution.clusters[i], 2) << solution.roots[i];
+      EXPECT_LT(solution.radii[i], c.below) << solution.roots[i];
+    }
+    EXPECT_EQ(grouped, 2);
+  }
+}
+
 // Roots that no double holds: (x^2 - 2)(x^2 - 3)(x^2 + x + 1)(x^2 - x - 1)
 // (x - 5)(x + 7).
 const std::vector<double> kIrrational =
