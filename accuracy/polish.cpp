@@ -1,6 +1,7 @@
 #include "polish.h"
 
 #include <cmath>
+#include <cstring>
 
 #include "extended.h"
 #include "polynomial_value.h"
@@ -87,6 +88,12 @@ bool provenCloser(std::span<const std::complex<double>> found,
   return true;
 }
 
+// Bit for bit the same roots, from which the same disks follow.
+bool sameBits(std::span<const std::complex<double>> a,
+              std::span<const std::complex<double>> b) {
+  return std::memcmp(a.data(), b.data(), a.size_bytes()) == 0;
+}
+
 }  // namespace
 
 PolishedRoots polishRoots(std::span<const double> coefficients,
@@ -127,6 +134,7 @@ PolishedRoots polishRoots(std::span<const double> coefficients,
   // Roots not proven closer go back to where they were found, with their
   // partners, until every moved root is.
   while (true) {
+    if (sameBits(polished, found)) return {found, before};
     std::vector<char> moved(n);
     for (std::size_t i = 0; i < n; ++i) moved[i] = polished[i] != found[i];
     const InclusionDisks after =

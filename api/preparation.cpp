@@ -145,8 +145,12 @@ std::vector<std::complex<double>> scaledBack(
   scaled.reserve(roots.size());
   beyondRange.assign(roots.size(), false);
   for (std::size_t j = 0; j < roots.size(); ++j) {
-    const std::complex<double> root{std::ldexp(roots[j].real(), rootExponent),
-                                    std::ldexp(roots[j].imag(), rootExponent)};
+    // ldexp is a call, and by 2^0 it changes nothing.
+    const std::complex<double> root =
+        rootExponent == 0
+            ? roots[j]
+            : std::complex<double>{std::ldexp(roots[j].real(), rootExponent),
+                                   std::ldexp(roots[j].imag(), rootExponent)};
     beyondRange[j] = !std::isfinite(root.real()) || !std::isfinite(root.imag());
     scaled.push_back(root);
   }
@@ -202,6 +206,7 @@ int splitDegree(std::span<const double> coefficients) {
 double scaledBackRadius(double radius, std::complex<double> rootOfQ,
                         int rootExponent, bool beyondRange) {
   if (beyondRange || !std::isfinite(radius)) return kInfinity;
+  if (rootExponent == 0) return radius;
   double scaled = std::ldexp(radius, rootExponent);
   if (std::ldexp(scaled, -rootExponent) < radius) {
     scaled = std::nextafter(scaled, kInfinity);

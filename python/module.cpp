@@ -8,13 +8,13 @@
 #include <pybind11/stl.h>
 
 #include <algorithm>
-#include <atomic>
 #include <complex>
 #include <condition_variable>
 #include <cstdint>
 #include <cstdio>
 #include <exception>
 #include <initializer_list>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <span>
@@ -336,12 +336,6 @@ py::object objectOf(Result&& result) {
   return py::reinterpret_steal<py::object>(reinterpret_cast<PyObject*>(object));
 }
 
-// The polynomials of solve_many, their coefficients in one buffer.
-struct Polynomials {
-  std::vector<double> coefficients;
-  std::vector<Polynomial> items;
-};
-
 Solution solvePolynomial(const Polynomial& polynomial,
                          std::span<const double> coefficients,
                          const Options& options) {
@@ -356,10 +350,146 @@ Solution solvePolynomial(const Polynomial& polynomial,
   return solution;
 }
 
-// Reads the polynomials of solve_many: the rows of a 2-D numeric array, or
-// the items of any other iterable, each of which may fail on its own.
-Polynomials readPolynomials(py::handle polys) {
-  Polynomials polynomials;
+// How many polynomials of solve_many make a block: read, handed to the
+// solving threads and made into Python objects together. Few enough that
+// the threads start while the rest is read and the objects are made while
+// they go on solving; enough that the lock and the GIL change hands rarely.
+constexpr std::size_t kBlockSize = 256;
+
+// Polynomials as read, their coefficients in one buffer, and their results
+// as the threads finish them.
+struct Block {
+  std::vector<double> coefficients;
+  std::vector<Polynomial> polynomials;
+  std::vector<Result> results;
+  std::size_t solved = 0;  // guarded by the batch's mutex
+};
+
+// The polynomials of one solve_many call and their results. The calling
+// thread reads the polynomials and hands each block to the solving threads
+// as soon as it is read; then it solves beside them and makes the Python
+// objects of the results, block after block, in input order. Result i
+// belongs to polynomial i whatever the number of threads.
+class Batch {
+ public:
+  explicit Batch(const Options& options) : options_(options) {}
+
+  // The buffer that the coefficients of the next polynomial go into.
+  std::vector<double>& buffer() { return reading_->coefficients; }
+
+  // The next polynomial, its coefficients in the buffer.
+  void add(Polynomial polynomial) {
+    reading_->polynomials.push_back(std::move(polynomial));
+    if (reading_->polynomials.size() == kBlockSize) publish(false);
+  }
+
+  // Every polynomial is added.
+  void finish() { publish(true); }
+
+  // Solves the next polynomial that no thread has taken, once it is read;
+  // false when none is left, or the batch stops.
+  bool solveNext() {
+    Block* block = nullptr;
+    std::size_t k = 0;
+    {
+      std::unique_lock lock(mutex_);
+      readable_.wait(lock,
+                     [&] { return stopping_ || taken_ < available_ || read_; });
+      if (stopping_ || taken_ == available_) return false;
+      block = blocks_[taken_ / kBlockSize].get();
+      k = taken_++ % kBlockSize;
+    }
+    try {
+      block->results[k] = packed(solvePolynomial(
+          block->polynomials[k], block->coefficients, options_));
+    } catch (...) {
+      stop(std::current_exception());
+      return false;
+    }
+    {
+      const std::lock_guard lock(mutex_);
+      ++block->solved;
+    }
+    finished_.notify_one();
+    return true;
+  }
+
+  // Stops the solving threads, for the failure of one or, when null, of the
+  // calling thread.
+  void stop(std::exception_ptr failure) {
+    {
+      const std::lock_guard lock(mutex_);
+      if (!failure_) failure_ = std::move(failure);
+      stopping_ = true;
+    }
+    readable_.notify_all();
+    finished_.notify_all();
+  }
+
+  // Once finished: solves beside the other threads, and makes the objects
+  // of the results; those made so far when a thread fails.
+  py::list collect() {
+    py::list objects;
+    for (const std::unique_ptr<Block>& block : blocks_) {
+      {
+        py::gil_scoped_release release;
+        std::unique_lock lock(mutex_);
+        while (!stopping_ && block->solved < block->results.size()) {
+          lock.unlock();
+          const bool solved = solveNext();
+          lock.lock();
+          if (!solved) {
+            finished_.wait(lock, [&] {
+              return stopping_ || block->solved == block->results.size();
+            });
+          }
+        }
+        if (stopping_) break;
+      }
+      for (Result& result : block->results) {
+        if (PyList_Append(objects.ptr(), objectOf(std::move(result)).ptr()))
+          throw py::error_already_set();
+      }
+    }
+    return objects;
+  }
+
+  // Once the solving threads are joined: raises what stopped one.
+  void raiseFailure() const {
+    if (failure_) std::rethrow_exception(failure_);
+  }
+
+ private:
+  void publish(bool last) {
+    reading_->results.resize(reading_->polynomials.size());
+    {
+      const std::lock_guard lock(mutex_);
+      available_ += reading_->polynomials.size();
+      blocks_.push_back(std::move(reading_));
+      read_ = last;
+    }
+    readable_.notify_all();
+    reading_ = std::make_unique<Block>();
+  }
+
+  const Options& options_;
+  std::unique_ptr<Block> reading_ = std::make_unique<Block>();
+  std::mutex mutex_;
+  std::condition_variable readable_;  // more read, or all
+  std::condition_variable finished_;  // one more solved
+  // Guarded by mutex_:
+  std::vector<std::unique_ptr<Block>> blocks_;
+  std::size_t available_ = 0;  // polynomials read
+  std::size_t taken_ = 0;      // polynomials taken by a thread
+  bool read_ = false;
+  bool stopping_ = false;
+  std::exception_ptr failure_;
+};
+
+// Reads the polynomials of solve_many into the batch: the rows of a 2-D
+// numeric array, or the items of any other iterable, each of which may fail
+// on its own.
+void readPolynomials(py::handle polys, Batch& batch) {
   if (py::isinstance<py::array>(polys) &&
       py::reinterpret_borrow<py::array>(polys).dtype().kind() != 'O') {
     const auto array = py::reinterpret_borrow<py::array>(polys);
@@ -373,100 +503,12 @@ Polynomials readPolynomials(py::handle polys) {
     }
     const DoubleArray doubles = DoubleArray::ensure(array);
     const auto width = static_cast<std::size_t>(doubles.shape(1));
-    polynomials.coefficients.reserve(static_cast<std::size_t>(doubles.size()));
-    polynomials.items.reserve(static_cast<std::size_t>(doubles.shape(0)));
-    for (py::ssize_t i = 0; i < doubles.shape(0); ++i) {
-      polynomials.items.push_back(
-          appended(doubles.data(i, 0), width, polynomials.coefficients));
-    }
-    return polynomials;
+    for (py::ssize_t i = 0; i < doubles.shape(0); ++i)
+      batch.add(appended(doubles.data(i, 0), width, batch.buffer()));
+  } else {
+    for (py::handle p : polys) batch.add(readPolynomial(p, batch.buffer()));
   }
-  for (py::handle p : polys)
-    polynomials.items.push_back(readPolynomial(p, polynomials.coefficients));
-  return polynomials;
-}
-
-// How many finished results the calling thread of solveAll lets gather
-// before it takes the GIL back to make their objects: few enough that the
-// objects are made while the other threads solve, enough that the GIL
-// changes hands rarely.
-constexpr std::size_t kResultsPerHandOver = 256;
-
-// Solves every polynomial on `jobs` threads, the calling one among them,
-// which also makes the Python object of each result once it and those
-// before it are done, while the others go on solving; result i belongs to
-// polynomial i whatever the number of threads.
-py::list solveAll(const Polynomials& polynomials, const Options& options,
-                  unsigned jobs) {
-  const std::size_t count = polynomials.items.size();
-  std::vector<Result> results(count);
-  std::mutex mutex;
-  std::condition_variable finished;
-  std::vector<char> done(count);  // guarded by mutex
-  std::exception_ptr failure;     // guarded by mutex
-  std::atomic<std::size_t> next{0};
-  // Solves the next polynomial that no thread has taken; false when none is
-  // left.
-  const auto solveNext = [&] {
-    const std::size_t i = next.fetch_add(1);
-    if (i >= count) return false;
-    try {
-      results[i] = packed(solvePolynomial(polynomials.items[i],
-                                          polynomials.coefficients, options));
-      const std::lock_guard lock(mutex);
-      done[i] = 1;
-    } catch (...) {
-      next = count;
-      const std::lock_guard lock(mutex);
-      if (!failure) failure = std::current_exception();
-    }
-    finished.notify_one();
-    return true;
-  };
-  py::list objects(count);
-  std::size_t made = 0;
-  {
-    std::vector<std::jthread> helpers;
-    for (std::size_t t = 1; t < std::min<std::size_t>(jobs, count); ++t)
-      helpers.emplace_back([&] {
-        while (solveNext()) {
-        }
-      });
-    try {
-      std::size_t ready = 0;
-      while (made < count) {
-        {
-          py::gil_scoped_release release;
-          std::unique_lock lock(mutex);
-          const auto advance = [&] {
-            while (ready < count && done[ready]) ++ready;
-            return failure ||
-                   ready >= std::min(count, made + kResultsPerHandOver);
-          };
-          while (!advance()) {
-            lock.unlock();
-            const bool solved = solveNext();
-            lock.lock();
-            if (!solved) {
-              finished.wait(lock, [&] { return failure || done[ready]; });
-              advance();
-              break;
-            }
-          }
-          if (failure) break;
-        }
-        for (; made < ready; ++made) {
-          PyList_SET_ITEM(objects.ptr(), static_cast<py::ssize_t>(made),
-                          objectOf(std::move(results[made])).release().ptr());
-        }
-      }
-    } catch (...) {
-      next = count;
-      throw;
-    }
-  }
-  if (failure) std::rethrow_exception(failure);
-  return objects;
+  batch.finish();
 }
 
 py::list solveMany(py::handle polys, std::optional<int> jobs,
@@ -475,10 +517,33 @@ py::list solveMany(py::handle polys, std::optional<int> jobs,
     throw py::value_error("jobs must be 1 or more, not " +
                           std::to_string(*jobs));
   }
-  const unsigned threads =
-      jobs ? static_cast<unsigned>(*jobs)
-           : std::max(1u, std::thread::hardware_concurrency());
-  return solveAll(readPolynomials(polys), options, threads);
+  std::size_t threads = jobs
+                            ? static_cast<std::size_t>(*jobs)
+                            : std::max(1u, std::thread::hardware_concurrency());
+  // No more threads than polynomials, where their number is known.
+  if (const Py_ssize_t count = PyObject_LengthHint(polys.ptr(), -1); count >= 0)
+    threads = std::min(threads, std::max<std::size_t>(1, count));
+  else
+    PyErr_Clear();
+  Batch batch(options);
+  py::list objects;
+  {
+    std::vector<std::jthread> helpers;
+    for (std::size_t t = 1; t < threads; ++t)
+      helpers.emplace_back([&batch] {
+        while (batch.solveNext()) {
+        }
+      });
+    try {
+      readPolynomials(polys, batch);
+      objects = batch.collect();
+    } catch (...) {
+      batch.stop(nullptr);
+      throw;
+    }
+  }
+  batch.raiseFailure();
+  return objects;
 }
 
 template <typename T>
