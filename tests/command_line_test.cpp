@@ -165,6 +165,20 @@ const Case kCases[] = {
      "1,solved,bairstow,-inf,0,beyond double range\n"
      "1,solved,bairstow,-1e-200,0,\n",
      "", 0},
+    // (2^-1074 x^2 - 2^1000)(x^3 - 27): roots +-2^1037 and the cube roots
+    // of 27, coefficients no double scaling holds. The disks are proven on
+    // the given coefficients, and beside the roots beyond the range they
+    // prove nothing.
+    {"RootsBeyondTheRangeAndOfOrderOne",
+     "--bounds 5e-324 0 -1.0715086071862673e301 -1.33e-322 0 "
+     "2.8930732394029218e302",
+     "",
+     "+inf +0.000000000000000e+00I inf 5 beyond double range\n"
+     "-inf +0.000000000000000e+00I inf 5 beyond double range\n"
+     "+3.000000000000000e+00 +0.000000000000000e+00I inf 5\n"
+     "-1.500000000000000e+00 +2.598076211353316e+00I inf 5\n"
+     "-1.500000000000000e+00 -2.598076211353316e+00I inf 5\n",
+     "", 0},
     {"EngineAberth", "--engine aberth --format csv 1 -2", "",
      "line,status,engine,real,imag,message\n1,solved,aberth,2,0,\n", "", 0},
 
@@ -293,9 +307,9 @@ const Case kCases[] = {
 
     // Proven error radii, polish and restarts.
     {"BoundsText", "--bounds 1 -6 11 -6", "",
-     "+3.000000000000000e+00 +0.000000000000000e+00I 8.46e-17 1\n"
-     "+2.000000000000000e+00 +0.000000000000000e+00I 8.46e-17 1\n"
-     "+1.000000000000000e+00 +0.000000000000000e+00I 1.70e-17 1\n",
+     "+3.000000000000000e+00 +0.000000000000000e+00I 2.02e-32 1\n"
+     "+2.000000000000000e+00 +0.000000000000000e+00I 2.02e-32 1\n"
+     "+1.000000000000000e+00 +0.000000000000000e+00I 2.01e-32 1\n",
      "", 0},
     // The stored root -0.14285714285714284921... lies 4.92e-17 from the
     // printed centre, six times its radius of 8.09e-18.
@@ -304,8 +318,8 @@ const Case kCases[] = {
     {"BoundsJsonTripleRootIsOneGroup", "--bounds --format json 1 -3 3 -1", "",
      "{\"line\":1,\"status\":\"solved\",\"engine\":\"bairstow\",\"roots\":"
      "[[1,0],[1,0],[1,0]],"
-     "\"radii\":[3.056600745311181e-05,3.056600745311181e-05,"
-     "3.056600745311181e-05],\"clusters\":[3,3,3]}\n",
+     "\"radii\":[1.8189894035469738e-11,1.8189894035469738e-11,"
+     "1.8189894035469738e-11],\"clusters\":[3,3,3]}\n",
      "", 0},
     {"BoundsPolishedCsv", "--bounds --polish --format csv 1 0 -2", "",
      "line,status,engine,real,imag,radius,cluster,message\n"
@@ -342,8 +356,8 @@ const Case kCases[] = {
      "-8.575557493957136e-01 +0.000000000000000e+00I 9.87e-17 1\n"
      "-1.071222125302143e+00 +2.648625638590260e+00I 7.01e-16 1\n"
      "-1.071222125302143e+00 -2.648625638590260e+00I 7.01e-16 1\n"
-     "+1.000000000000000e+00 +0.000000000000000e+00I 3.33e-08 2\n"
-     "+1.000000000000000e+00 +0.000000000000000e+00I 3.33e-08 2\n",
+     "+1.000000000000000e+00 +0.000000000000000e+00I 1.82e-12 2\n"
+     "+1.000000000000000e+00 +0.000000000000000e+00I 1.82e-12 2\n",
      "", 0},
     {"RestartsOutOfRange", "--restarts -1 1 2", "", "",
      "polyroots: --restarts: Value -1 not in range 0 to 1000 (see polyroots "
