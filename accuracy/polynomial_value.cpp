@@ -218,8 +218,8 @@ ScaledMagnitude scaledMagnitudeAbove(std::span<const double> coefficients,
 NewtonPoint newtonPoint(std::span<const double> coefficients,
                         std::complex<double> z) {
   const ScaledValue v = scaledValue(coefficients, z);
-  NewtonPoint point{Extended(std::numeric_limits<double>::infinity()), z};
   const ScaledMagnitude p = scaledMagnitudeOf(v);
+  NewtonPoint point{Extended(std::numeric_limits<double>::infinity()), p, z};
   const Extended above = scaledByPowerOfTwo(p.fraction, p.exponent);
   if (isFiniteExtended(above)) point.magnitude = above;
   // p and p' share their power of two, which their quotient cancels.
