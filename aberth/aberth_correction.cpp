@@ -130,9 +130,13 @@ AberthStep aberthStep(std::span<const double> coefficients,
   const double im = toDouble(Extended(z.imag()) - c.im);
   if (!std::isfinite(re) || !std::isfinite(im)) return {z, false};
   const double size = std::max(std::abs(z.real()), std::abs(z.imag()));
+  // A correction that leaves both parts as they are is below the spacing of
+  // doubles there, which for a subnormal approximation is wider than
+  // kStoppingCorrection of its size.
+  const bool unmoved = re == z.real() && im == z.imag();
   const bool small = magnitude(c.re) <= kStoppingCorrection * size &&
                      magnitude(c.im) <= kStoppingCorrection * size;
-  return {{re, im}, small};
+  return {{re, im}, small || unmoved};
 }
 
 }  // namespace polyroots

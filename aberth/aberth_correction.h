@@ -25,9 +25,9 @@ ExtendedComplex aberthSum(std::span<const std::complex<double>> approximations,
 // zero p'(z) needs no special case, with p and p' from the scale-safe Horner
 // evaluation. Stopped where |p(z)| lies within the rounding error bound of
 // its evaluation (next is z) or the correction is below
-// kStoppingCorrection (next is the corrected z). A correction that is not
-// finite leaves z where it is, not stopped; without the sum's help (s not
-// finite) the step is Newton's.
+// kStoppingCorrection or leaves z as it is in double (next is the corrected
+// z). A correction that is not finite leaves z where it is, not stopped;
+// without the sum's help (s not finite) the step is Newton's.
 struct AberthStep {
   std::complex<double> next;
   bool stopped = false;

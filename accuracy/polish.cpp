@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <numeric>
 
 #include "extended.h"
@@ -137,6 +138,12 @@ bool provenCloser(std::span<const std::complex<double>> found,
          !meetsAnother(z, r, found, before.radii, i);
 }
 
+// Bit for bit the same roots, from which the same disks follow.
+bool sameBits(std::span<const std::complex<double>> a,
+              std::span<const std::complex<double>> b) {
+  return std::memcmp(a.data(), b.data(), a.size_bytes()) == 0;
+}
+
 }  // namespace
 
 PolishedRoots polishRoots(std::span<const double> coefficients,
@@ -188,15 +195,15 @@ PolishedRoots polishRoots(std::span<const double> coefficients,
       polishedValues[j] = polishedValues[i];
     }
   }
-  // Where no root moves, the polished disks are the unpolished ones.
-  if (polished == found) return {found, before};
 
   // Roots not proven closer go back to where they were found, with their
   // partners, until every moved root is. The disk of a root sent back
   // widens to hold its disk around the polished point, which keeps every
   // group's count; where that merges no groups, the disks need not be
-  // computed anew.
+  // computed anew. Where no root moved, bit for bit, the disks found are
+  // the answer.
   while (true) {
+    if (sameBits(polished, found)) return {found, before};
     std::vector<char> moved(n);
     for (std::size_t i = 0; i < n; ++i) moved[i] = polished[i] != found[i];
     InclusionDisks after =
@@ -222,6 +229,7 @@ PolishedRoots polishRoots(std::span<const double> coefficients,
       }
     }
     if (reverted) {
+      if (sameBits(polished, found)) return {found, before};
       InclusionDisks widenedDisks = reportedDisks(polished, radii, threads);
       if (widenedDisks.clusters != after.clusters) continue;
       after = std::move(widenedDisks);

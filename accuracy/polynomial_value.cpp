@@ -23,9 +23,13 @@ Extended powerOfTwo(int exponent) {
   return ldexp(Extended(1), exponent);
 }
 
+// The powers of two the bounds use, each computed once: ldexp is a call.
 // The smallest normal number of Extended: the most any one operation loses
 // to underflow.
-Extended underflowLoss() { return powerOfTwo(-16382); }
+Extended underflowLoss() {
+  static const Extended loss = powerOfTwo(-16382);
+  return loss;
+}
 
 Extended larger(const Extended& a, const Extended& b) { return a < b ? b : a; }
 
@@ -43,6 +47,9 @@ struct Modulus {
 const Extended kSquaresLow = powerOfTwo(-8000);
 const Extended kSquaresHigh = powerOfTwo(8000);
 
+// What coefficients scaled out of range lose, carried to the end.
+const Extended kLostCoefficients = powerOfTwo(-13000);
+
 Modulus computedModulus(const Extended& a, const Extended& b) {
   const Extended x = magnitude(a);
   const Extended y = magnitude(b);
@@ -58,9 +65,15 @@ Modulus computedModulus(const Extended& a, const Extended& b) {
 
 }  // namespace
 
-Extended extendedRoundoff() { return powerOfTwo(-64); }
+Extended extendedRoundoff() {
+  static const Extended u = powerOfTwo(-64);
+  return u;
+}
 
-Extended extendedFloor() { return powerOfTwo(-16000); }
+Extended extendedFloor() {
+  static const Extended floor = powerOfTwo(-16000);
+  return floor;
+}
 
 Extended modulusAbove(const Extended& a, const Extended& b) {
   const Modulus m = computedModulus(a, b);
@@ -84,7 +97,7 @@ ScaledValue evaluated(std::span<const double> coefficients,
   const Extended x = z.real();
   const Extended y = z.imag();
   const Extended absZ = modulusAbove(x, y);
-  const Extended down = powerOfTwo(-kRescaleStep);
+  static const Extended down = powerOfTwo(-kRescaleStep);
 
   // s = sum |a_k| |z|^k, which bounds |p| and, within a factor n, |p'| |z|,
   // first, on its own so that its few values stay in registers. Each step
@@ -161,7 +174,7 @@ ScaledValue evaluated(std::span<const double> coefficients,
   // 2^-15000, which carried to the end is below 2^-13900 S: the last term.
   const Extended bound =
       ((8 * n + 2) * u * sAbove + 8 * (n + 1) * underflowLoss()) * (1 + 4 * u) +
-      (n + 1) * powerOfTwo(-13000) * sAbove;
+      (n + 1) * kLostCoefficients * sAbove;
   return {p, d, bound, exponent};
 }
 

@@ -1,7 +1,7 @@
 #include "residual.h"
 
+#include <algorithm>
 #include <cmath>
-#include <limits>
 
 #include "extended.h"
 #include "polynomial_value.h"
@@ -41,21 +41,72 @@ Extended relativeValue(std::span<const double> coefficients,
   return modulusAbove(re, im) / sum;
 }
 
+constexpr double kDoubleRoundoff = 0x1p-53;
+
+// Coefficients and moduli within these need no care for the range of double
+// in the evaluation below.
+constexpr double kPlainLow = 0x1p-400;
+constexpr double kPlainHigh = 0x1p400;
+
+bool inPlainRange(std::span<const double> coefficients) {
+  for (const double a : coefficients) {
+    const double m = std::abs(a);
+    if (m != 0.0 && !(m >= kPlainLow && m <= kPlainHigh)) return false;
+  }
+  return true;
+}
+
+// True when |p(z)| / sum |a_k| |z|^k, evaluated in double in w = z or in
+// w = 1/z on the reversed coefficients for |w| <= 1, is at most a quarter of
+// limit u with the evaluation's error bound added: 16 (n + 1) u of the sum
+// covers Horner's rule (4n u), w's own rounding (3n u) and the sum's. The
+// quotient does not depend on the side taken, so the value relativeValue
+// computes is then below half of limit u.
+bool plainlyWithin(std::span<const double> coefficients, std::complex<double> z,
+                   double limit) {
+  const double x = z.real();
+  const double y = z.imag();
+  const double size = std::max(std::abs(x), std::abs(y));
+  if (!(size >= kPlainLow && size <= kPlainHigh)) return false;
+  const bool reversed = size > 1.0;
+  double wr = x;
+  double wi = y;
+  if (reversed) {
+    const double norm = x * x + y * y;
+    wr = x / norm;
+    wi = -y / norm;
+  }
+  const double absW = std::sqrt(wr * wr + wi * wi);
+  const std::size_t n = coefficients.size() - 1;
+  double re = 0.0;
+  double im = 0.0;
+  double sum = 0.0;
+  for (std::size_t k = 0; k <= n; ++k) {
+    const double a = coefficients[reversed ? n - k : k];
+    const double next = re * wr - im * wi + a;
+    im = re * wi + im * wr;
+    re = next;
+    sum = sum * absW + std::abs(a);
+  }
+  const double error = 16.0 * static_cast<double>(n + 1) * kDoubleRoundoff;
+  return std::abs(re) + std::abs(im) + error * sum <=
+         0.25 * limit * kDoubleRoundoff * sum;
+}
+
 }  // namespace
 
-double largestResidual(std::span<const double> coefficients,
-                       std::span<const std::complex<double>> roots) {
-  constexpr double kDoubleRoundoff = 0x1p-53;
-  Extended largest = 0;
+bool residualsWithin(std::span<const double> coefficients,
+                     std::span<const std::complex<double>> roots,
+                     double limit) {
+  const bool plain = inPlainRange(coefficients);
   for (const std::complex<double> z : roots) {
-    if (!std::isfinite(z.real()) || !std::isfinite(z.imag())) {
-      return std::numeric_limits<double>::infinity();
-    }
+    if (plain && plainlyWithin(coefficients, z, limit)) continue;
+    if (!std::isfinite(z.real()) || !std::isfinite(z.imag())) return false;
     const Extended r = relativeValue(coefficients, z);
-    if (!isFiniteExtended(r)) return std::numeric_limits<double>::infinity();
-    if (largest < r) largest = r;
+    if (!isFiniteExtended(r)) return false;
+    if (!(toDouble(r / kDoubleRoundoff) <= limit)) return false;
   }
-  return toDouble(largest / kDoubleRoundoff);
+  return true;
 }
 
 }  // namespace polyroots

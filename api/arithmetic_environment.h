@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cfenv>
+#include <cstdint>
 
 namespace polyroots {
 
@@ -21,7 +22,16 @@ class ArithmeticEnvironment {
   ArithmeticEnvironment& operator=(const ArithmeticEnvironment&) = delete;
 
  private:
+#if defined(__x86_64__)
+  // On x86-64 the whole environment the solve can change is the x87 control
+  // and status words and the SSE control and status register: saving and
+  // setting these few words costs far less than a whole saved environment.
+  std::uint16_t callersControl_ = 0;
+  std::uint16_t callersStatus_ = 0;
+  std::uint32_t callersSse_ = 0;
+#else
   std::fenv_t callers_;
+#endif
 };
 
 }  // namespace polyroots

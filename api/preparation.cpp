@@ -81,6 +81,14 @@ std::optional<PowerOfTwoScaling> exactScaling(
   return scaling;
 }
 
+// Coefficients within 2^-490 to 2^490 in magnitude (or 0) need no scaling,
+// as a cheap test shows: their monic form lies within 2^-980 to 2^980, and
+// every rise of the root bound is below 980.
+bool inPlainRange(double coefficient) {
+  const double m = std::abs(coefficient);
+  return m == 0.0 || (m >= 0x1p-490 && m <= 0x1p490);
+}
+
 }  // namespace
 
 int zeroRootCount(std::span<const double> coefficients) {
@@ -94,6 +102,9 @@ int zeroRootCount(std::span<const double> coefficients) {
 
 std::optional<PowerOfTwoScaling> rangeScaling(
     std::span<const double> coefficients) {
+  if (std::all_of(coefficients.begin(), coefficients.end(), inPlainRange)) {
+    return std::nullopt;
+  }
   const long long bound = rootBoundExponent(coefficients);
   if (monicFormInRange(coefficients) && bound < kLargeRootExponent) {
     return std::nullopt;
@@ -115,8 +126,12 @@ std::vector<std::complex<double>> scaledBack(
   scaled.reserve(roots.size());
   beyondRange.assign(roots.size(), false);
   for (std::size_t j = 0; j < roots.size(); ++j) {
-    const std::complex<double> root{std::ldexp(roots[j].real(), rootExponent),
-                                    std::ldexp(roots[j].imag(), rootExponent)};
+    // ldexp is a call, and by 2^0 it changes nothing.
+    const std::complex<double> root =
+        rootExponent == 0
+            ? roots[j]
+            : std::complex<double>{std::ldexp(roots[j].real(), rootExponent),
+                                   std::ldexp(roots[j].imag(), rootExponent)};
     beyondRange[j] = !std::isfinite(root.real()) || !std::isfinite(root.imag());
     scaled.push_back(root);
   }
@@ -126,6 +141,7 @@ std::vector<std::complex<double>> scaledBack(
 double scaledBackRadius(double radius, std::complex<double> rootOfQ,
                         int rootExponent, bool beyondRange) {
   if (beyondRange || !std::isfinite(radius)) return kInfinity;
+  if (rootExponent == 0) return radius;
   double scaled = std::ldexp(radius, rootExponent);
   if (std::ldexp(scaled, -rootExponent) < radius) {
     scaled = std::nextafter(scaled, kInfinity);

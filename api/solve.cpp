@@ -50,9 +50,11 @@ struct Rejection {
 Rejection rejection(std::span<const double> coefficients,
                     const Options& options) {
   const long long n = static_cast<long long>(coefficients.size()) - 1;
-  const std::string wrongOrder = "Invalid order: n = " + std::to_string(n);
+  const auto wrongOrder = [n] {
+    return "Invalid order: n = " + std::to_string(n);
+  };
   if (n < 1 || (options.consoleRules && n > kMaxOrder)) {
-    return {Reason::wrongOrder, wrongOrder};
+    return {Reason::wrongOrder, wrongOrder()};
   }
   for (std::size_t i = 0; i < coefficients.size(); ++i) {
     if (std::isnan(coefficients[i])) {
@@ -67,7 +69,7 @@ Rejection rejection(std::span<const double> coefficients,
     }
   }
   if (options.engine == Engine::bairstow && n > kMaxOrder) {
-    return {Reason::wrongOrder, wrongOrder +
+    return {Reason::wrongOrder, wrongOrder() +
                                     " (Bairstow's engine solves orders 1 to " +
                                     std::to_string(kMaxOrder) + ")"};
   }
@@ -172,7 +174,7 @@ Attempt withDisks(Attempt attempt, std::span<const double> coefficients,
 // and whose disks are therefore wide or infinite.
 bool isPoor(const Attempt& attempt, std::span<const double> coefficients) {
   const double n = static_cast<double>(coefficients.size() - 1);
-  return !(largestResidual(coefficients, attempt.roots) <= kPoorResidual * n);
+  return !residualsWithin(coefficients, attempt.roots, kPoorResidual * n);
 }
 
 // The engine the automatic choice tries first at an order: the one that
@@ -304,9 +306,14 @@ Solution solve(std::span<const double> coefficients, const Options& options) {
   solution.roots = scaledBack(roots, rootExponent, solution.beyondRange);
   if (options.bounds) {
     std::vector<double>& radii = attempt.disks.radii;
-    radii.resize(roots.size(), 0.0);
-    solution.clusters = clusterSizes(
-        roots, radii, threadCount(options, static_cast<int>(roots.size())));
+    // The disks' own groups stand unless disks of radius 0 at zero join.
+    if (zeros == 0) {
+      solution.clusters = std::move(attempt.disks.clusters);
+    } else {
+      radii.resize(roots.size(), 0.0);
+      solution.clusters = clusterSizes(
+          roots, radii, threadCount(options, static_cast<int>(roots.size())));
+    }
     for (std::size_t j = 0; j < roots.size(); ++j) {
       solution.radii.push_back(scaledBackRadius(
           radii[j], roots[j], rootExponent, solution.beyondRange[j]));

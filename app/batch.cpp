@@ -93,13 +93,16 @@ struct Chunk {
     long long number = 0;
     long long index = 0;     // among the polynomial lines, from 0
     std::size_t length = 0;  // of its text
-    bool tooLong = false;    // then its text is empty
+    bool tooLong = false;    // then its text is its key alone, if any
   };
   std::string text;  // the lines' texts one after another
   std::vector<Line> lines;
   // The records of the lines in turn, filled by the thread that solves it;
   // when memory ran out, those before the line that needed it.
   std::string output;
+  // Without records, the error lines of the lines that failed, in turn, for
+  // standard error.
+  std::string errors;
   bool failed = false;  // a line in output was not solved
   bool outOfMemory = false;
   bool done = false;
@@ -108,6 +111,7 @@ struct Chunk {
     text.clear();
     lines.clear();
     output.clear();
+    errors.clear();
     failed = outOfMemory = done = false;
   }
 };
@@ -158,7 +162,10 @@ void solveChunk(Chunk& chunk, const BatchSettings& settings, unsigned worker) {
           solveLine(line.number, text, line.tooLong, settings);
       if (settings.solved) settings.solved(worker, line.index, result);
       chunk.output += record(result, &line == &chunk.lines.front(), settings);
-      chunk.failed = chunk.failed || result.solution.status != Status::solved;
+      if (result.solution.status != Status::solved) {
+        chunk.failed = true;
+        if (settings.format == Format::none) chunk.errors += textRecord(result);
+      }
     }
   } catch (const std::bad_alloc&) {
     chunk.outOfMemory = true;
@@ -298,6 +305,7 @@ int runBatch(int inputFd, const BatchSettings& settings, std::ostream& out,
         out << chunk.output;
         anyWritten = true;
       }
+      errors << chunk.errors;
       anyFailed = anyFailed || chunk.failed;
       outOfMemory = outOfMemory || chunk.outOfMemory;
       const std::size_t bytes = chunk.text.size();
@@ -349,10 +357,12 @@ int runBatch(int inputFd, const BatchSettings& settings, std::ostream& out,
       ++number;
       if (result == LineReader::Result::skipped) continue;
       const bool tooLong = result == LineReader::Result::tooLong;
-      chunk.text.append(tooLong ? std::string_view() : text);
+      // Of a line too long to solve only the key is kept, for its record.
+      if (tooLong) text = settings.keyed ? keyOfLineStart(text) : "";
+      chunk.text.append(text);
       chunk.lines.push_back({.number = number,
                              .index = polynomials++,
-                             .length = tooLong ? 0 : text.size(),
+                             .length = text.size(),
                              .tooLong = tooLong});
       if (chunk.lines.size() >= kChunkLines ||
           chunk.text.size() >= kChunkBytes) {

@@ -42,7 +42,9 @@ unsigned solvingThreads(unsigned jobs);
 // begins writing before the input ends, writes every finished result before
 // it waits for input, and holds only a bounded window of lines at a time.
 // A failed read, or memory running out, ends the run after the results
-// before it: one line on errors says why. Returns 1 when a line failed or
+// before it: one line on errors says why. Without records (Format::none),
+// each line that failed gives its text error line on errors instead, as
+// "Error! Line 7: ...", in input order. Returns 1 when a line failed or
 // the run ended so, 0 otherwise; stops early once a write to out has failed.
 int runBatch(int inputFd, const BatchSettings& settings, std::ostream& out,
              std::ostream& errors);

@@ -57,7 +57,8 @@ Output formats (arguments and batch):
         "status":"error" with "message"
   csv   a header row, then one row per root:
         line,status,engine,real,imag,message
-  none  no records: only the exit status, errors and pictures
+  none  no records: only the exit status, errors and pictures; in a batch
+        "Error! Line N: ..." on standard error for a line that failed
 A root beyond the range of a double has an infinite part and is marked:
 "beyond double range" at the end of its text line, "beyond_range" in JSON,
 the message column in CSV. Roots at zero are listed.

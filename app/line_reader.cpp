@@ -104,7 +104,7 @@ LineReader::Result LineReader::next(std::string_view& text, bool wait) {
       tooLong_ = true;
       noteFirstByte(partial_);
       noteFirstByte(segment);
-      partial_.clear();
+      partial_.append(segment.substr(0, kMaxLineLength - partial_.size()));
     } else if (ended && !started_) {
       text = segment;  // the whole line lies in the buffer
       return finishLine(text);

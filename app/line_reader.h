@@ -8,8 +8,9 @@
 namespace polyroots {
 
 // The longest batch line kept, line end excluded; a longer one is reported
-// and skipped. Memory stays within a few times this per line in flight.
-// README, the man page and --help give it as 1 MiB.
+// with its first so many bytes, and the rest is skipped. Memory stays within a
+// few times this per line in flight. README, the man page and --help give it as
+// 1 MiB.
 inline constexpr std::size_t kMaxLineLength = std::size_t{1} << 20;
 
 class LineReader {
@@ -17,7 +18,8 @@ class LineReader {
   enum class Result {
     line,      // a polynomial line, in text
     skipped,   // a blank line or a comment
-    tooLong,   // a line that is neither, longer than kMaxLineLength
+    tooLong,   // a line that is neither, longer than kMaxLineLength; text
+               // holds its first kMaxLineLength bytes
     end,       // the input has ended
     error,     // a read failed, with its errno in error()
     wouldWait  // no whole line is buffered and the input has none ready
@@ -54,7 +56,8 @@ class LineReader {
   bool afterCarriageReturn_ = false;  // a \n that comes next ends nothing
   std::size_t position_ = 0;
   std::size_t size_ = 0;
-  // The beginning of a line that runs past the buffer.
+  // The beginning of a line that runs past the buffer, up to
+  // kMaxLineLength bytes.
   std::string partial_;
   bool started_ = false;  // part of the current line has been taken
   bool tooLong_ = false;  // the current line is past kMaxLineLength

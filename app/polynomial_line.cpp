@@ -90,6 +90,17 @@ std::vector<std::string_view> splitBatchLine(std::string_view line) {
   return words;
 }
 
+std::string_view keyOfLineStart(std::string_view start) {
+  std::size_t begin = 0;
+  while (begin < start.size() && isBlank(start[begin])) ++begin;
+  std::size_t end = begin;
+  while (end < start.size() && !isBlank(start[end]) && start[end] != ',') {
+    ++end;
+  }
+  return end < start.size() ? start.substr(begin, end - begin)
+                            : std::string_view();
+}
+
 std::string takeKey(std::vector<std::string_view>& words) {
   if (words.empty()) return {};
   std::string key(words.front());

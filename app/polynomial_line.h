@@ -28,4 +28,9 @@ std::vector<std::string_view> splitBatchLine(std::string_view line);
 // when there are none.
 std::string takeKey(std::vector<std::string_view>& words);
 
+// The key of a keyed batch line of which only the beginning is at hand (one
+// too long to solve): its first word where a space, tab or comma ends it
+// within the beginning, otherwise "", as the word may go on beyond it.
+std::string_view keyOfLineStart(std::string_view start);
+
 }  // namespace polyroots

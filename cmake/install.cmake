@@ -1,6 +1,8 @@
 # Installs the library with its public headers, a CMake package
 # (find_package(polyroots CONFIG), target polyroots::polyroots), a pkg-config
-# file, and the program with its man page when it is built.
+# file, and, when the program is built, the program with its man page and
+# the picture library as the package's component picture (target
+# polyroots::picture, pkg-config polyroots-picture).
 include(CMakePackageConfigHelpers)
 
 set(POLYROOTS_CMAKE_DIR ${CMAKE_INSTALL_LIBDIR}/cmake/polyroots)
@@ -31,6 +33,23 @@ install(FILES
 install(EXPORT polyroots-targets
   NAMESPACE polyroots::
   DESTINATION ${POLYROOTS_CMAKE_DIR})
+
+# The pictures come in an export set of their own, which the package loads
+# only for find_package(polyroots COMPONENTS picture): only the users who
+# draw look up Cairo.
+set(POLYROOTS_PICTURE_INSTALLED ${POLYROOTS_BUILD_PROGRAM})
+if(NOT POLYROOTS_PICTURE_INSTALLED)
+  set(POLYROOTS_HAS_CAIRO OFF)
+endif()
+if(POLYROOTS_PICTURE_INSTALLED)
+  install(TARGETS polyroots_picture EXPORT polyroots-picture-targets
+    ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR})
+  install(FILES ${PROJECT_SOURCE_DIR}/include/polyroots/picture.h
+    DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/polyroots)
+  install(EXPORT polyroots-picture-targets
+    NAMESPACE polyroots::
+    DESTINATION ${POLYROOTS_CMAKE_DIR})
+endif()
 configure_package_config_file(${CMAKE_CURRENT_LIST_DIR}/polyroots-config.cmake.in
   ${PROJECT_BINARY_DIR}/polyroots-config.cmake
   INSTALL_DESTINATION ${POLYROOTS_CMAKE_DIR})
@@ -51,3 +70,14 @@ configure_file(${CMAKE_CURRENT_LIST_DIR}/polyroots.pc.in
   ${PROJECT_BINARY_DIR}/polyroots.pc @ONLY)
 install(FILES ${PROJECT_BINARY_DIR}/polyroots.pc
   DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig)
+if(POLYROOTS_PICTURE_INSTALLED)
+  # The static picture library needs Cairo at link time, where it draws.
+  set(POLYROOTS_PICTURE_REQUIRES "polyroots")
+  if(POLYROOTS_HAS_CAIRO)
+    string(APPEND POLYROOTS_PICTURE_REQUIRES " cairo")
+  endif()
+  configure_file(${CMAKE_CURRENT_LIST_DIR}/polyroots-picture.pc.in
+    ${PROJECT_BINARY_DIR}/polyroots-picture.pc @ONLY)
+  install(FILES ${PROJECT_BINARY_DIR}/polyroots-picture.pc
+    DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig)
+endif()

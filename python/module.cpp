@@ -8,13 +8,16 @@
 #include <pybind11/stl.h>
 
 #include <algorithm>
-#include <atomic>
 #include <complex>
+#include <condition_variable>
 #include <cstdint>
 #include <cstdio>
 #include <exception>
 #include <initializer_list>
+#include <memory>
+#include <mutex>
 #include <optional>
+#include <span>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -54,10 +57,12 @@ std::string notRealReason(const py::dtype& dtype) {
   return {};
 }
 
-// One polynomial as given: its coefficients, highest order first, with the
-// leading zeros dropped as numpy.roots drops them, or why it is none.
+// One polynomial as given: where its coefficients lie in the buffer they
+// were read into, highest order first with the leading zeros dropped as
+// numpy.roots drops them, or why it is none.
 struct Polynomial {
-  std::vector<double> coefficients;
+  std::size_t first = 0;
+  std::size_t count = 0;
   Reason reason = Reason::none;
   std::string message;
 };
@@ -69,50 +74,82 @@ Polynomial rejected(Reason reason, std::string message) {
   return polynomial;
 }
 
-Polynomial fromDoubles(const double* first, std::size_t count) {
-  const double* last = first + count;
-  const double* highest =
-      std::find_if(first, last, [](double c) { return c != 0.0; });
-  if (highest == last) {
-    return count > 0 ? rejected(Reason::zeroHighestCoefficient,
-                                "every coefficient is 0")
-                     : rejected(Reason::wrongOrder, "no coefficients given");
+// The polynomial of the coefficients at the end of the buffer from `first`
+// on, its leading zeros taken out of the buffer.
+Polynomial stripped(std::vector<double>& buffer, std::size_t first) {
+  const auto start = buffer.begin() + static_cast<std::ptrdiff_t>(first);
+  const auto highest =
+      std::find_if(start, buffer.end(), [](double c) { return c != 0.0; });
+  if (highest == buffer.end()) {
+    const bool any = first < buffer.size();
+    buffer.resize(first);
+    return any ? rejected(Reason::zeroHighestCoefficient,
+                          "every coefficient is 0")
+               : rejected(Reason::wrongOrder, "no coefficients given");
   }
+  buffer.erase(start, highest);
   Polynomial polynomial;
-  polynomial.coefficients.assign(highest, last);
+  polynomial.first = first;
+  polynomial.count = buffer.size() - first;
   return polynomial;
 }
 
-// Reads one polynomial: any 1-D sequence or array of real numbers. Input of
-// another shape counts as of the wrong order, of another type as not a
-// number.
+Polynomial appended(const double* first, std::size_t count,
+                    std::vector<double>& buffer) {
+  const std::size_t start = buffer.size();
+  buffer.insert(buffer.end(), first, first + count);
+  return stripped(buffer, start);
+}
+
 // A list or tuple of Python floats and ints within 64 bits, read without
-// numpy; the doubles are those numpy would make of it. Empty when p is
-// anything else.
-std::optional<Polynomial> readNumberList(py::handle p) {
+// numpy; the doubles are those numpy would make of it. Empty, and the
+// buffer as it was, when p is anything else.
+std::optional<Polynomial> readNumberList(py::handle p,
+                                         std::vector<double>& buffer) {
   if (!PyList_CheckExact(p.ptr()) && !PyTuple_CheckExact(p.ptr()))
     return std::nullopt;
-  const auto items = py::reinterpret_borrow<py::sequence>(p);
-  std::vector<double> coefficients(items.size());
-  for (std::size_t i = 0; i < coefficients.size(); ++i) {
-    PyObject* item = PySequence_Fast_ITEMS(p.ptr())[i];
+  const std::size_t start = buffer.size();
+  const auto count =
+      static_cast<std::size_t>(PySequence_Fast_GET_SIZE(p.ptr()));
+  PyObject* const* items = PySequence_Fast_ITEMS(p.ptr());
+  for (std::size_t i = 0; i < count; ++i) {
+    PyObject* item = items[i];
     int overflow = 0;
     if (PyFloat_CheckExact(item)) {
-      coefficients[i] = PyFloat_AS_DOUBLE(item);
+      buffer.push_back(PyFloat_AS_DOUBLE(item));
     } else if (PyLong_CheckExact(item)) {
       const long long integer = PyLong_AsLongLongAndOverflow(item, &overflow);
-      if (overflow != 0) return std::nullopt;
-      coefficients[i] = static_cast<double>(integer);
+      buffer.push_back(static_cast<double>(integer));
     } else {
+      overflow = 1;
+    }
+    if (overflow != 0) {
+      buffer.resize(start);
       return std::nullopt;
     }
   }
-  return fromDoubles(coefficients.data(), coefficients.size());
+  return stripped(buffer, start);
 }
 
-Polynomial readPolynomial(py::handle p) {
-  if (std::optional<Polynomial> numbers = readNumberList(p))
+// A 1-D C-contiguous array of doubles, read from its memory. Empty when p
+// is anything else.
+std::optional<Polynomial> readDoubleArray(py::handle p,
+                                          std::vector<double>& buffer) {
+  if (!py::isinstance<py::array_t<double>>(p)) return std::nullopt;
+  const auto array = py::reinterpret_borrow<py::array_t<double>>(p);
+  if (array.ndim() != 1 || (array.flags() & py::array::c_style) == 0)
+    return std::nullopt;
+  return appended(array.data(), static_cast<std::size_t>(array.size()), buffer);
+}
+
+// Reads one polynomial onto the end of the buffer: any 1-D sequence or array
+// of real numbers. Input of another shape counts as of the wrong order, of
+// another type as not a number.
+Polynomial readPolynomial(py::handle p, std::vector<double>& buffer) {
+  if (std::optional<Polynomial> numbers = readNumberList(p, buffer))
     return *std::move(numbers);
+  if (std::optional<Polynomial> doubles = readDoubleArray(p, buffer))
+    return *std::move(doubles);
   py::array array;
   try {
     array = py::isinstance<py::array>(p)
@@ -132,7 +169,8 @@ Polynomial readPolynomial(py::handle p) {
     return rejected(Reason::notANumber, std::move(reason));
   }
   const DoubleArray doubles = DoubleArray::ensure(array);
-  return fromDoubles(doubles.data(), static_cast<std::size_t>(doubles.size()));
+  return appended(doubles.data(), static_cast<std::size_t>(doubles.size()),
+                  buffer);
 }
 
 // The names Python sees for the library's enumerations, in snake case.
@@ -196,9 +234,115 @@ Options makeOptions(bool bounds, bool polish, int restarts,
   return options;
 }
 
-Solution solvePolynomial(const Polynomial& polynomial, const Options& options) {
-  if (polynomial.reason == Reason::none)
-    return polyroots::solve(polynomial.coefficients, options);
+void raiseUnlessSolved(const Solution& solution) {
+  if (solution.status == Status::invalidInput)
+    throw py::value_error(solution.message);
+  if (solution.status != Status::solved) throw NotSolved(solution.message);
+}
+
+// A solution as its Python object holds it: the arrays packed into one
+// block of doubles, so that making and freeing a result takes one allocation
+// beside the object's own.
+struct Result {
+  Status status = Status::invalidInput;
+  Reason reason = Reason::none;
+  Engine engine = Engine::automatic;
+  int found = 0;
+  std::string message;
+  // The real and imaginary parts of each root in turn, then the radii, the
+  // cluster sizes and the range flags (1 or 0), every one of them exact.
+  std::vector<double> values;
+  std::size_t roots = 0;
+  std::size_t radii = 0;
+  std::size_t clusters = 0;
+  std::size_t flags = 0;
+
+  std::span<const double> part(std::size_t skip, std::size_t count) const {
+    return std::span<const double>(values).subspan(skip, count);
+  }
+  std::span<const double> rootParts() const { return part(0, 2 * roots); }
+  std::span<const double> radiusValues() const {
+    return part(2 * roots, radii);
+  }
+  std::span<const double> clusterValues() const {
+    return part(2 * roots + radii, clusters);
+  }
+  std::span<const double> flagValues() const {
+    return part(2 * roots + radii + clusters, flags);
+  }
+};
+
+// A Solution or a Result with the scalars of the other.
+template <typename To, typename From>
+To withScalarsOf(const From& from) {
+  To to;
+  to.status = from.status;
+  to.reason = from.reason;
+  to.engine = from.engine;
+  to.found = from.found;
+  to.message = from.message;
+  return to;
+}
+
+Result packed(const Solution& solution) {
+  auto result = withScalarsOf<Result>(solution);
+  result.roots = solution.roots.size();
+  result.radii = solution.radii.size();
+  result.clusters = solution.clusters.size();
+  result.flags = solution.beyondRange.size();
+  std::vector<double>& values = result.values;
+  values.reserve(2 * result.roots + result.radii + result.clusters +
+                 result.flags);
+  for (const std::complex<double>& root : solution.roots) {
+    values.push_back(root.real());
+    values.push_back(root.imag());
+  }
+  values.insert(values.end(), solution.radii.begin(), solution.radii.end());
+  values.insert(values.end(), solution.clusters.begin(),
+                solution.clusters.end());
+  for (const bool flag : solution.beyondRange) values.push_back(flag ? 1 : 0);
+  return result;
+}
+
+Solution unpacked(const Result& result) {
+  auto solution = withScalarsOf<Solution>(result);
+  const std::span<const double> parts = result.rootParts();
+  for (std::size_t j = 0; j < parts.size(); j += 2)
+    solution.roots.emplace_back(parts[j], parts[j + 1]);
+  const std::span<const double> radii = result.radiusValues();
+  solution.radii.assign(radii.begin(), radii.end());
+  for (const double cluster : result.clusterValues())
+    solution.clusters.push_back(static_cast<int>(cluster));
+  for (const double flag : result.flagValues())
+    solution.beyondRange.push_back(flag != 0);
+  return solution;
+}
+
+// The Python object of a result: the Result in the object's own memory,
+// made and freed without the further allocations and the registry entry of
+// a bound class, which a batch of many results feels.
+struct SolutionObject {
+  PyObject base;
+  Result result;
+};
+
+// The type of the results, made once as the module is loaded.
+PyTypeObject* solutionType = nullptr;
+
+py::object objectOf(Result&& result) {
+  SolutionObject* object = PyObject_New(SolutionObject, solutionType);
+  if (object == nullptr) throw py::error_already_set();
+  new (&object->result) Result(std::move(result));
+  return py::reinterpret_steal<py::object>(reinterpret_cast<PyObject*>(object));
+}
+
+Solution solvePolynomial(const Polynomial& polynomial,
+                         std::span<const double> coefficients,
+                         const Options& options) {
+  if (polynomial.reason == Reason::none) {
+    return polyroots::solve(
+        coefficients.subspan(polynomial.first, polynomial.count), options);
+  }
   Solution solution;
   solution.status = Status::invalidInput;
   solution.reason = polynomial.reason;
@@ -206,16 +350,146 @@ Solution solvePolynomial(const Polynomial& polynomial, const Options& options) {
   return solution;
 }
 
-void raiseUnlessSolved(const Solution& solution) {
-  if (solution.status == Status::invalidInput)
-    throw py::value_error(solution.message);
-  if (solution.status != Status::solved) throw NotSolved(solution.message);
-}
+// How many polynomials of solve_many make a block: read, handed to the
+// solving threads and made into Python objects together. Few enough that
+// the threads start while the rest is read and the objects are made while
+// they go on solving; enough that the lock and the GIL change hands rarely.
+constexpr std::size_t kBlockSize = 256;
 
-// Reads the polynomials of solve_many: the rows of a 2-D numeric array, or
-// the items of any other iterable, each of which may fail on its own.
-std::vector<Polynomial> readPolynomials(py::handle polys) {
+// Polynomials as read, their coefficients in one buffer, and their results
+// as the threads finish them.
+struct Block {
+  std::vector<double> coefficients;
   std::vector<Polynomial> polynomials;
+  std::vector<Result> results;
+  std::size_t solved = 0;  // guarded by the batch's mutex
+};
+
+// The polynomials of one solve_many call and their results. The calling
+// thread reads the polynomials and hands each block to the solving threads
+// as soon as it is read; then it solves beside them and makes the Python
+// objects of the results, block after block, in input order. Result i
+// belongs to polynomial i whatever the number of threads.
+class Batch {
+ public:
+  explicit Batch(const Options& options) : options_(options) {}
+
+  // The buffer that the coefficients of the next polynomial go into.
+  std::vector<double>& buffer() { return reading_->coefficients; }
+
+  // The next polynomial, its coefficients in the buffer.
+  void add(Polynomial polynomial) {
+    reading_->polynomials.push_back(std::move(polynomial));
+    if (reading_->polynomials.size() == kBlockSize) publish(false);
+  }
+
+  // Every polynomial is added.
+  void finish() { publish(true); }
+
+  // Solves the next polynomial that no thread has taken, once it is read;
+  // false when none is left, or the batch stops.
+  bool solveNext() {
+    Block* block = nullptr;
+    std::size_t k = 0;
+    {
+      std::unique_lock lock(mutex_);
+      readable_.wait(lock,
+                     [&] { return stopping_ || taken_ < available_ || read_; });
+      if (stopping_ || taken_ == available_) return false;
+      block = blocks_[taken_ / kBlockSize].get();
+      k = taken_++ % kBlockSize;
+    }
+    try {
+      block->results[k] = packed(solvePolynomial(
+          block->polynomials[k], block->coefficients, options_));
+    } catch (...) {
+      stop(std::current_exception());
+      return false;
+    }
+    {
+      const std::lock_guard lock(mutex_);
+      ++block->solved;
+    }
+    finished_.notify_one();
+    return true;
+  }
+
+  // Stops the solving threads, for the failure of one or, when null, of the
+  // calling thread.
+  void stop(std::exception_ptr failure) {
+    {
+      const std::lock_guard lock(mutex_);
+      if (!failure_) failure_ = std::move(failure);
+      stopping_ = true;
+    }
+    readable_.notify_all();
+    finished_.notify_all();
+  }
+
+  // Once finished: solves beside the other threads, and makes the objects
+  // of the results; those made so far when a thread fails.
+  py::list collect() {
+    py::list objects;
+    for (const std::unique_ptr<Block>& block : blocks_) {
+      {
+        py::gil_scoped_release release;
+        std::unique_lock lock(mutex_);
+        while (!stopping_ && block->solved < block->results.size()) {
+          lock.unlock();
+          const bool solved = solveNext();
+          lock.lock();
+          if (!solved) {
+            finished_.wait(lock, [&] {
+              return stopping_ || block->solved == block->results.size();
+            });
+          }
+        }
+        if (stopping_) break;
+      }
+      for (Result& result : block->results) {
+        if (PyList_Append(objects.ptr(), objectOf(std::move(result)).ptr()))
+          throw py::error_already_set();
+      }
+    }
+    return objects;
+  }
+
+  // Once the solving threads are joined: raises what stopped one.
+  void raiseFailure() const {
+    if (failure_) std::rethrow_exception(failure_);
+  }
+
+ private:
+  void publish(bool last) {
+    reading_->results.resize(reading_->polynomials.size());
+    {
+      const std::lock_guard lock(mutex_);
+      available_ += reading_->polynomials.size();
+      blocks_.push_back(std::move(reading_));
+      read_ = last;
+    }
+    readable_.notify_all();
+    reading_ = std::make_unique<Block>();
+  }
+
+  const Options& options_;
+  std::unique_ptr<Block> reading_ = std::make_unique<Block>();
+  std::mutex mutex_;
+  std::condition_variable readable_;  // more read, or all
+  std::condition_variable finished_;  // one more solved
+  // Guarded by mutex_:
+  std::vector<std::unique_ptr<Block>> blocks_;
+  std::size_t available_ = 0;  // polynomials read
+  std::size_t taken_ = 0;      // polynomials taken by a thread
+  bool read_ = false;
+  bool stopping_ = false;
+  std::exception_ptr failure_;
+};
+
+// Reads the polynomials of solve_many into the batch: the rows of a 2-D
+// numeric array, or the items of any other iterable, each of which may fail
+// on its own.
+void readPolynomials(py::handle polys, Batch& batch) {
   if (py::isinstance<py::array>(polys) &&
       py::reinterpret_borrow<py::array>(polys).dtype().kind() != 'O') {
     const auto array = py::reinterpret_borrow<py::array>(polys);
@@ -229,41 +503,12 @@ std::vector<Polynomial> readPolynomials(py::handle polys) {
     }
     const DoubleArray doubles = DoubleArray::ensure(array);
     const auto width = static_cast<std::size_t>(doubles.shape(1));
-    for (py::ssize_t i = 0; i < doubles.shape(0); ++i) {
-      polynomials.push_back(fromDoubles(doubles.data(i, 0), width));
-    }
-    return polynomials;
+    for (py::ssize_t i = 0; i < doubles.shape(0); ++i)
+      batch.add(appended(doubles.data(i, 0), width, batch.buffer()));
+  } else {
+    for (py::handle p : polys) batch.add(readPolynomial(p, batch.buffer()));
   }
-  for (py::handle p : polys) polynomials.push_back(readPolynomial(p));
-  return polynomials;
-}
-
-// Solves every polynomial on `jobs` threads, the calling one among them;
-// solution i belongs to polynomial i whatever the number of threads.
-std::vector<Solution> solveAll(const std::vector<Polynomial>& polynomials,
-                               const Options& options, unsigned jobs) {
-  std::vector<Solution> solutions(polynomials.size());
-  std::atomic<std::size_t> next{0};
-  std::exception_ptr failure;
-  std::atomic_flag failed;
-  const auto work = [&] {
-    try {
-      for (std::size_t i; (i = next.fetch_add(1)) < polynomials.size();) {
-        solutions[i] = solvePolynomial(polynomials[i], options);
-      }
-    } catch (...) {
-      if (!failed.test_and_set()) failure = std::current_exception();
-      next = polynomials.size();
-    }
-  };
-  {
-    std::vector<std::jthread> helpers;
-    const std::size_t threads = std::min<std::size_t>(jobs, polynomials.size());
-    for (std::size_t t = 1; t < threads; ++t) helpers.emplace_back(work);
-    work();
-  }
-  if (failure) std::rethrow_exception(failure);
-  return solutions;
+  batch.finish();
 }
 
 py::list solveMany(py::handle polys, std::optional<int> jobs,
@@ -272,20 +517,33 @@ py::list solveMany(py::handle polys, std::optional<int> jobs,
     throw py::value_error("jobs must be 1 or more, not " +
                           std::to_string(*jobs));
   }
-  const unsigned threads =
-      jobs ? static_cast<unsigned>(*jobs)
-           : std::max(1u, std::thread::hardware_concurrency());
-  const std::vector<Polynomial> polynomials = readPolynomials(polys);
-  std::vector<Solution> solutions;
+  std::size_t threads = jobs
+                            ? static_cast<std::size_t>(*jobs)
+                            : std::max(1u, std::thread::hardware_concurrency());
+  // No more threads than polynomials, where their number is known.
+  if (const Py_ssize_t count = PyObject_LengthHint(polys.ptr(), -1); count >= 0)
+    threads = std::min(threads, std::max<std::size_t>(1, count));
+  else
+    PyErr_Clear();
+  Batch batch(options);
+  py::list objects;
   {
-    py::gil_scoped_release release;
-    solutions = solveAll(polynomials, options, threads);
+    std::vector<std::jthread> helpers;
+    for (std::size_t t = 1; t < threads; ++t)
+      helpers.emplace_back([&batch] {
+        while (batch.solveNext()) {
+        }
+      });
+    try {
+      readPolynomials(polys, batch);
+      objects = batch.collect();
+    } catch (...) {
+      batch.stop(nullptr);
+      throw;
+    }
   }
-  py::list results(solutions.size());
-  for (std::size_t i = 0; i < solutions.size(); ++i) {
-    results[i] = py::cast(std::move(solutions[i]));
-  }
-  return results;
+  batch.raiseFailure();
+  return objects;
 }
 
 template <typename T>
@@ -297,37 +555,45 @@ py::array_t<T> arrayOf(const std::vector<T>& values) {
 // library gives each trailing zero a root 0 at the end, as numpy.roots does.
 py::array_t<std::complex<double>> roots(py::handle p, bool polish, int restarts,
                                         const std::string& engine) {
-  const Polynomial polynomial = readPolynomial(p);
+  std::vector<double> coefficients;
+  const Polynomial polynomial = readPolynomial(p, coefficients);
   if (polynomial.reason != Reason::none)
     throw py::value_error(polynomial.message);
-  if (polynomial.coefficients.size() == 1)
+  if (polynomial.count == 1)
     return arrayOf(std::vector<std::complex<double>>{});
   const Options options = makeOptions(false, polish, restarts, engine);
   Solution solution;
   {
     py::gil_scoped_release release;
-    solution = polyroots::solve(polynomial.coefficients, options);
+    solution = polyroots::solve(coefficients, options);
   }
   raiseUnlessSolved(solution);
   return arrayOf(solution.roots);
 }
 
-std::string engineName(const Solution& solution) {
-  return solution.status == Status::solved
-             ? nameOf(solution.engine, kEngineNames)
-             : "";
+// Of a Solution or a Result.
+template <typename Outcome>
+std::string engineName(const Outcome& outcome) {
+  return outcome.status == Status::solved ? nameOf(outcome.engine, kEngineNames)
+                                          : "";
 }
 
-py::array_t<bool> beyondRangeArray(const Solution& solution) {
-  py::array_t<bool> flags(
-      static_cast<py::ssize_t>(solution.beyondRange.size()));
-  std::copy(solution.beyondRange.begin(), solution.beyondRange.end(),
-            flags.mutable_data());
-  return flags;
+// The array of type T of the values, each converted.
+template <typename T>
+py::array_t<T> arrayOf(std::span<const double> values) {
+  py::array_t<T> array(static_cast<py::ssize_t>(values.size()));
+  std::transform(values.begin(), values.end(), array.mutable_data(),
+                 [](double value) { return static_cast<T>(value); });
+  return array;
 }
 
-py::array_t<std::int64_t> clusterArray(const std::vector<int>& clusters) {
-  return arrayOf(std::vector<std::int64_t>(clusters.begin(), clusters.end()));
+py::array_t<std::complex<double>> rootArray(const Result& result) {
+  py::array_t<std::complex<double>> roots(
+      static_cast<py::ssize_t>(result.roots));
+  const std::span<const double> parts = result.rootParts();
+  std::copy(parts.begin(), parts.end(),
+            reinterpret_cast<double*>(roots.mutable_data()));
+  return roots;
 }
 
 std::string radiusText(double radius) {
@@ -403,22 +669,8 @@ Solution fromState(const py::tuple& state) {
   return solution;
 }
 
-}  // namespace
-
-PYBIND11_MODULE(_core, m) {
-  m.doc() =
-      "The compiled part of polyroots: the library's solve and its results.";
-  m.attr("__version__") = polyroots::version();
-  py::register_exception<NotSolved>(m, "ConvergenceError",
-                                    PyExc_ArithmeticError)
-      .doc() =
-      "The solver found no quadratic factor that fits; args[0] holds its "
-      "message.";
-
-  const Options defaults;
-  py::class_<Solution>(
-      m, "Solution",
-      R"(The roots of one polynomial, with their radii and clusters.
+constexpr const char* kSolutionDoc =
+    R"(The roots of one polynomial, with their radii and clusters.
 
 Attributes
 ----------
@@ -447,25 +699,137 @@ reason : str
     overflows); empty otherwise.
 message : str
     Why the polynomial was not solved; empty when it was.
-)")
-      .def_property_readonly("roots",
-                             [](const Solution& s) { return arrayOf(s.roots); })
-      .def_property_readonly("radii",
-                             [](const Solution& s) { return arrayOf(s.radii); })
-      .def_property_readonly(
-          "clusters",
-          [](const Solution& s) { return clusterArray(s.clusters); })
-      .def_property_readonly("engine", &engineName)
-      .def_property_readonly("beyond_range", &beyondRangeArray)
-      .def_property_readonly(
-          "status",
-          [](const Solution& s) { return nameOf(s.status, kStatusNames); })
-      .def_property_readonly(
-          "reason",
-          [](const Solution& s) { return nameOf(s.reason, kReasonNames); })
-      .def_readonly("message", &Solution::message)
-      .def("__repr__", &represent)
-      .def(py::pickle(&stateOf, &fromState));
+)";
+
+const Result& resultOf(PyObject* object) {
+  return reinterpret_cast<SolutionObject*>(object)->result;
+}
+
+void deallocate(PyObject* object) {
+  PyTypeObject* type = Py_TYPE(object);
+  reinterpret_cast<SolutionObject*>(object)->result.~Result();
+  PyObject_Free(object);
+  Py_DECREF(type);
+}
+
+// Runs make, which gives a new Python object, for a slot of the type: a C++
+// exception becomes the Python error it stands for, and the slot null.
+template <typename Make>
+PyObject* translated(Make make) noexcept {
+  try {
+    return make().release().ptr();
+  } catch (py::error_already_set& error) {
+    error.restore();
+  } catch (const py::builtin_exception& error) {
+    error.set_error();
+  } catch (const std::bad_alloc&) {
+    PyErr_NoMemory();
+  } catch (const std::exception& error) {
+    PyErr_SetString(PyExc_RuntimeError, error.what());
+  }
+  return nullptr;
+}
+
+// The result from its pickled state, the one argument the type takes:
+// results are made by solve and solve_many, and by pickle from the state
+// that __reduce__ gives.
+PyObject* unpickled(PyTypeObject*, PyObject* arguments, PyObject* keywords) {
+  return translated([&] {
+    const auto given = py::reinterpret_borrow<py::tuple>(arguments);
+    if ((keywords != nullptr && PyDict_GET_SIZE(keywords) > 0) ||
+        given.size() != 1 || !py::isinstance<py::tuple>(given[0])) {
+      throw py::type_error(
+          "polyroots.Solution takes the state of a pickled one; solve and "
+          "solve_many make them");
+    }
+    return objectOf(packed(fromState(given[0].cast<py::tuple>())));
+  });
+}
+
+PyObject* reduced(PyObject* object, PyObject*) {
+  return translated([object] {
+    return py::make_tuple(py::handle(reinterpret_cast<PyObject*>(solutionType)),
+                          py::make_tuple(stateOf(unpacked(resultOf(object)))));
+  });
+}
+
+PyObject* representation(PyObject* object) {
+  return translated(
+      [object] { return py::str(represent(unpacked(resultOf(object)))); });
+}
+
+template <py::object (*get)(const Result&)>
+PyObject* attribute(PyObject* object, void*) {
+  return translated([object] { return get(resultOf(object)); });
+}
+
+py::object rootsOf(const Result& r) { return rootArray(r); }
+py::object radiiOf(const Result& r) {
+  return arrayOf<double>(r.radiusValues());
+}
+py::object clustersOf(const Result& r) {
+  return arrayOf<std::int64_t>(r.clusterValues());
+}
+py::object flagsOf(const Result& r) { return arrayOf<bool>(r.flagValues()); }
+py::object engineOf(const Result& r) { return py::str(engineName(r)); }
+py::object statusOf(const Result& r) {
+  return py::str(nameOf(r.status, kStatusNames));
+}
+py::object reasonOf(const Result& r) {
+  return py::str(nameOf(r.reason, kReasonNames));
+}
+py::object messageOf(const Result& r) { return py::str(r.message); }
+
+PyGetSetDef kSolutionAttributes[] = {
+    {"roots", &attribute<&rootsOf>, nullptr, nullptr, nullptr},
+    {"radii", &attribute<&radiiOf>, nullptr, nullptr, nullptr},
+    {"clusters", &attribute<&clustersOf>, nullptr, nullptr, nullptr},
+    {"beyond_range", &attribute<&flagsOf>, nullptr, nullptr, nullptr},
+    {"engine", &attribute<&engineOf>, nullptr, nullptr, nullptr},
+    {"status", &attribute<&statusOf>, nullptr, nullptr, nullptr},
+    {"reason", &attribute<&reasonOf>, nullptr, nullptr, nullptr},
+    {"message", &attribute<&messageOf>, nullptr, nullptr, nullptr},
+    {nullptr, nullptr, nullptr, nullptr, nullptr},
+};
+
+PyMethodDef kSolutionMethods[] = {
+    {"__reduce__", &reduced, METH_NOARGS, "The state that pickle keeps."},
+    {nullptr, nullptr, 0, nullptr},
+};
+
+py::object makeSolutionType() {
+  PyType_Slot slots[] = {
+      {Py_tp_dealloc, reinterpret_cast<void*>(&deallocate)},
+      {Py_tp_new, reinterpret_cast<void*>(&unpickled)},
+      {Py_tp_repr, reinterpret_cast<void*>(&representation)},
+      {Py_tp_getset, kSolutionAttributes},
+      {Py_tp_methods, kSolutionMethods},
+      {Py_tp_doc, const_cast<char*>(kSolutionDoc)},
+      {0, nullptr},
+  };
+  PyType_Spec spec{"polyroots._core.Solution",
+                   static_cast<int>(sizeof(SolutionObject)), 0,
+                   Py_TPFLAGS_DEFAULT, slots};
+  PyObject* type = PyType_FromSpec(&spec);
+  if (type == nullptr) throw py::error_already_set();
+  solutionType = reinterpret_cast<PyTypeObject*>(type);
+  return py::reinterpret_borrow<py::object>(type);
+}
+
+}  // namespace
+
+PYBIND11_MODULE(_core, m) {
+  m.doc() =
+      "The compiled part of polyroots: the library's solve and its results.";
+  m.attr("__version__") = polyroots::version();
+  py::register_exception<NotSolved>(m, "ConvergenceError",
+                                    PyExc_ArithmeticError)
+      .doc() =
+      "The solver found no quadratic factor that fits; args[0] holds its "
+      "message.";
+
+  const Options defaults;
+  m.add_object("Solution", makeSolutionType());
 
   // The public functions, with their keywords, defaults and documentation,
   // are the package's Python functions that call these.
@@ -478,15 +842,16 @@ message : str
       "solve",
       [](py::handle p, bool bounds, bool polish, int restarts,
          const std::string& engine) {
-        const Polynomial polynomial = readPolynomial(p);
+        std::vector<double> coefficients;
+        const Polynomial polynomial = readPolynomial(p, coefficients);
         const Options options = makeOptions(bounds, polish, restarts, engine);
         Solution solution;
         {
           py::gil_scoped_release release;
-          solution = solvePolynomial(polynomial, options);
+          solution = solvePolynomial(polynomial, coefficients, options);
         }
         raiseUnlessSolved(solution);
-        return solution;
+        return objectOf(packed(solution));
       },
       py::arg("p"), py::arg("bounds"), py::arg("polish"), py::arg("restarts"),
       py::arg("engine"));

@@ -1,8 +1,9 @@
 #include "bairstow_iteration.h"
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
-#include <vector>
 
 #include "extended.h"
 
@@ -35,7 +36,8 @@ void bairstowIterate(const double* poly, int m, double* quotient,
   // each b and c of a step as it is rounded to double, since the next two
   // formulas both read it. The step reads c[0] to c[m-1] only, so c[m] is
   // never formed, and only the last three are kept.
-  const std::vector<Extended> a(poly, poly + m + 1);
+  std::array<Extended, kArrayCapacity> a;
+  std::copy(poly, poly + m + 1, a.begin());
 
   counter = 1;
   bool leftRange = false;

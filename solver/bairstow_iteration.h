@@ -6,7 +6,8 @@
 
 namespace polyroots {
 
-// Refines factor as a quadratic factor of poly (monic, order m >= 3).
+// Refines factor as a quadratic factor of poly (monic, order m from 3 to
+// kMaxOrder).
 //
 // quotient: m+1 doubles with element 0 equal to 1.0; receives the division of
 //   the last step, computed from the factor before its last correction.

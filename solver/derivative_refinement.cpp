@@ -1,7 +1,7 @@
 #include "derivative_refinement.h"
 
+#include <array>
 #include <cmath>
-#include <vector>
 
 #include "bairstow_iteration.h"
 #include "extended.h"
@@ -33,7 +33,7 @@ void refineFromDerivative(const double* d, int m, QuadraticFactor& factor,
   }
 
   QuadraticFactor work = factor;
-  std::vector<double> scratch(m + 1);
+  std::array<double, kArrayCapacity> scratch{};
   scratch[0] = 1.0;
   bairstowIterate(d, m, scratch.data(), work, stepSize, counter);
 

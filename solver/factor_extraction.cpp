@@ -1,7 +1,7 @@
 #include "factor_extraction.h"
 
 #include <algorithm>
-#include <vector>
+#include <array>
 
 #include "bairstow_iteration.h"
 #include "derivative_refinement.h"
@@ -55,8 +55,9 @@ bool extractFactors(const double* coefficients, int n, QuadraticFactor& factor,
                     double* table, RestartGenerator& restarts,
                     const RecoveryPrompt& askForNewStart,
                     int restartsPerFactor) {
-  std::vector<double> working(coefficients, coefficients + n + 1);
-  std::vector<double> quotient(n + 1);
+  std::array<double, kArrayCapacity> working{};
+  std::copy(coefficients, coefficients + n + 1, working.begin());
+  std::array<double, kArrayCapacity> quotient{};
   quotient[0] = 1.0;
   std::fill(table, table + n + 1, 0.0);
 

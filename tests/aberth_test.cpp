@@ -242,6 +242,17 @@ std::vector<Case> peerFamilies() {
   cases.push_back({"x^4 - 1e-300",
                    {1, 0, 0, 0, -1e-300},
                    {1e-75, -1e-75, {0, 1e-75}, {0, -1e-75}}});
+  // A root near the largest double and two below the least normal one,
+  // where no correction moves an approximation by 2^-48 of its size.
+  for (const double large : {1e300, 1e308}) {
+    const Polynomial p{1, -large, 1e-308, 5e-324};
+    const double small = std::sqrt(5e-324) / std::sqrt(large);
+    cases.push_back({"x^3 - 1e" +
+                         std::to_string(std::lround(std::log10(large))) +
+                         " x^2 + 1e-308 x + 5e-324",
+                     p,
+                     {large, small, -small}});
+  }
   // Of three approximations around 1, two formed a pair and the third
   // stayed off the axis without a partner.
   cases.push_back({"(x - 1)^3", {1, -3, 3, -1}, {1, 1, 1}, true});

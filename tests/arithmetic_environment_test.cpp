@@ -34,10 +34,18 @@ void setX87DoublePrecision() {
   setX87ControlWord(
       static_cast<std::uint16_t>((x87ControlWord() & ~0x300) | 0x200));
 }
+
+// The exception flags, stack fault and error summary of the status word.
+std::uint16_t x87Flags() {
+  std::uint16_t word = 0;
+  __asm__ volatile("fnstsw %0" : "=m"(word));
+  return word & 0xFF;
+}
 #else
 constexpr bool kHasX87 = false;
 std::uint16_t x87ControlWord() { return 0; }
 void setX87DoublePrecision() {}
+std::uint16_t x87Flags() { return 0; }
 #endif
 
 // Roots, radii and groups as bits, so a negative zero or a last bit counts.
@@ -105,6 +113,32 @@ TEST(ArithmeticEnvironment, AHostsPrecisionAndRoundingChangeNoBit) {
             << host.name << ", order " << p.size() - 1 << ", polish " << polish;
         EXPECT_EQ(roundingAfter, rounding) << host.name;
         EXPECT_EQ(wordAfter, word) << host.name;
+      }
+    }
+  }
+}
+
+// The solve raises flags of its own (inexact at least) on every unit; the
+// host keeps exactly the flags it had, none or some.
+TEST(ArithmeticEnvironment, TheHostsExceptionFlagsComeBackAsTheyWere) {
+  const int hostFlags[] = {0, FE_INEXACT, FE_DIVBYZERO,
+                           FE_UNDERFLOW | FE_OVERFLOW, FE_ALL_EXCEPT};
+  for (bool bounds : {false, true}) {
+    Options options;
+    options.bounds = bounds;
+    for (const std::vector<double>& p : kPolynomials) {
+      for (const int flags : hostFlags) {
+        std::feclearexcept(FE_ALL_EXCEPT);
+        std::feraiseexcept(flags);
+        const std::uint16_t x87Before = x87Flags();
+        static_cast<void>(solve(p, options));
+        const int flagsAfter = std::fetestexcept(FE_ALL_EXCEPT);
+        const std::uint16_t x87After = x87Flags();
+        std::feclearexcept(FE_ALL_EXCEPT);
+        EXPECT_EQ(flagsAfter, flags)
+            << "order " << p.size() - 1 << ", bounds " << bounds;
+        EXPECT_EQ(x87After, x87Before)
+            << "order " << p.size() - 1 << ", bounds " << bounds;
       }
     }
   }

@@ -173,10 +173,15 @@ TEST(BatchHook, IndexCountsThePolynomialLinesInOrder) {
     if (k % 100 == 0) input += "# more\n";
   }
   long long line = 0;
+  std::string errorLines;  // the records' stand-in on standard error
   std::istringstream lines(input);
   for (std::string text; std::getline(lines, text);) {
     ++line;
     if (!text.empty() && text[0] != '#') lineOfIndex.push_back(line);
+    if (text == "1 x") {
+      errorLines += "Error! Line " + std::to_string(line) +
+                    ": Invalid input: not a number: \"x\".\n";
+    }
   }
   for (const unsigned jobs : {1u, 4u}) {
     polyroots::BatchSettings settings;
@@ -189,6 +194,7 @@ TEST(BatchHook, IndexCountsThePolynomialLinesInOrder) {
     };
     const BatchRun run = runBatchOn(input, settings);
     EXPECT_EQ(run.output, "");
+    EXPECT_EQ(run.errors, errorLines);
     EXPECT_EQ(run.status, 1);  // the lines "1 x"
     for (std::size_t i = 0; i < seen.size(); ++i) {
       ASSERT_EQ(seen[i], lineOfIndex[i]) << "index " << i << ", jobs " << jobs;
@@ -355,6 +361,26 @@ TEST(BatchLines, LongOnesAreSkippedOrReportedByTheirFirstByte) {
             "{\"line\":7,\"status\":\"solved\",\"engine\":\"bairstow\","
             "\"roots\":[[-0.0,1],[-0.0,-1]]}"
             "\n");
+  EXPECT_EQ(run.errors, "");
+  EXPECT_EQ(run.status, 1);
+}
+
+// A keyed line too long to solve keeps its key in its record, wherever a
+// blank or a comma ends the key within the first kMaxLineLength bytes; a
+// key that may go on beyond them is left out.
+TEST(BatchLines, LongKeyedOnesKeepTheirKey) {
+  const std::size_t limit = polyroots::kMaxLineLength;
+  const std::string coefficients(limit, '1');
+  const std::string longestKey(limit - 1, 'k');
+  const std::string input = "a " + coefficients + "\n\t b,1," + coefficients +
+                            "\n" + longestKey + " 1\n" + longestKey +
+                            "kk 1\nc 1 -1";
+  const ProgramRun run = runProgram(input, "--batch --key");
+  const std::string tooLong = ": Invalid input: line too long.\n";
+  EXPECT_EQ(run.output,
+            "Error! Key a" + tooLong + "Error! Key b" + tooLong +
+                "Error! Key " + longestKey + tooLong + "Error! Key " + tooLong +
+                "c +1.000000000000000e+00 +0.000000000000000e+00I\n");
   EXPECT_EQ(run.errors, "");
   EXPECT_EQ(run.status, 1);
 }

@@ -143,6 +143,13 @@ const Case kCases[] = {
     // The root -1e-600 lies below the least double: 0 within a proven disk.
     {"RootBelowTheLeastDouble", "--bounds 1e300 1e-300", "",
      "-0.000000000000000e+00 +0.000000000000000e+00I 2.23e-323 1\n", "", 0},
+    // One root near the largest double, two near +-2.2e-316, below the least
+    // normal one: Bairstow's engine fails, the Aberth-Ehrlich one answers.
+    {"RootsBelowTheLeastNormal", "1 -1e308 1e-308 5e-324", "",
+     ROOT("-2.222758752181097e-316", "+0.000000000000000e+00")
+         ROOT("+2.222758752181097e-316", "+0.000000000000000e+00")
+             ROOT("+1.000000000000000e+308", "+0.000000000000000e+00"),
+     "", 0},
     // The roots are about -1e400 and -1e-200.
     {"RootBeyondTheRangeText", "--bounds 1e-200 1e200 1", "",
      "-inf +0.000000000000000e+00I inf 1 beyond double range\n"
@@ -393,7 +400,14 @@ const Case kCases[] = {
     {"FormatNoneWritesNoRecords", "--format none 1 -6 11 -6", "", "", "", 0},
     {"FormatNoneStillFails", "--format none 0 1", "", "",
      "Error! Highest coefficient cannot be 0.\n", 1},
-    {"BatchFormatNone", "--batch --format none", "1 -6 11 -6\nx\n", "", "", 1},
+    // Without records a failed batch line still says so, on standard error.
+    {"BatchFormatNone", "--batch --format none", "1 -6 11 -6\n1 x\n1 0\n", "",
+     "Error! Line 2: Invalid input: not a number: \"x\".\n", 1},
+    {"KeyedBatchFormatNone", "--batch --key --format none --jobs 3",
+     "a 1 -6 11 -6\nb 0 1\nc 1 2\nd 1 y\n", "",
+     "Error! Key b: Highest coefficient cannot be 0.\n"
+     "Error! Key d: Invalid input: not a number: \"y\".\n",
+     1},
     {"PlotNeedsAKnownExtension", "--plot roots.gif 1 2", "", "",
      "polyroots: --plot: roots.gif ends in none of .svg, .png and .pdf (see "
      "polyroots --help)\n",

@@ -16,10 +16,13 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
 # 3,000 keyed polynomials of orders 1 to 20 with whole coefficients from -9
-# to 9, between comments, blank lines and bad lines.
+# to 9, between comments, blank lines and bad lines, one of them too long.
 awk 'BEGIN {
   srand(17)
+  long = "1"
+  while (length(long) <= 1048576) long = long " " long
   for (i = 1; i <= 3000; ++i) {
+    if (i == 1500) print "p1500a " long
     if (i % 500 == 0) print "# comment " i "\n"
     n = 1 + int(rand() * 20)
     line = "p" i
@@ -58,3 +61,6 @@ for format in json text csv; do
   echo "$format: $(wc -l < "$work/one.$format") lines alike in $pieces pieces"
 done
 grep -q '^{"key":"p3000",' "$work/one.json"
+# The line too long to solve keeps its key.
+grep -qx '{"key":"p1500a","status":"error","message":"Invalid input: line too long."}' \
+  "$work/one.json"

@@ -10,7 +10,9 @@
 //   "roots.svg"); if (!error.empty()) report(error);
 //
 // The library polyroots::picture holds these and links Cairo; the root
-// finder, polyroots::polyroots, needs neither. Built where Cairo is missing
+// finder, polyroots::polyroots, needs neither. Installed, it is the
+// package's component picture: find_package(polyroots CONFIG COMPONENTS
+// picture), or pkg-config's polyroots-picture. Built where Cairo is missing
 // (as for another processor), it still counts densities, and every picture
 // it is asked for fails with a message saying so. Every function is
 // reentrant.

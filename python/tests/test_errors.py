@@ -77,6 +77,16 @@ def test_bad_polynomials_fail_alone_within_solve_many():
     assert all(r.roots.size == r.radii.size == r.clusters.size == 0 for r in results[1:-1])
 
 
+def test_an_iterable_that_raises_midway_raises_from_solve_many():
+    def polys():
+        yield from seeded_polynomials(seed=3, count=1000, orders=(3, 20))
+        raise KeyError("the source failed")
+
+    for jobs in (1, 8):
+        with pytest.raises(KeyError, match="the source failed"):
+            polyroots.solve_many(polys(), jobs=jobs)
+
+
 BAIRSTOW_ALONE = {"engine": "bairstow", "restarts": 0}
 
 

@@ -56,6 +56,8 @@ def test_every_form_of_a_polynomial_gives_the_same_bits(polynomials):
         [tuple(p) for p in polynomials],
         [np.array(p) for p in polynomials],
         [np.array(p, dtype=np.int8) for p in polynomials],
+        [np.array(p, dtype=">f8") for p in polynomials],
+        [np.repeat(np.array(p), 2)[::2] for p in polynomials],
         [[np.float64(c) for c in p] for p in polynomials],
     ]
     expected = fingerprint(polyroots.solve_many(polynomials))
@@ -103,3 +105,13 @@ def test_solutions_pickle_bit_for_bit(polynomials):
     assert [repr(r) for r in again] == [repr(r) for r in results]
     assert [(r.engine, r.beyond_range.tolist()) for r in again] == [
         (r.engine, r.beyond_range.tolist()) for r in results]
+
+
+def test_a_solution_is_made_by_the_solver_or_from_a_pickled_state(polynomials):
+    solution = polyroots.solve(polynomials[0])
+    constructor, arguments = solution.__reduce__()
+    assert fingerprint([constructor(*arguments)]) == fingerprint([solution])
+    with pytest.raises(TypeError, match="state of a pickled one"):
+        polyroots.Solution()
+    with pytest.raises(ValueError, match="not a pickled polyroots.Solution"):
+        polyroots.Solution(("solved",))

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Installs a build of polyroots into a temporary prefix and builds the
 # consumer program against it twice, through the CMake package and through
-# pkg-config, running each. A shared library is found at run time through
+# pkg-config, running each; where the picture library is installed, the
+# picture consumer likewise, through the package's component picture and
+# pkg-config's polyroots-picture. A shared library is found at run time through
 # the RPATH the consumer build records, and must export the public
 # functions only.
 #
@@ -25,6 +27,11 @@ cmake -S "$here" -B "$work/cmake" -G Ninja -DCMAKE_BUILD_TYPE=Release \
   -DCMAKE_PREFIX_PATH="$prefix" --log-level=WARNING
 cmake --build "$work/cmake" > /dev/null
 "$work/cmake/consumer"
+# Only a request for the pictures looks up Cairo.
+if grep -q CAIRO "$work/cmake/CMakeCache.txt"; then
+  echo "find_package(polyroots) without components looked up Cairo" >&2
+  exit 1
+fi
 
 # The language standard is the user's: a program compiled as C++23 stays
 # C++23 after the package's flags.
@@ -41,6 +48,24 @@ cxx23=$(g++ -std=c++23 -x c++ -dM -E /dev/null | sed -n 's/^#define __cplusplus 
 if ! grep -q "(C++ $cxx23)" "$work/pkg-config-consumer.out"; then
   echo "pkg-config's flags changed the language standard from $cxx23" >&2
   exit 1
+fi
+
+if [ -e "$(dirname "$(find "$prefix" -name polyroots-config.cmake)")/polyroots-picture-targets.cmake" ]; then
+  echo "find_package(polyroots COMPONENTS picture) from $prefix:"
+  cmake -S "$here" -B "$work/picture" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+    -DCMAKE_PREFIX_PATH="$prefix" -DPOLYROOTS_CONSUMER_PICTURE=ON \
+    --log-level=WARNING
+  cmake --build "$work/picture" > /dev/null
+  "$work/picture/consumer" > /dev/null
+  "$work/picture/picture_consumer" "$work/cmake-roots.svg"
+  echo "pkg-config polyroots-picture from $prefix:"
+  # shellcheck disable=SC2046  # the flags are separate words
+  g++ -std=c++20 -Wall -Wextra -Wpedantic -o "$work/pkg-config-picture" \
+    "$here/picture.cpp" $(pkg-config --cflags --libs polyroots-picture) \
+    -Wl,-rpath,"$libdir"
+  "$work/pkg-config-picture" "$work/pkg-config-roots.svg"
+else
+  echo "no picture library installed"
 fi
 
 # A shared library exports the public functions only.
