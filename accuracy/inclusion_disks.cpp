@@ -183,6 +183,39 @@ Extended squaredDistanceBelow(std::complex<double> a, std::complex<double> b,
   return (re * re + im * im) * (1 - 8 * u);
 }
 
+// A reach raised to this keeps its square far from underflow, and far above
+// the few smallest subnormals the distance can lose there.
+const Extended kReachFloor = scaledByPowerOfTwo(Extended(1), -8000);
+
+// Whether the disk of radius own around a and the one of radius w grown
+// around b are proven disjoint, from w and own with every rounding before
+// them counted, own within 8 roundings and grown within 4 (the margins
+// below), and their nearest doubles. Every operation rounds by at most u of
+// its result, and each margin (1 + ku) is exact and at least covers the
+// roundings before it and its own: three for the reach and two for its
+// square.
+bool scaledDisksApart(std::complex<double> a, std::complex<double> b,
+                      const Extended& own, double ownNear, const Extended& w,
+                      double wNear, const Extended& grown, double grownNear) {
+  // Most pairs lie far apart, which doubles show at once: while the squares
+  // stay normal, the distance and the reach below are within 2^-50 of their
+  // extended counterparts, far within the margin of 2^-40, and where the
+  // doubles show the room the extended test agrees.
+  const double re = a.real() - b.real();
+  const double im = a.imag() - b.imag();
+  const double apart = re * re + im * im;
+  const double reachNear = ownNear + wNear * grownNear;
+  const double reachSquare = reachNear * reachNear;
+  if (apart < 0x1p1000 && reachSquare > 0x1p-1000 &&
+      apart > reachSquare * (1 + 0x1p-40)) {
+    return true;
+  }
+  const Extended u = extendedRoundoff();
+  Extended reach = (own + w * grown) * (1 + 8 * u);
+  if (reach < kReachFloor) reach = kReachFloor;
+  return squaredDistanceBelow(a, b, u) > reach * reach * (1 + 4 * u);
+}
+
 // The largest scale worth trying: beyond it the shrunk part of a radius is
 // below any rounding of the rest.
 constexpr double kLargestScale = 0x1p200;
@@ -224,7 +257,6 @@ std::vector<double> scaledRadii(std::span<const std::complex<double>> points,
   const std::size_t n = points.size();
   const Extended u = extendedRoundoff();
   const Extended others = static_cast<double>(n) - 1;
-  const Extended reachFloor = scaledByPowerOfTwo(Extended(1), -8000);
   std::vector<double> radii(n, kInfinity);
   std::vector<double> near(n);
   for (std::size_t k = 0; k < n; ++k) {
@@ -251,9 +283,7 @@ std::vector<double> scaledRadii(std::span<const std::complex<double>> points,
     // Every operation below rounds by at most u of its result, and each
     // margin (1 + ku) is exact and at least covers the roundings before it
     // and its own: four for the own radius, two and the margin's for the
-    // grown factor, three for the reach and two for its square. A reach
-    // raised to 2^-8000 keeps its square far from underflow, and far above
-    // the few smallest subnormals the distance can lose there.
+    // grown factor.
     const Extended own = w[i] * (1 + others / rho) * (1 + 8 * u);
     const Extended grown = (others + rho) * (1 + 4 * u);
     const double ownNear = toDouble(own);
@@ -261,23 +291,8 @@ std::vector<double> scaledRadii(std::span<const std::complex<double>> points,
     bool isolated = isFiniteExtended(own);
     for (std::size_t k = 0; k < n && isolated; ++k) {
       if (k == i) continue;
-      // Most pairs lie far apart, which doubles show at once: while the
-      // squares stay normal, the distance and the reach below are within
-      // 2^-50 of their extended counterparts, far within the margin of
-      // 2^-40, and where the doubles show the room the extended test agrees.
-      const double re = points[i].real() - points[k].real();
-      const double im = points[i].imag() - points[k].imag();
-      const double apart = re * re + im * im;
-      const double reachNear = ownNear + near[k] * grownNear;
-      const double reachSquare = reachNear * reachNear;
-      if (apart < 0x1p1000 && reachSquare > 0x1p-1000 &&
-          apart > reachSquare * (1 + 0x1p-40)) {
-        continue;
-      }
-      Extended reach = (own + w[k] * grown) * (1 + 8 * u);
-      if (reach < reachFloor) reach = reachFloor;
-      isolated = squaredDistanceBelow(points[i], points[k], u) >
-                 reach * reach * (1 + 4 * u);
+      isolated = scaledDisksApart(points[i], points[k], own, ownNear, w[k],
+                                  near[k], grown, grownNear);
     }
     if (isolated) radii[i] = roundedUp(own);
   });
@@ -292,6 +307,88 @@ std::vector<std::vector<std::size_t>> groupMembers(
     members[groups[i]].push_back(i);
   }
   return members;
+}
+
+// The same scaling with one factor for a whole group: disks around the
+// members of a group of m >= 2 points whose union holds exactly m roots,
+// smaller than Braess and Hadeler's where the group lies well apart from
+// the other points.
+//
+// With S = diag(s), s_k = 1 for the m members k of the group G and s_j =
+// rho for the n - m others, the column k of S^-1 A S, k in G, has -W_k in
+// the m - 1 other rows of G and -W_k / rho in the n - m rows outside it; a
+// column j outside G has -rho W_j in the m rows of G and -W_j in its n - m
+// - 1 other rows. Gerschgorin's disks by columns become
+//   D(z_k - W_k, (m - 1 + (n - m) / rho)|W_k|) for k in G and
+//   D(z_j - W_j, (n - m - 1 + m rho)|W_j|) for j outside it,
+// which lie within D(z_k, w_k (m + (n - m) / rho)) and D(z_j, w_j (n - m +
+// m rho)). Where each of the first is disjoint from each of the second, the
+// union of the first is disjoint from the union of the second, and holds
+// exactly m roots. With m = 1 these are the disks above; with rho = 1,
+// Braess and Hadeler's. rho is taken as half the least of (|z_k - z_j| - m
+// w_k - (n - m) w_j) / (m w_j) over the pairs, and used where it is at
+// least 2, so that each disk of the group lies within its Braess-Hadeler
+// disk, margins included; the disjointness is checked from below and above
+// as above, with the same margins: four roundings for the own radius (a
+// quotient, a sum and two products), three for the grown factor.
+//
+// Returns, for each member of each group, the radius of its disk around its
+// point, +infinity where the group's union is not proven, and for a point
+// in no such group.
+std::vector<double> groupScaledRadii(
+    std::span<const std::complex<double>> points,
+    const std::vector<Extended>& w,
+    const std::vector<std::vector<std::size_t>>& members,
+    const std::vector<int>& groups, int threads) {
+  const std::size_t n = points.size();
+  const Extended u = extendedRoundoff();
+  std::vector<double> radii(n, kInfinity);
+  std::vector<double> near(n);
+  for (std::size_t k = 0; k < n; ++k) {
+    if (!isFiniteExtended(w[k])) return radii;
+    near[k] = toDouble(w[k]);
+  }
+  shared(members.size(), threads, [&](std::size_t g) {
+    const std::vector<std::size_t>& group = members[g];
+    const std::size_t m = group.size();
+    if (m < 2 || m == n) return;
+    const double inside = static_cast<double>(m);
+    const double outside = static_cast<double>(n - m);
+    double rho = kLargestScale;
+    for (const std::size_t k : group) {
+      for (std::size_t j = 0; j < n; ++j) {
+        if (groups[j] == static_cast<int>(g)) continue;
+        const double re = points[k].real() - points[j].real();
+        const double im = points[k].imag() - points[j].imag();
+        const double room =
+            std::sqrt(re * re + im * im) - inside * near[k] - outside * near[j];
+        rho = std::min(rho, room / (2 * inside * near[j]));
+      }
+    }
+    if (!(rho >= 2)) return;
+    const Extended grown =
+        (Extended(outside) + Extended(inside) * rho) * (1 + 4 * u);
+    const Extended factor = (Extended(inside) + Extended(outside) / rho);
+    std::vector<Extended> own(m);
+    for (std::size_t a = 0; a < m; ++a) {
+      own[a] = w[group[a]] * factor * (1 + 8 * u);
+      if (!isFiniteExtended(own[a])) return;
+    }
+    const double grownNear = toDouble(grown);
+    for (std::size_t a = 0; a < m; ++a) {
+      const std::size_t k = group[a];
+      const double ownNear = toDouble(own[a]);
+      for (std::size_t j = 0; j < n; ++j) {
+        if (groups[j] != static_cast<int>(g) &&
+            !scaledDisksApart(points[k], points[j], own[a], ownNear, w[j],
+                              near[j], grown, grownNear)) {
+          return;
+        }
+      }
+    }
+    for (std::size_t a = 0; a < m; ++a) radii[group[a]] = roundedUp(own[a]);
+  });
+  return radii;
 }
 
 std::vector<int> groupSizes(const std::vector<int>& groups) {
@@ -383,6 +480,7 @@ std::vector<std::complex<double>> movedPoints(
 struct CandidateDisks {
   std::vector<double> radii;
   std::vector<double> isolated;
+  std::vector<Extended> corrections;
 };
 
 CandidateDisks disksFromPoints(std::span<const double> coefficients,
@@ -408,7 +506,26 @@ CandidateDisks disksFromPoints(std::span<const double> coefficients,
       isolated[i] = roundedUp((shift + isolated[i]) * (1 + 2 * u));
     }
   }
-  return {std::move(radii), std::move(isolated)};
+  return {std::move(radii), std::move(isolated), std::move(corrections)};
+}
+
+// Radii around the roots for the groups of two or more: each member's disk
+// holds the union of its group's scaled disks at the points, each widened
+// by the distance its point was moved; +infinity for the other roots and
+// where the group's scaled disks are not proven.
+std::vector<double> groupedRadii(std::span<const std::complex<double>> roots,
+                                 std::span<const std::complex<double>> points,
+                                 const std::vector<Extended>& corrections,
+                                 const std::vector<int>& groups, int threads) {
+  std::vector<double> radii = groupScaledRadii(
+      points, corrections, groupMembers(groups), groups, threads);
+  for (std::size_t i = 0; i < roots.size(); ++i) {
+    if (std::isfinite(radii[i]) && points[i] != roots[i]) {
+      radii[i] = roundedUp((distanceAbove(roots[i], points[i]) + radii[i]) *
+                           (1 + 2 * extendedRoundoff()));
+    }
+  }
+  return enclosingRadii(roots, radii, groups, threads);
 }
 
 // How much radii prove, to compare by: the count of infinite ones, then the
@@ -595,6 +712,9 @@ InclusionDisks inclusionDisks(std::span<const double> coefficients,
       disksFromPoints(coefficients, roots, roots, values, threads);
   InclusionDisks best = reportedDisks(roots, first.radii, threads);
   std::vector<double> isolated = first.isolated;
+  // The points and corrections that gave the best disks.
+  std::vector<std::complex<double>> bestPoints(roots.begin(), roots.end());
+  std::vector<Extended> bestCorrections = first.corrections;
   // Any distinct points give valid disks. Where roots coincide or nearly
   // do, the rounding errors of p at them swamp the corrections, and points
   // moved apart give tighter disks.
@@ -614,7 +734,25 @@ InclusionDisks inclusionDisks(std::span<const double> coefficients,
     // ones alike, so radii that are not tighter before it are not after.
     if (!(measure(candidate.radii) < measure(best.radii))) continue;
     InclusionDisks reported = reportedDisks(roots, candidate.radii, threads);
-    if (tighter(reported, best)) best = std::move(reported);
+    if (tighter(reported, best)) {
+      best = std::move(reported);
+      bestPoints = points;
+      bestCorrections = candidate.corrections;
+    }
+  }
+  // A group's disks may shrink to those of the group scaling, each holding
+  // the union of the scaled disks of its group: the union of the group's
+  // disks then lies within the union it had, which holds exactly as many
+  // roots as the group has members, and holds the union of the scaled
+  // disks, which does too, so it holds exactly that many; each disk holds
+  // at least one, and within the disks they had the groups stay as they
+  // are. The scaled disks lie within the Braess-Hadeler disks at the same
+  // points, which the disks they had hold.
+  const std::vector<double> grouped =
+      groupedRadii(roots, bestPoints, bestCorrections,
+                   diskGroups(roots, best.radii, threads), threads);
+  for (std::size_t i = 0; i < roots.size(); ++i) {
+    best.radii[i] = std::min(best.radii[i], grouped[i]);
   }
   // A disk that holds exactly one root may shrink to any smaller one around
   // the same centre that holds exactly one root too: it holds the same root,

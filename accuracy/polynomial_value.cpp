@@ -87,11 +87,47 @@ Extended modulusBelow(const Extended& a, const Extended& b) {
 
 namespace {
 
+// The steps of Horner's rule for k = 1 .. n, the coefficient a_k taken by
+// the scale reached, and the partial sums scaled down by 2^-kRescaleStep,
+// through scaleDown, after each step listed in rescaledAfter.
+template <typename Step, typename ScaleDown>
+void hornerSteps(std::span<const double> coefficients,
+                 const std::vector<int>& rescaledAfter, Step step,
+                 ScaleDown scaleDown) {
+  const int n = static_cast<int>(coefficients.size()) - 1;
+  static const Extended down = powerOfTwo(-kRescaleStep);
+  Extended scale = 1;
+  bool scaled = false;
+  int k = 1;
+  auto stepsTo = [&](int end) {
+    if (scaled) {
+      for (; k <= end; ++k) step(Extended(coefficients[k]) * scale);
+    } else {
+      for (; k <= end; ++k) step(Extended(coefficients[k]));
+    }
+  };
+  for (const int end : rescaledAfter) {
+    stepsTo(end);
+    scaleDown(down);
+    scale = scale * down;
+    scaled = true;
+  }
+  stepsTo(n);
+}
+
+// One evaluation, with what a compensated one of the same polynomial at the
+// same point needs: where the partial sums were scaled, and S.
+struct Evaluation {
+  ScaledValue value;
+  std::vector<int> rescaledAfter;
+  Extended sAbove;
+};
+
 // p(z) with its bound, and p'(z) only where withDerivative is set (0
 // otherwise); p and its bound do not depend on it.
 template <bool withDerivative>
-ScaledValue evaluated(std::span<const double> coefficients,
-                      std::complex<double> z) {
+Evaluation evaluated(std::span<const double> coefficients,
+                     std::complex<double> z) {
   const int n = static_cast<int>(coefficients.size()) - 1;
   const Extended u = extendedRoundoff();
   const Extended x = z.real();
@@ -129,31 +165,20 @@ ScaledValue evaluated(std::span<const double> coefficients,
   // |z| > 1, far beyond the range of Extended.
   ExtendedComplex p{Extended(coefficients[0]), Extended(0)};
   ExtendedComplex d{Extended(0), Extended(0)};
-  auto step = [&x, &y, &p, &d](const Extended& a) {
-    if constexpr (withDerivative) {
-      d = {d.re * x - d.im * y + p.re, d.re * y + d.im * x + p.im};
-    }
-    p = {p.re * x - p.im * y + a, p.re * y + p.im * x};
-  };
-  scale = 1;
-  long long exponent = 0;
-  int k = 1;
-  for (const int end : rescaledAfter) {
-    if (exponent == 0) {
-      for (; k <= end; ++k) step(Extended(coefficients[k]));
-    } else {
-      for (; k <= end; ++k) step(Extended(coefficients[k]) * scale);
-    }
-    p = {p.re * down, p.im * down};
-    if constexpr (withDerivative) d = {d.re * down, d.im * down};
-    scale = scale * down;
-    exponent += kRescaleStep;
-  }
-  if (exponent == 0) {
-    for (; k <= n; ++k) step(Extended(coefficients[k]));
-  } else {
-    for (; k <= n; ++k) step(Extended(coefficients[k]) * scale);
-  }
+  hornerSteps(
+      coefficients, rescaledAfter,
+      [&x, &y, &p, &d](const Extended& a) {
+        if constexpr (withDerivative) {
+          d = {d.re * x - d.im * y + p.re, d.re * y + d.im * x + p.im};
+        }
+        p = {p.re * x - p.im * y + a, p.re * y + p.im * x};
+      },
+      [&p, &d](const Extended& factor) {
+        p = {p.re * factor, p.im * factor};
+        if constexpr (withDerivative) d = {d.re * factor, d.im * factor};
+      });
+  const long long exponent =
+      static_cast<long long>(rescaledAfter.size()) * kRescaleStep;
 
   // S = sum |a_k| |z|^k from above: 2n roundings of sums and products of
   // non-negative numbers, each at most u, and up to one underflow loss per
@@ -175,14 +200,180 @@ ScaledValue evaluated(std::span<const double> coefficients,
   const Extended bound =
       ((8 * n + 2) * u * sAbove + 8 * (n + 1) * underflowLoss()) * (1 + 4 * u) +
       (n + 1) * kLostCoefficients * sAbove;
-  return {p, d, bound, exponent};
+  return {{p, d, bound, exponent}, std::move(rescaledAfter), sAbove};
+}
+
+// The error-free transformations of Dekker ("A floating-point technique for
+// extending the available precision", Numer. Math. 18, 1971) and Knuth (The
+// Art of Computer Programming, vol. 2, 4.2.2): with every operation rounded
+// to nearest with a 64-bit significand and no result leaving the range of
+// normal numbers, a = high + low exactly with high of at most 32 and low of
+// at most 31 significant bits; a*b = fl(a*b) + productError exactly; and
+// a + b = fl(a + b) + sumError exactly.
+struct Halves {
+  Extended high;
+  Extended low;
+};
+
+Halves split(const Extended& a) {
+  const Extended c = a * (0x1p32 + 1);
+  const Extended high = c - (c - a);
+  return {high, a - high};
+}
+
+Extended productError(const Halves& a, const Halves& b,
+                      const Extended& product) {
+  return ((a.high * b.high - product) + a.high * b.low + a.low * b.high) +
+         a.low * b.low;
+}
+
+Extended sumError(const Extended& a, const Extended& b, const Extended& sum) {
+  const Extended bPart = sum - a;
+  return (a - (sum - bPart)) + (b - bPart);
+}
+
+// Parts of the partial sums at or above this in magnitude, or zero, keep
+// every transformation below exact.
+const Extended kLeastExactPart = powerOfTwo(-15000);
+
+// What the compensated bound allows for each loss to underflow carried to
+// the end, against S, where |z| >= 1.
+const Extended kCarriedLosses = powerOfTwo(-15300);
+
+bool exactPart(const Extended& a) {
+  return a == 0 || !(magnitude(a) < kLeastExactPart);
+}
+
+// The compensated Horner scheme (Graillat, Langlois and Louvet, "Algorithms
+// for accurate, validated and fast polynomial evaluation", Japan J. Indust.
+// Appl. Math. 26, 2009), here for a complex point: p(z) to nearly twice the
+// precision of Extended, with a bound on its error; false, for the plain
+// evaluation to stand, where a partial sum or a scaled coefficient comes
+// near underflow.
+//
+// Each step computes P_k = fl(P_{k-1} z + a_k) as the plain one does, bit
+// for bit, and the exact rounding error of each of its seven operations:
+// with P_{k-1} = (r, i), z = (x, y), r x = t1 + e1, i y = t2 + e2, t1 - t2 =
+// t3 + e3, t3 + a_k = Re P_k + e4, r y = t5 + e5, i x = t6 + e6 and t5 + t6
+// = Im P_k + e7, so P_{k-1} z + a_k = P_k + E_k exactly with E_k = (e1 - e2
+// + e3 + e4) + i (e5 + e6 + e7). Summed with the powers of z, p(z) = P_n +
+// C_n exactly, where C_k = C_{k-1} z + E_k, C_0 = 0; scaling P_k and C_k
+// alike by a power of two keeps this for the scaled polynomial.
+//
+// The transformations are exact: z's parts are doubles, so their magnitudes
+// are at least 2^-1074 or zero; every operand P's part is at least 2^-15000
+// or zero, which is checked; every scaled coefficient is at least 2^-15410
+// or zero, as at most seven scalings of 2^-2048 are allowed; and no value
+// here exceeds 2^10300 (the partial sums stay below 2^9300). Every value inside a transformation is then an
+// integer multiple of the product of the operands' last places, at least
+// 2^-16200, so no result lies below the smallest normal number 2^-16382
+// without being zero, and each is rounded as with an unbounded exponent.
+//
+// The errors, with m = |P_{k-1}||z| and |r x| + |i y| <= m, |r y| + |i x| <=
+// m (Cauchy-Schwarz): |e1| + |e2| <= u m, |e3| <= u(1 + u) m, |e4| <= u((1 +
+// u)^2 m + |a_k|), |e5| + |e6| <= u m, |e7| <= u(1 + u) m, so the sum e_k of
+// the seven magnitudes, which bounds |E_k|, is at most 6u(m + |a_k|), and
+// |P_k| <= (1 + 6u)(m + |a_k|). By induction |P_k| <= (1 + 6u)^k S_k, with
+// S_k = sum_{j<=k} |a_j||z|^(k-j), and e_k <= 6u (1 + 6u)^k S_k; as S_k
+// |z|^(n-k) <= S, T = sum_k e_k |z|^(n-k) <= 6nu (1 + 6u)^n S.
+//
+// C_k is computed in plain arithmetic. Each part of step k, ((c_r x - c_i
+// y) + ((e1 - e2) + (e3 + e4))) and ((c_r y + c_i x) + ((e5 + e6) + e7)),
+// rounds each of its terms at most three times on the way to the result, so
+// it is off by at most g = 3u / (1 - 3u) of the sum of their magnitudes. By
+// Cauchy-Schwarz again, the computed C'_k = C'_{k-1} z + E_k + d_k with
+// |d_k| <= g (2|C'_{k-1}||z| + e_k) <= 7u (|C'_{k-1}||z| + e_k), so |C'_k|
+// <= (1 + 7u)(|C'_{k-1}||z| + e_k) and |C'_{k-1}| |z|^(n-k+1) <= (1 + 7u)^n
+// T. C'_n then differs from C_n by at most sum_k |d_k||z|^(n-k) <= 7u (n +
+// 1)(1 + 7u)^n T <= 42 n (n + 1) u^2 (1 + 13u)^n S, below 48 n (n + 1) u^2 S
+// for any order that fits in memory. The value P_n + C'_n, rounded in each
+// part once, is off by at most u of its modulus more.
+//
+// Underflow can only touch C, the scaling of P and C, and the last sums: at
+// most 20 operations a step, each losing at most the smallest normal
+// number, carried by |z|^(n-k): for |z| < 1 at most 20(n + 1) losses; for
+// |z| >= 1, S_k >= 2^-1074 at every step (an unscaled a_0 or a scaled s
+// above 2^-1048, growing), so each carried loss is below 2^-15300 S. The
+// bound holds 32(n + 1) of each, which also covers the losses' share in the
+// d_k and in the bound's own products, and its margin (1 + 8u) covers the
+// three roundings of its terms and its own.
+bool compensated(std::span<const double> coefficients, std::complex<double> z,
+                 const Evaluation& plain, ScaledValue& sharper) {
+  const int n = static_cast<int>(coefficients.size()) - 1;
+  if (plain.rescaledAfter.size() > 7) return false;
+  const Extended u = extendedRoundoff();
+  const Extended x = z.real();
+  const Extended y = z.imag();
+  const Halves xHalves = split(x);
+  const Halves yHalves = split(y);
+  ExtendedComplex p{Extended(coefficients[0]), Extended(0)};
+  ExtendedComplex c{Extended(0), Extended(0)};
+  bool exact = true;
+  auto scaleDown = [&p, &c](const Extended& factor) {
+    p = {p.re * factor, p.im * factor};
+    c = {c.re * factor, c.im * factor};
+  };
+  if (z.imag() == 0.0) {
+    // The imaginary parts stay zero, and every error of the complex steps
+    // that involves them is an exact zero: the same values in fewer steps.
+    hornerSteps(
+        coefficients, plain.rescaledAfter,
+        [&](const Extended& a) {
+          exact = exact && exactPart(p.re);
+          const Halves r = split(p.re);
+          const Extended t1 = p.re * x;
+          const Extended e1 = productError(r, xHalves, t1);
+          const Extended re = t1 + a;
+          const Extended e4 = sumError(t1, a, re);
+          c.re = c.re * x + (e1 + e4);
+          p.re = re;
+        },
+        scaleDown);
+  } else {
+    hornerSteps(
+        coefficients, plain.rescaledAfter,
+        [&](const Extended& a) {
+          exact = exact && exactPart(p.re) && exactPart(p.im);
+          const Halves r = split(p.re);
+          const Halves i = split(p.im);
+          const Extended t1 = p.re * x;
+          const Extended e1 = productError(r, xHalves, t1);
+          const Extended t2 = p.im * y;
+          const Extended e2 = productError(i, yHalves, t2);
+          const Extended t3 = t1 - t2;
+          const Extended e3 = sumError(t1, -t2, t3);
+          const Extended re = t3 + a;
+          const Extended e4 = sumError(t3, a, re);
+          const Extended t5 = p.re * y;
+          const Extended e5 = productError(r, yHalves, t5);
+          const Extended t6 = p.im * x;
+          const Extended e6 = productError(i, xHalves, t6);
+          const Extended im = t5 + t6;
+          const Extended e7 = sumError(t5, t6, im);
+          c = {(c.re * x - c.im * y) + ((e1 - e2) + (e3 + e4)),
+               (c.re * y + c.im * x) + ((e5 + e6) + e7)};
+          p = {re, im};
+        },
+        scaleDown);
+  }
+  if (!exact) return false;
+  const ExtendedComplex value{p.re + c.re, p.im + c.im};
+  const Extended count = static_cast<double>(n);
+  const Extended bound =
+      (u * modulusAbove(value.re, value.im) +
+       48 * count * (count + 1) * u * u * plain.sAbove +
+       32 * (count + 1) *
+           (underflowLoss() + kCarriedLosses * plain.sAbove)) *
+      (1 + 8 * u);
+  sharper = {value, plain.value.derivative, bound, plain.value.exponent};
+  return true;
 }
 
 }  // namespace
 
 ScaledValue scaledValue(std::span<const double> coefficients,
                         std::complex<double> z) {
-  return evaluated<true>(coefficients, z);
+  return evaluated<true>(coefficients, z).value;
 }
 
 bool extendedQuotient(const ExtendedComplex& a, const ExtendedComplex& b,
@@ -207,7 +398,7 @@ Extended scaledByPowerOfTwo(const Extended& x, long long exponent) {
 
 BoundedValue valueWithBound(std::span<const double> coefficients,
                             std::complex<double> z) {
-  const ScaledValue p = evaluated<false>(coefficients, z);
+  const ScaledValue p = evaluated<false>(coefficients, z).value;
   return {{scaledByPowerOfTwo(p.value.re, p.exponent),
            scaledByPowerOfTwo(p.value.im, p.exponent)},
           scaledByPowerOfTwo(p.errorBound, p.exponent)};
@@ -221,16 +412,33 @@ ScaledMagnitude scaledMagnitudeOf(const ScaledValue& p) {
           p.exponent};
 }
 
+// The plain evaluation, or the compensated one where the plain error bound
+// is more than a sixteenth of the value and the compensated one is exact:
+// there the plain bound on |p| is mostly its error term, which the
+// compensated one shrinks by about u, at about ten times the cost.
+ScaledValue sharpened(std::span<const double> coefficients,
+                      std::complex<double> z, const Evaluation& plain) {
+  const ScaledValue& v = plain.value;
+  ScaledValue sharper;
+  if (16 * v.errorBound > magnitude(v.value.re) + magnitude(v.value.im) &&
+      compensated(coefficients, z, plain, sharper)) {
+    return sharper;
+  }
+  return v;
+}
+
 }  // namespace
 
 ScaledMagnitude scaledMagnitudeAbove(std::span<const double> coefficients,
                                      std::complex<double> z) {
-  return scaledMagnitudeOf(evaluated<false>(coefficients, z));
+  return scaledMagnitudeOf(
+      sharpened(coefficients, z, evaluated<false>(coefficients, z)));
 }
 
 NewtonPoint newtonPoint(std::span<const double> coefficients,
                         std::complex<double> z) {
-  const ScaledValue v = scaledValue(coefficients, z);
+  const ScaledValue v =
+      sharpened(coefficients, z, evaluated<true>(coefficients, z));
   const ScaledMagnitude p = scaledMagnitudeOf(v);
   NewtonPoint point{Extended(std::numeric_limits<double>::infinity()), p, z};
   const Extended above = scaledByPowerOfTwo(p.fraction, p.exponent);

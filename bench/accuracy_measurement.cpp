@@ -9,6 +9,9 @@
 // coefficients solved: Aberth's iteration in 192-bit arithmetic refines
 // them from the roots the polynomial was built from, or from the roots
 // found where it was not built from roots.
+//
+// Arguments name the families to measure, "clustered" for one; without
+// any, all of them are.
 #include <algorithm>
 #include <boost/multiprecision/cpp_bin_float.hpp>
 #include <cmath>
@@ -49,10 +52,10 @@ Big operator/(const Big& a, const Big& b) {
 Real modulus(const Big& a) { return sqrt(a.re * a.re + a.im * a.im); }
 Big big(Complex z) { return {Real(z.real()), Real(z.imag())}; }
 
-// The roots of the polynomial with exactly these coefficients, by Aberth's
-// iteration from distinct starting points near the given ones.
-std::vector<Big> trueRoots(const std::vector<double>& a,
-                           const std::vector<Complex>& near) {
+// The roots of a polynomial without a zero root, by Aberth's iteration from
+// distinct starting points near the given ones.
+std::vector<Big> nonZeroRoots(const std::vector<double>& a,
+                              const std::vector<Complex>& near) {
   const std::size_t n = near.size();
   double scale = 0;
   for (const Complex& x : near) scale = std::max(scale, std::abs(x));
@@ -83,6 +86,25 @@ std::vector<Big> trueRoots(const std::vector<double>& a,
     }
     if (largest < tolerance) break;
   }
+  return z;
+}
+
+// The roots of the polynomial with exactly these coefficients: exact zeros
+// for its trailing zero coefficients, and the others by Aberth's iteration
+// from distinct starting points near the given ones, less as many of the
+// smallest.
+std::vector<Big> trueRoots(std::vector<double> a, std::vector<Complex> near) {
+  std::vector<Big> zeros;
+  while (a.size() > 1 && a.back() == 0) {
+    a.pop_back();
+    zeros.push_back({0, 0});
+  }
+  std::sort(near.begin(), near.end(), [](Complex x, Complex y) {
+    return std::abs(x) > std::abs(y);
+  });
+  near.resize(near.size() - zeros.size());
+  std::vector<Big> z = nonZeroRoots(a, near);
+  z.insert(z.end(), zeros.begin(), zeros.end());
   return z;
 }
 
@@ -394,7 +416,10 @@ void measure(const Polynomial& p, bool isolatedFigures, Counts& c) {
 
 }  // namespace
 
-int main() {
+// Each family named on the command line, or all of them; the polynomials of
+// a family are the same either way.
+int main(int argc, char** argv) {
+  const std::vector<std::string> chosen(argv + 1, argv + argc);
   std::mt19937_64 random(20261222);
   Counts total;
   std::printf("%-15s %6s %6s %5s  %-21s %-17s %-13s %5s\n", "family", "polys",
@@ -405,7 +430,12 @@ int main() {
     const std::string n = name;
     const bool isolated =
         n == "random integer" || n == "Gaussian" || n == "clustered";
-    for (const Polynomial& p : family(random)) measure(p, isolated, c);
+    const std::vector<Polynomial> polynomials = family(random);
+    if (!chosen.empty() &&
+        std::find(chosen.begin(), chosen.end(), n) == chosen.end()) {
+      continue;
+    }
+    for (const Polynomial& p : polynomials) measure(p, isolated, c);
     std::printf(
         "%-15s %6ld %6ld %5ld  %7ld of %-9ld %5ld %-11s %5ld of %-6ld %5ld\n",
         name, c.polynomials, c.roots, c.unsolved, c.disksMissed, c.disks,

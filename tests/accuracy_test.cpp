@@ -13,6 +13,7 @@
 #include <random>
 #include <vector>
 
+#include "polynomial_value.h"
 #include "polyroots/polyroots.h"
 #include "root_bits.h"
 
@@ -154,6 +155,51 @@ const KnownRoots kKnownRoots[] = {
     {"Wilkinson order 10", {1, 2, 3, 4, 5, 6, 7, 8, 9, 10}, true},
 };
 
+using Complex50 = boost::multiprecision::cpp_complex_50;
+
+// p(z) in 50 digits, exact for these coefficients and points.
+Complex50 valueIn50Digits(const std::vector<double>& coefficients, Complex z) {
+  const Complex50 x(z.real(), z.imag());
+  Complex50 p(coefficients[0]);
+  for (std::size_t k = 1; k < coefficients.size(); ++k) p = p * x + coefficients[k];
+  return p;
+}
+
+// Close pairs of roots, real and complex, with exact coefficients: (x^2 - 2)
+// (x^2 - 2 - 2^-16)(x - 5)(x + 7)(x^2 - 2x + 2)(x^2 - 2x + 2 + 2^-20). Near
+// each, the rounding errors of Horner's rule exceed |p| many times over; the
+// bound on |p| is within one part in a thousand of it, above it, at the
+// doubles nearest to each root and a few units around them.
+TEST(PolynomialValue, BoundNearIllConditionedRootsIsWithinAThousandthOfIt) {
+  const std::vector<double> coefficients =
+      product({{1, 0, -2}, {1, 0, -2 - 0x1p-16}, {1, -5}, {1, 7}, {1, -2, 2},
+               {1, -2, 2 + 0x1p-20}});
+  const double rootTwo = std::sqrt(2.0);
+  const double nearRootTwo = std::sqrt(2.0 + 0x1p-16);
+  const double rootOnePlus = std::sqrt(1.0 + 0x1p-20);
+  const Complex nearRoots[] = {rootTwo, -rootTwo, nearRootTwo, -nearRootTwo,
+                               {1, rootOnePlus}, {1, -rootOnePlus}};
+  for (const Complex& root : nearRoots) {
+    for (int units : {-3, -1, 0, 1, 3}) {
+      // A few units off the real part of a real root, the imaginary part of
+      // a complex one.
+      auto nudged = [units](double v) { return v + units * 0x1p-52 * v; };
+      const Complex at{root.imag() == 0.0 ? nudged(root.real()) : root.real(),
+                       nudged(root.imag())};
+      const ScaledMagnitude bound = scaledMagnitudeAbove(coefficients, at);
+      const double above =
+          toDouble(scaledByPowerOfTwo(bound.fraction, bound.exponent));
+      const double exact = static_cast<double>(abs(valueIn50Digits(coefficients, at)));
+      EXPECT_GE(above, exact) << at;
+      EXPECT_LE(above, exact * (1 + 1e-3)) << at;
+    }
+  }
+  // At an exact root the bound is far below any rounding of Horner's rule.
+  const ScaledMagnitude atRoot = scaledMagnitudeAbove(coefficients, {1, 1});
+  EXPECT_LT(toDouble(scaledByPowerOfTwo(atRoot.fraction, atRoot.exponent)),
+            1e-29);
+}
+
 TEST(InclusionDisks, HoldTheTrueRootsInGroupsOfTheRightSize) {
   for (const KnownRoots& c : kKnownRoots) {
     const std::vector<Complex> trueRoots = allRoots(c.roots);
@@ -177,31 +223,64 @@ TEST(InclusionDisks, HoldTheTrueRootsInGroupsOfTheRightSize) {
   }
 }
 
+// A close pair among roots far from it, (x - 1/2)(x - 1/2 - 2^-30)(x + 5)
+// (x - 6)(x + 7)(x^2 + 2x + 5), and a double root among others, (x - 2)^2
+// (x + 3)(x - 4)(x^2 + 1): the group's disks, scaled as one block
+// against the others, hold its two true roots and are smaller than the
+// Braess-Hadeler disks' group (2.4e-9 and 7.3e-12).
+TEST(InclusionDisks, GroupsApartFromTheRestGetTheBlockScaledRadii) {
+  const struct {
+    std::vector<Complex> roots;
+    Complex groupNear;
+    double below;
+  } cases[] = {
+      {{0.5, 0.5 + 0x1p-30, -5, 6, -7, {-1, 2}}, 0.5, 1.7e-9},
+      {{2, 2, -3, 4, {0, 1}}, 2, 3.7e-12},
+  };
+  // The automatic engine finds the double root as an exact pair.
+  Options options;
+  options.bounds = true;
+  options.polish = false;
+  for (const auto& c : cases) {
+    const std::vector<Complex> trueRoots = allRoots(c.roots);
+    std::vector<double> coefficients = multipliedOut(c.roots);
+    const Solution solution = solve(coefficients, options);
+    ASSERT_EQ(solution.status, Status::solved);
+    expectDisksHoldTrueRoots(solution, trueRoots, "close pair");
+    int grouped = 0;
+    for (std::size_t i = 0; i < solution.roots.size(); ++i) {
+      if (std::abs(solution.roots[i] - c.groupNear) > 1e-6) continue;
+      ++grouped;
+      EXPECT_EQ(solution.clusters[i], 2) << solution.roots[i];
+      EXPECT_LT(solution.radii[i], c.below) << solution.roots[i];
+    }
+    EXPECT_EQ(grouped, 2);
+  }
+}
+
 // Roots that no double holds: (x^2 - 2)(x^2 - 3)(x^2 + x + 1)(x^2 - x - 1)
-// (x - 5)(x + 7), with the true roots in long double, which has at least 64
-// significant bits wherever the tests run.
+// (x - 5)(x + 7).
 const std::vector<double> kIrrational =
     product({{1, 0, -2}, {1, 0, -3}, {1, 1, 1}, {1, -1, -1}, {1, -5}, {1, 7}});
-const long double kRootThree = std::sqrt(3.0L);
-const long double kRootFive = std::sqrt(5.0L);
-const std::complex<long double> kIrrationalRoots[] = {std::sqrt(2.0L),
-                                                      -std::sqrt(2.0L),
-                                                      kRootThree,
-                                                      -kRootThree,
-                                                      {-0.5L, kRootThree / 2},
-                                                      {-0.5L, -kRootThree / 2},
-                                                      (1 + kRootFive) / 2,
-                                                      (1 - kRootFive) / 2,
-                                                      5.0L,
-                                                      -7.0L};
 
-// The distance from z to the nearest true root of kIrrational.
+// The distance from z to the nearest true root of kIrrational, from the
+// roots in 50 digits: the radii come within a few parts in 10^5 of it.
 long double trueError(Complex z) {
-  long double nearest = std::numeric_limits<long double>::infinity();
-  for (const std::complex<long double>& x : kIrrationalRoots) {
-    nearest = std::min(nearest, std::abs(std::complex<long double>(z) - x));
+  using Real50 = boost::multiprecision::cpp_bin_float_50;
+  const Real50 two = sqrt(Real50(2));
+  const Real50 three = sqrt(Real50(3));
+  const Real50 five = sqrt(Real50(5));
+  const Complex50 roots[] = {two,           -two,          three,
+                             -three,        {-0.5, three / 2},
+                             {-0.5, -three / 2},          (1 + five) / 2,
+                             (1 - five) / 2, Real50(5),    Real50(-7)};
+  const Complex50 at(z.real(), z.imag());
+  Real50 nearest = abs(at - roots[0]);
+  for (const Complex50& x : roots) {
+    const Real50 distance = abs(at - x);
+    if (distance < nearest) nearest = distance;
   }
-  return nearest;
+  return static_cast<long double>(nearest);
 }
 
 TEST(InclusionDisks, IsolatedRadiiAreWithinTwiceTheTrueError) {

@@ -119,7 +119,8 @@ TEST(ArithmeticEnvironment, AHostsPrecisionAndRoundingChangeNoBit) {
 }
 
 // The solve raises flags of its own (inexact at least) on every unit; the
-// host keeps exactly the flags it had, none or some.
+// host keeps exactly the flags it had, none or some. Raising overflow or
+// underflow may raise inexact with it, as on AArch64.
 TEST(ArithmeticEnvironment, TheHostsExceptionFlagsComeBackAsTheyWere) {
   const int hostFlags[] = {0, FE_INEXACT, FE_DIVBYZERO,
                            FE_UNDERFLOW | FE_OVERFLOW, FE_ALL_EXCEPT};
@@ -130,12 +131,14 @@ TEST(ArithmeticEnvironment, TheHostsExceptionFlagsComeBackAsTheyWere) {
       for (const int flags : hostFlags) {
         std::feclearexcept(FE_ALL_EXCEPT);
         std::feraiseexcept(flags);
+        const int flagsBefore = std::fetestexcept(FE_ALL_EXCEPT);
         const std::uint16_t x87Before = x87Flags();
         static_cast<void>(solve(p, options));
         const int flagsAfter = std::fetestexcept(FE_ALL_EXCEPT);
         const std::uint16_t x87After = x87Flags();
         std::feclearexcept(FE_ALL_EXCEPT);
-        EXPECT_EQ(flagsAfter, flags)
+        EXPECT_EQ(flagsBefore & flags, flags);
+        EXPECT_EQ(flagsAfter, flagsBefore)
             << "order " << p.size() - 1 << ", bounds " << bounds;
         EXPECT_EQ(x87After, x87Before)
             << "order " << p.size() - 1 << ", bounds " << bounds;

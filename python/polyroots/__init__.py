@@ -145,7 +145,7 @@ def solve(
     >>> s.clusters
     array([3, 3, 3])
     >>> [f"{r:.2e}" for r in s.radii]
-    ['3.06e-05', '3.06e-05', '3.06e-05']
+    ['1.82e-11', '1.82e-11', '1.82e-11']
     """
     return _core.solve(p, bounds, polish, restarts, engine)
 
