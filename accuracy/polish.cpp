@@ -17,45 +17,41 @@ namespace {
 // rest only guards against a slow start.
 constexpr int kNewtonSteps = 6;
 
-// A point and the bound on |p| there, unscaled and scaled.
-struct BoundedPoint {
-  std::complex<double> z;
-  Extended magnitude;
-  ScaledMagnitude bound;
-};
-
 // The Newton iterate with the least bound on |p|, z itself when none betters
 // it, from the evaluation at z.
-BoundedPoint refined(std::span<const double> coefficients,
-                     std::complex<double> z, const NewtonPoint& atZ) {
-  BoundedPoint best{z, atZ.magnitude, atZ.bound};
+std::complex<double> refined(std::span<const double> coefficients,
+                             std::complex<double> z, const NewtonPoint& atZ) {
+  std::complex<double> best = z;
   NewtonPoint at = atZ;
+  Extended bestValue = at.magnitude;
   std::complex<double> current = z;
   for (int step = 0; step < kNewtonSteps; ++step) {
     if (at.next == current) break;
     current = at.next;
     at = newtonPoint(coefficients, current);
-    if (at.magnitude < best.magnitude) best = {current, at.magnitude, at.bound};
+    if (at.magnitude < bestValue) {
+      best = current;
+      bestValue = at.magnitude;
+    }
   }
   return best;
 }
 
-// Whether the step from the isolated root z, with a disk of radius r, to
-// the iterate may be proven closer. The disk around the iterate comes out
-// about as large as r scaled by the ratio of the bounds on |p| at both
-// points, as the distances to the other roots barely change; a step within
-// twice that, with room for the change, would be taken back once the disks
-// of every root had been computed anew for it.
-bool worthTrying(std::complex<double> z, double r, const Extended& magnitude,
-                 const BoundedPoint& iterate) {
-  if (iterate.z == z) return false;
-  if (!std::isfinite(r) || !(magnitude > 0) || !isFiniteExtended(magnitude) ||
-      !isFiniteExtended(iterate.magnitude)) {
-    return true;
-  }
-  const double expected =
-      toDouble(Extended(r) * (iterate.magnitude / magnitude));
-  return !(std::abs(iterate.z - z) <= 2 * expected * (1 - 0x1p-20));
+// Whether the step from the isolated root z, with a disk of radius r and
+// the bound on |p| at, to the iterate with the bound atIterate may be
+// proven closer. The disk around the iterate comes out about as large as r
+// scaled by the ratio of the bounds, as the distances to the other roots
+// barely change; a step within twice that, with room for the change, would
+// be taken back once the disks of every root had been computed anew for it.
+bool worthTrying(std::complex<double> z, double r, const ScaledMagnitude& at,
+                 std::complex<double> iterate,
+                 const ScaledMagnitude& atIterate) {
+  if (iterate == z) return false;
+  const Extended ratio = scaledByPowerOfTwo(atIterate.fraction / at.fraction,
+                                            atIterate.exponent - at.exponent);
+  if (!std::isfinite(r) || !isFiniteExtended(ratio)) return true;
+  const double expected = toDouble(Extended(r) * ratio);
+  return !(std::abs(iterate - z) <= 2 * expected * (1 - 0x1p-20));
 }
 
 // For each root with a non-zero imaginary part, the least index of its exact
@@ -151,14 +147,14 @@ PolishedRoots polishRoots(std::span<const double> coefficients,
                           int threads) {
   const std::size_t n = roots.size();
   const std::vector<std::complex<double>> found(roots.begin(), roots.end());
-  // One evaluation at each root bounds |p| there, for the disks, and gives
-  // the first Newton step.
+  // The bounds on |p| at the roots, for the disks, and the first Newton
+  // steps.
   std::vector<NewtonPoint> start(n);
+  std::vector<ScaledMagnitude> values(n);
   shared(n, threads, [&](std::size_t i) {
     start[i] = newtonPoint(coefficients, found[i]);
+    values[i] = scaledMagnitudeAbove(coefficients, found[i]);
   });
-  std::vector<ScaledMagnitude> values(n);
-  for (std::size_t i = 0; i < n; ++i) values[i] = start[i].bound;
   const InclusionDisks before =
       inclusionDisks(coefficients, found, values, threads);
   const std::vector<int> groupsBefore =
@@ -175,12 +171,14 @@ PolishedRoots polishRoots(std::span<const double> coefficients,
     if (before.clusters[i] != 1) return;
     const std::complex<double> z = found[i];
     if (conjugate[i] >= 0 && z.imag() < 0.0) return;
-    const BoundedPoint better = refined(coefficients, z, start[i]);
-    if (!worthTrying(z, before.radii[i], start[i].magnitude, better)) return;
+    const std::complex<double> better = refined(coefficients, z, start[i]);
+    if (better == z) return;
+    const ScaledMagnitude atBetter = scaledMagnitudeAbove(coefficients, better);
+    if (!worthTrying(z, before.radii[i], values[i], better, atBetter)) return;
     polished[i] = z.imag() == 0.0
-                      ? std::complex<double>{better.z.real(), z.imag()}
-                      : better.z;
-    polishedValues[i] = better.bound;
+                      ? std::complex<double>{better.real(), z.imag()}
+                      : better;
+    polishedValues[i] = atBetter;
   });
   // The partner of a refined root is its conjugate, where the bound on |p|
   // is the same, as the coefficients are real.

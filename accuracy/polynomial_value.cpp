@@ -437,10 +437,21 @@ ScaledMagnitude scaledMagnitudeAbove(std::span<const double> coefficients,
 
 NewtonPoint newtonPoint(std::span<const double> coefficients,
                         std::complex<double> z) {
-  const ScaledValue v =
-      sharpened(coefficients, z, evaluated<true>(coefficients, z));
+  // Where the rounding errors of p move the step by at most E / |p'| <
+  // 2^-60 (|x| + |y|)(|p'_r| + |p'_i|) / |p'| <= 2^-59 |z|, below a hundredth
+  // of a unit of z, the plain value steps as well as the compensated one,
+  // at a tenth of the cost; its bound on |p| only ranks the iterates.
+  static const Extended kStepNoise = powerOfTwo(-60);
+  const Evaluation plain = evaluated<true>(coefficients, z);
+  const ExtendedComplex& slope = plain.value.derivative;
+  const Extended noise =
+      kStepNoise * (magnitude(slope.re) + magnitude(slope.im)) *
+      (magnitude(Extended(z.real())) + magnitude(Extended(z.imag())));
+  const ScaledValue v = plain.value.errorBound < noise
+                            ? plain.value
+                            : sharpened(coefficients, z, plain);
+  NewtonPoint point{Extended(std::numeric_limits<double>::infinity()), z};
   const ScaledMagnitude p = scaledMagnitudeOf(v);
-  NewtonPoint point{Extended(std::numeric_limits<double>::infinity()), p, z};
   const Extended above = scaledByPowerOfTwo(p.fraction, p.exponent);
   if (isFiniteExtended(above)) point.magnitude = above;
   // p and p' share their power of two, which their quotient cancels.

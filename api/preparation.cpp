@@ -60,10 +60,10 @@ double timesPowerOfTwo(double x, long long exponent) {
 }
 
 // q(y) = 2^t p(2^s y) with t such that the highest coefficient of q lies in
-// [1, 2); nothing when a coefficient would lose bits to underflow or
-// overflow.
-std::optional<PowerOfTwoScaling> exactScaling(
-    std::span<const double> coefficients, long long s) {
+// [1, 2), each coefficient rounded to the nearest double; nothing when one
+// overflows.
+std::optional<PowerOfTwoScaling> scalingBy(std::span<const double> coefficients,
+                                           long long s) {
   const long long n = static_cast<long long>(coefficients.size()) - 1;
   const long long t = -(std::ilogb(coefficients[0]) + s * n);
   PowerOfTwoScaling scaling;
@@ -72,13 +72,29 @@ std::optional<PowerOfTwoScaling> exactScaling(
   for (long long i = 0; i <= n; ++i) {
     const long long shift = s * (n - i) + t;
     const double scaled = timesPowerOfTwo(coefficients[i], shift);
-    if (!std::isfinite(scaled) ||
-        timesPowerOfTwo(scaled, -shift) != coefficients[i]) {
-      return std::nullopt;
-    }
+    if (!std::isfinite(scaled)) return std::nullopt;
+    scaling.exact =
+        scaling.exact && timesPowerOfTwo(scaled, -shift) == coefficients[i];
     scaling.coefficients.push_back(scaled);
   }
   return scaling;
+}
+
+// The scalings worth trying: the least one that keeps the largest roots in
+// range comes first, as it keeps the small ones from underflowing; then the
+// one that makes the largest roots of order 1. The first that gives the
+// monic form in range, and exact where asked.
+std::optional<PowerOfTwoScaling> firstScaling(
+    std::span<const double> coefficients, bool exact) {
+  const long long bound = rootBoundExponent(coefficients);
+  for (const long long s : {std::max(bound - kLargeRootExponent, 0LL), bound}) {
+    std::optional<PowerOfTwoScaling> scaling = scalingBy(coefficients, s);
+    if (scaling && (scaling->exact || !exact) &&
+        monicFormInRange(scaling->coefficients)) {
+      return scaling;
+    }
+  }
+  return std::nullopt;
 }
 
 // Coefficients within 2^-490 to 2^490 in magnitude (or 0) need no scaling,
@@ -87,6 +103,14 @@ std::optional<PowerOfTwoScaling> exactScaling(
 bool inPlainRange(double coefficient) {
   const double m = std::abs(coefficient);
   return m == 0.0 || (m >= 0x1p-490 && m <= 0x1p490);
+}
+
+bool needsScaling(std::span<const double> coefficients) {
+  if (std::all_of(coefficients.begin(), coefficients.end(), inPlainRange)) {
+    return false;
+  }
+  return !monicFormInRange(coefficients) ||
+         rootBoundExponent(coefficients) >= kLargeRootExponent;
 }
 
 }  // namespace
@@ -102,21 +126,16 @@ int zeroRootCount(std::span<const double> coefficients) {
 
 std::optional<PowerOfTwoScaling> rangeScaling(
     std::span<const double> coefficients) {
-  if (std::all_of(coefficients.begin(), coefficients.end(), inPlainRange)) {
-    return std::nullopt;
-  }
-  const long long bound = rootBoundExponent(coefficients);
-  if (monicFormInRange(coefficients) && bound < kLargeRootExponent) {
-    return std::nullopt;
-  }
-  // The least scaling that keeps the largest roots in range comes first, as
-  // it keeps the small ones from underflowing; then the one that makes the
-  // largest roots of order 1.
-  for (const long long s : {std::max(bound - kLargeRootExponent, 0LL), bound}) {
-    std::optional<PowerOfTwoScaling> scaling = exactScaling(coefficients, s);
-    if (scaling && monicFormInRange(scaling->coefficients)) return scaling;
-  }
-  return std::nullopt;
+  if (!needsScaling(coefficients)) return std::nullopt;
+  return firstScaling(coefficients, true);
+}
+
+std::optional<PowerOfTwoScaling> roundedScaling(
+    std::span<const double> coefficients) {
+  if (!needsScaling(coefficients)) return std::nullopt;
+  std::optional<PowerOfTwoScaling> scaling = firstScaling(coefficients, false);
+  if (scaling && scaling->exact) return std::nullopt;
+  return scaling;
 }
 
 std::vector<std::complex<double>> scaledBack(
@@ -136,6 +155,52 @@ std::vector<std::complex<double>> scaledBack(
     scaled.push_back(root);
   }
   return scaled;
+}
+
+std::vector<std::complex<double>> pointsInRange(
+    std::span<const std::complex<double>> roots) {
+  constexpr double kLargest = std::numeric_limits<double>::max();
+  std::vector<std::complex<double>> points;
+  points.reserve(roots.size());
+  for (const std::complex<double> root : roots) {
+    points.emplace_back(std::clamp(root.real(), -kLargest, kLargest),
+                        std::clamp(root.imag(), -kLargest, kLargest));
+  }
+  return points;
+}
+
+int splitDegree(std::span<const double> coefficients) {
+  // The vertices of the upper convex hull of (k, log2 |a_k|), from k = 0.
+  const int n = static_cast<int>(coefficients.size()) - 1;
+  const auto height = [&](int k) {
+    return std::log2(std::abs(coefficients[n - k]));
+  };
+  std::vector<int> hull;
+  for (int k = 0; k <= n; ++k) {
+    if (coefficients[n - k] == 0.0) continue;
+    while (hull.size() >= 2) {
+      const int i = hull[hull.size() - 2];
+      const int j = hull.back();
+      // j lies on or below the line from i to k.
+      if ((height(j) - height(i)) * (k - i) > (height(k) - height(i)) * (j - i))
+        break;
+      hull.pop_back();
+    }
+    hull.push_back(k);
+  }
+  const auto slope = [&](int i, int j) {
+    return (height(j) - height(i)) / (j - i);
+  };
+  int degree = 0;
+  double widest = 0.0;
+  for (std::size_t v = 1; v + 1 < hull.size(); ++v) {
+    const double gap = slope(hull[v - 1], hull[v]) - slope(hull[v], hull[v + 1]);
+    if (gap > widest) {
+      widest = gap;
+      degree = hull[v];
+    }
+  }
+  return degree;
 }
 
 double scaledBackRadius(double radius, std::complex<double> rootOfQ,

@@ -16,10 +16,13 @@ int zeroRootCount(std::span<const double> coefficients);
 
 // The polynomial q(y) = 2^t p(2^s y) for a polynomial p, coefficients
 // highest order first. Each coefficient of q is that of p times a power of
-// two, exactly, so the roots of q are those of p divided by 2^s, exactly.
+// two, exactly, so the roots of q are those of p divided by 2^s, exactly;
+// unless exact is false, where some coefficients of q are rounded to the
+// nearest double, to 0 where they lie below the least one.
 struct PowerOfTwoScaling {
   int rootExponent = 0;  // s
   std::vector<double> coefficients;
+  bool exact = true;
 };
 
 // The scaling for a polynomial whose highest and constant coefficients are
@@ -31,6 +34,27 @@ struct PowerOfTwoScaling {
 // range. Nothing when no scaling is needed or none serves.
 std::optional<PowerOfTwoScaling> rangeScaling(
     std::span<const double> coefficients);
+
+// The scaling rangeScaling tries, for a polynomial that needs one but that
+// no exact one serves: the coefficients of q rounded, losing their bits
+// below the least double, but with its monic form in range. Its roots are near those of p divided by
+// 2^s; how near, only disks proven on p itself tell. Nothing when even this
+// leaves the range.
+std::optional<PowerOfTwoScaling> roundedScaling(
+    std::span<const double> coefficients);
+
+// Points at which disks around the roots of a polynomial can be proven: each
+// root itself where it is finite, and an infinite part of a root beyond the
+// range replaced by the largest double of its sign.
+std::vector<std::complex<double>> pointsInRange(
+    std::span<const std::complex<double>> roots);
+
+// Where the Newton polygon of p, the upper convex hull of (k, log2 |a_k|),
+// bends the most at an inner vertex: its degree m, with 0 < m < n. Roots
+// of sizes far apart then split there: the n - m large ones are near those
+// of the sum of a_k x^(k - m) for k >= m, the m small ones near those of
+// the sum of a_k x^k for k <= m. 0 for a polygon of one edge.
+int splitDegree(std::span<const double> coefficients);
 
 // The roots of p from those of q: each part times 2^s, rounded to the
 // nearest double. beyondRange[j] is set where a part overflows.

@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <optional>
 #include <string>
 #include <thread>
@@ -27,6 +28,8 @@ constexpr QuadraticFactor kFirstFactorStart{.r = 0.314159, .s = 0.271828};
 // polynomial's conditioning explains; the automatic choice then tries the
 // other engine too. A backward-stable answer stays near the order.
 constexpr double kPoorResidual = 1024;
+
+constexpr double kInfinity = std::numeric_limits<double>::infinity();
 
 constexpr const char* kMonicOverflow =
     "Coefficients out of range: dividing by the highest coefficient "
@@ -261,6 +264,47 @@ Solution consoleSolve(std::span<const double> coefficients,
   return solution;
 }
 
+// The roots of a scaling whose coefficients are rounded, with a root at zero
+// for each of its lowest coefficients lost to underflow.
+Attempt roundedAttempt(const PowerOfTwoScaling& rounded, Engine engine,
+                       const Options& options) {
+  const std::span<const double> scaled = rounded.coefficients;
+  const int lost = zeroRootCount(scaled);
+  Attempt attempt;
+  attempt.engine = engine;
+  attempt.status = Status::solved;
+  if (lost + 1 < static_cast<int>(scaled.size())) {
+    attempt = chosenAttempt(scaled.first(scaled.size() - lost), options);
+  }
+  attempt.roots.resize(scaled.size() - 1, 0.0);
+  return attempt;
+}
+
+// The roots of p split at degree m: those of its high part, then those of
+// its low part, each solved as a polynomial of its own, roots beyond the
+// range given as scaledBack gives them.
+Attempt splitAttempt(std::span<const double> coefficients, int m,
+                     const Options& options) {
+  const int n = static_cast<int>(coefficients.size()) - 1;
+  Options partOptions = options;
+  partOptions.bounds = false;
+  Attempt attempt;
+  for (const std::span<const double> part :
+       {coefficients.first(n - m + 1), coefficients.last(m + 1)}) {
+    Solution solved = solve(part, partOptions);
+    if (solved.status != Status::solved) {
+      attempt.status = solved.status;
+      attempt.message = std::move(solved.message);
+      return attempt;
+    }
+    if (attempt.roots.empty()) attempt.engine = solved.engine;
+    attempt.roots.insert(attempt.roots.end(), solved.roots.begin(),
+                         solved.roots.end());
+  }
+  attempt.status = Status::solved;
+  return attempt;
+}
+
 }  // namespace
 
 Solution solve(std::span<const double> coefficients) {
@@ -288,10 +332,25 @@ Solution solve(std::span<const double> coefficients, const Options& options) {
                        ? firstEngine(static_cast<int>(coefficients.size()) - 1)
                        : options.engine;
   int rootExponent = 0;
+  bool provenOnGiven = false;  // disks still to prove on the given coefficients
   if (n > 0) {
     const std::optional<PowerOfTwoScaling> scaling = rangeScaling(rest);
     if (scaling) rootExponent = scaling->rootExponent;
     attempt = chosenAttempt(scaling ? scaling->coefficients : rest, options);
+    // Where no exact scaling serves, the coefficients span more than the
+    // range of a double: the roots split where the Newton polygon bends the
+    // most, each part solved on its own, or, for a polygon of one edge, the
+    // engines solve the rounded scaling.
+    const std::optional<PowerOfTwoScaling> rounded =
+        attempt.status == Status::solved || scaling ? std::nullopt
+                                                    : roundedScaling(rest);
+    if (rounded) {
+      const int m = splitDegree(rest);
+      attempt = m > 0 ? splitAttempt(rest, m, options)
+                      : roundedAttempt(*rounded, attempt.engine, options);
+      rootExponent = m > 0 ? 0 : rounded->rootExponent;
+      provenOnGiven = true;
+    }
     if (attempt.status != Status::solved) {
       return failed(attempt.status, attempt.reason, std::move(attempt.message));
     }
@@ -304,7 +363,16 @@ Solution solve(std::span<const double> coefficients, const Options& options) {
   solution.engine = attempt.engine;
   solution.found = static_cast<int>(roots.size());
   solution.roots = scaledBack(roots, rootExponent, solution.beyondRange);
-  if (options.bounds) {
+  if (options.bounds && provenOnGiven) {
+    const int threads = threadCount(options, static_cast<int>(roots.size()));
+    solution.radii =
+        inclusionDisks(coefficients, pointsInRange(solution.roots), threads)
+            .radii;
+    for (std::size_t j = 0; j < roots.size(); ++j) {
+      if (solution.beyondRange[j]) solution.radii[j] = kInfinity;
+    }
+    solution.clusters = clusterSizes(solution.roots, solution.radii, threads);
+  } else if (options.bounds) {
     std::vector<double>& radii = attempt.disks.radii;
     // The disks' own groups stand unless disks of radius 0 at zero join.
     if (zeros == 0) {

@@ -6,6 +6,7 @@
 #include <complex>
 #include <cstdio>
 #include <limits>
+#include <numbers>
 #include <string>
 #include <thread>
 #include <vector>
@@ -275,6 +276,43 @@ TEST(Solve, FindsScaledRootsWithProvenDisksAtEveryScale) {
         EXPECT_EQ(holding, 1) << root;
       }
     }
+  }
+}
+
+// Coefficients that no double scaling holds, from known roots: (c x^2 -
+// d)(x^3 - 27) with c = 2^-1074 and d = 2^1000, each coefficient one
+// product, exact. The roots +-2^1037 are flagged beyond the range, the
+// cube roots of 27 found near their true values, and every finite disk,
+// proven on the given coefficients, holds its true root.
+TEST(Solve, AnswersCoefficientsBeyondEveryScaling) {
+  const double c = std::ldexp(1.0, -1074);
+  const double d = std::ldexp(1.0, 1000);
+  const std::complex<double> third = std::polar(3.0, 2 * std::numbers::pi / 3);
+  const std::vector<double> coefficients{c, 0, -d, -27 * c, 0, 27 * d};
+  Options options;
+  options.bounds = true;
+  const Solution solution = solve(coefficients, options);
+  ASSERT_EQ(solution.status, Status::solved);
+  ASSERT_EQ(solution.roots.size(), 5U);
+  int beyond = 0;
+  for (std::size_t j = 0; j < solution.roots.size(); ++j) {
+    if (!solution.beyondRange[j]) continue;
+    ++beyond;
+    EXPECT_TRUE(std::isinf(std::abs(solution.roots[j])));
+    EXPECT_TRUE(std::isinf(solution.radii[j]));
+  }
+  EXPECT_EQ(beyond, 2);
+  for (const std::complex<double> r : {std::complex<double>(3.0), third,
+                                       std::conj(third)}) {
+    int near = 0;
+    for (std::size_t j = 0; j < solution.roots.size(); ++j) {
+      const double error = std::abs(solution.roots[j] - r);
+      if (error > 1e-12 * std::abs(r)) continue;
+      ++near;
+      EXPECT_FALSE(solution.beyondRange[j]);
+      EXPECT_TRUE(std::isinf(solution.radii[j]) || error <= solution.radii[j]);
+    }
+    EXPECT_EQ(near, 1) << r;
   }
 }
 
