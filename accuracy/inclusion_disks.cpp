@@ -619,13 +619,13 @@ InclusionDisks inclusionDisks(std::span<const double> coefficients,
                               int threads) {
   const std::vector<ScaledMagnitude> values =
       valuesAt(coefficients, roots, roots, {}, threads);
-  const CandidateDisks first =
+  CandidateDisks first =
       disksFromPoints(coefficients, roots, roots, values, threads);
   InclusionDisks best = reportedDisks(roots, first.radii, threads);
-  std::vector<double> isolated = first.isolated;
+  std::vector<double> isolated = std::move(first.isolated);
   // The points and corrections that gave the best disks.
   std::vector<std::complex<double>> bestPoints(roots.begin(), roots.end());
-  std::vector<Extended> bestCorrections = first.corrections;
+  std::vector<Extended> bestCorrections = std::move(first.corrections);
   // Any distinct points give valid disks. Where roots coincide or nearly
   // do, the rounding errors of p at them swamp the corrections, and points
   // moved apart give tighter disks.
@@ -634,7 +634,7 @@ InclusionDisks inclusionDisks(std::span<const double> coefficients,
     const std::vector<std::complex<double>> points =
         movedPoints(coefficients, roots, kOffsetExponents[k], threads);
     // |p| is bounded anew at the moved points only.
-    const CandidateDisks candidate = disksFromPoints(
+    CandidateDisks candidate = disksFromPoints(
         coefficients, roots, points,
         valuesAt(coefficients, roots, points, values, threads), threads);
     for (std::size_t i = 0; i < roots.size(); ++i) {
@@ -647,7 +647,7 @@ InclusionDisks inclusionDisks(std::span<const double> coefficients,
     if (tighter(reported, best)) {
       best = std::move(reported);
       bestPoints = points;
-      bestCorrections = candidate.corrections;
+      bestCorrections = std::move(candidate.corrections);
     }
   }
   // A group's disks may shrink to those of the group scaling, each holding
@@ -658,11 +658,14 @@ InclusionDisks inclusionDisks(std::span<const double> coefficients,
   // at least one, and within the disks they had the groups stay as they
   // are. The scaled disks lie within the Braess-Hadeler disks at the same
   // points, which the disks they had hold.
-  const std::vector<double> grouped =
-      groupedRadii(roots, bestPoints, bestCorrections,
-                   diskGroups(roots, best.radii, threads), threads);
-  for (std::size_t i = 0; i < roots.size(); ++i) {
-    best.radii[i] = std::min(best.radii[i], grouped[i]);
+  if (std::any_of(best.clusters.begin(), best.clusters.end(),
+                  [](int size) { return size > 1; })) {
+    const std::vector<double> grouped =
+        groupedRadii(roots, bestPoints, bestCorrections,
+                     diskGroups(roots, best.radii, threads), threads);
+    for (std::size_t i = 0; i < roots.size(); ++i) {
+      best.radii[i] = std::min(best.radii[i], grouped[i]);
+    }
   }
   // A disk that holds exactly one root may shrink to any smaller one around
   // the same centre that holds exactly one root too: it holds the same root,
