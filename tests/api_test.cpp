@@ -282,8 +282,8 @@ TEST(Solve, FindsScaledRootsWithProvenDisksAtEveryScale) {
 // Coefficients that no double scaling holds, from known roots: (c x^2 -
 // d)(x^3 - 27) with c = 2^-1074 and d = 2^1000, each coefficient one
 // product, exact. The roots +-2^1037 are flagged beyond the range, the
-// cube roots of 27 found near their true values, and every finite disk,
-// proven on the given coefficients, holds its true root.
+// cube roots of 27 found near their true values, each inside its finite
+// disk, proven on the given coefficients.
 TEST(Solve, AnswersCoefficientsBeyondEveryScaling) {
   const double c = std::ldexp(1.0, -1074);
   const double d = std::ldexp(1.0, 1000);
@@ -310,7 +310,8 @@ TEST(Solve, AnswersCoefficientsBeyondEveryScaling) {
       if (error > 1e-12 * std::abs(r)) continue;
       ++near;
       EXPECT_FALSE(solution.beyondRange[j]);
-      EXPECT_TRUE(std::isinf(solution.radii[j]) || error <= solution.radii[j]);
+      EXPECT_LE(error, solution.radii[j]);
+      EXPECT_LT(solution.radii[j], 1e-14);
     }
     EXPECT_EQ(near, 1) << r;
   }
