@@ -30,27 +30,37 @@ constexpr int kOffsetExponents[] = {-40, -32, -26, -21, -16, -10};
 
 // The index of the least of kOffsetExponents e for which two roots lie
 // within 2^e times the magnitude of the first of them of each other, or the
-// count of exponents where none do, from squares in one pass over the pairs.
+// count of exponents where none do, from squares in one pass over the pairs:
+// the least e whose bound the nearest later root of each root meets.
 std::size_t closestOffset(std::span<const std::complex<double>> roots,
                           int threads) {
   const std::size_t count = std::size(kOffsetExponents);
   std::vector<std::size_t> closestAfter(roots.size(), count);
   interleaved(roots.size(), threads, [&](std::size_t i) {
-    std::size_t& closest = closestAfter[i];
-    const double size = std::norm(roots[i]);
-    double within[std::size(kOffsetExponents)];
-    for (std::size_t k = 0; k < count; ++k) {
-      within[k] = std::ldexp(size, 2 * kOffsetExponents[k]);
+    // Four running minima, so that the squares do not wait on each other.
+    double nearest[4] = {kInfinity, kInfinity, kInfinity, kInfinity};
+    const double x = roots[i].real();
+    const double y = roots[i].imag();
+    std::size_t j = i + 1;
+    for (; j + 4 <= roots.size(); j += 4) {
+      for (std::size_t k = 0; k < 4; ++k) {
+        const double re = x - roots[j + k].real();
+        const double im = y - roots[j + k].imag();
+        nearest[k] = std::min(nearest[k], re * re + im * im);
+      }
     }
-    for (std::size_t j = i + 1; j < roots.size(); ++j) {
-      const double re = roots[i].real() - roots[j].real();
-      const double im = roots[i].imag() - roots[j].imag();
-      const double apart = re * re + im * im;
-      for (std::size_t k = 0; k < closest; ++k) {
-        if (apart <= within[k]) {
-          closest = k;
-          break;
-        }
+    for (; j < roots.size(); ++j) {
+      const double re = x - roots[j].real();
+      const double im = y - roots[j].imag();
+      nearest[0] = std::min(nearest[0], re * re + im * im);
+    }
+    const double apart = std::min(std::min(nearest[0], nearest[1]),
+                                  std::min(nearest[2], nearest[3]));
+    const double size = std::norm(roots[i]);
+    for (std::size_t k = 0; k < count; ++k) {
+      if (apart <= std::ldexp(size, 2 * kOffsetExponents[k])) {
+        closestAfter[i] = k;
+        break;
       }
     }
   });
@@ -65,6 +75,20 @@ double roundedUp(const Extended& x) {
   double d = toDouble(x);
   if (Extended(d) < x) d = std::nextafter(d, kInfinity);
   return d;
+}
+
+// True where doubles show the disks of radii ra around a and rb around b
+// apart, as most disks are: each of the six operations below is off by at
+// most 2^-53 of its result while the squares stay normal, far within the
+// margin of 2^-40, and where the doubles show it the extended test of
+// disksMeet agrees.
+bool apartInDouble(std::complex<double> a, double ra, std::complex<double> b,
+                   double rb) {
+  const double re = a.real() - b.real();
+  const double im = a.imag() - b.imag();
+  const double apart = re * re + im * im;
+  const double reach = (ra + rb) * (ra + rb);
+  return apart < 0x1p1000 && reach > 0x1p-1000 && apart > reach * (1 + 0x1p-40);
 }
 
 // Each part of a - b is rounded once, by at most u of itself.
@@ -240,14 +264,20 @@ std::vector<double> scaledRadii(std::span<const std::complex<double>> points,
     near[k] = toDouble(w[k]);
   }
   shared(n, threads, [&](std::size_t i) {
+    // A point k lowers rho only where its distance is below near[i] +
+    // (n - 1 + 2 rho) near[k], which squares show without a square root.
     double rho = kLargestScale;
+    double grows = n - 1.0 + 2 * rho;
     for (std::size_t k = 0; k < n; ++k) {
       if (k == i) continue;
       const double re = points[i].real() - points[k].real();
       const double im = points[i].imag() - points[k].imag();
-      const double room =
-          std::sqrt(re * re + im * im) - near[i] - (n - 1.0) * near[k];
+      const double apart = re * re + im * im;
+      const double within = near[i] + grows * near[k];
+      if (!(apart < within * within)) continue;
+      const double room = std::sqrt(apart) - near[i] - (n - 1.0) * near[k];
       rho = std::min(rho, room / (2 * near[k]));
+      grows = n - 1.0 + 2 * rho;
     }
     if (!(rho >= 1)) return;
     // Every operation below rounds by at most u of its result, and each
@@ -391,23 +421,6 @@ std::vector<double> enclosingRadii(std::span<const std::complex<double>> roots,
   return enclosing;
 }
 
-// From radii whose disks hold every root, with each union of disks disjoint
-// from the rest holding as many roots as it has disks, to the reported ones.
-// Enlarging a disk keeps both properties for the groups of the enlarged
-// disks, since each enlarged group holds the roots of the groups it took
-// in; the enlargement is repeated until it merges no more groups.
-InclusionDisks reportedDisks(std::span<const std::complex<double>> roots,
-                             std::vector<double> radii, int threads) {
-  std::vector<int> groups = diskGroups(roots, radii, threads);
-  while (true) {
-    radii = enclosingRadii(roots, radii, groups, threads);
-    std::vector<int> merged = diskGroups(roots, radii, threads);
-    if (merged == groups) break;
-    groups = std::move(merged);
-  }
-  return {std::move(radii), groupSizes(groups)};
-}
-
 // The size of the roots of a chain of m roots at zero: |a_0 / a_j|^(1 / j)
 // for the highest j <= m with a coefficient a_j of x^j that is not zero, the
 // geometric mean of the j smallest roots where the others are much larger;
@@ -545,6 +558,26 @@ std::vector<ScaledMagnitude> valuesAt(
   return values;
 }
 
+// Whether points moved from the roots may give a moved root a smaller disk
+// than the disks so far, best and the isolated ones, do: every radius from
+// such points is at least the distance its point was moved. Points that
+// move every moved root farther than that are not worth their O(n^2) work,
+// although the disks of the others, whose products of distances change
+// with the moved points, may come out a little smaller or larger.
+bool tightensMovedRoot(std::span<const std::complex<double>> roots,
+                       std::span<const std::complex<double>> points,
+                       const InclusionDisks& best,
+                       std::span<const double> isolated) {
+  for (std::size_t i = 0; i < roots.size(); ++i) {
+    if (points[i] == roots[i]) continue;
+    const double radius = best.clusters[i] == 1
+                              ? std::min(best.radii[i], isolated[i])
+                              : best.radii[i];
+    if (std::abs(points[i] - roots[i]) < radius) return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 bool tighter(const InclusionDisks& a, const InclusionDisks& b) {
@@ -553,19 +586,25 @@ bool tighter(const InclusionDisks& a, const InclusionDisks& b) {
 
 bool disksMeet(std::complex<double> a, double ra, std::complex<double> b,
                double rb) {
-  // Most disks lie far apart, which doubles show at once: each of the six
-  // operations below is off by at most 2^-53 of its result while the
-  // squares stay normal, far within the margin of 2^-40, and where the
-  // doubles show it the extended test below agrees.
-  const double re = a.real() - b.real();
-  const double im = a.imag() - b.imag();
-  const double apart = re * re + im * im;
-  const double reach = (ra + rb) * (ra + rb);
-  if (apart < 0x1p1000 && reach > 0x1p-1000 && apart > reach * (1 + 0x1p-40)) {
-    return false;
-  }
+  if (apartInDouble(a, ra, b, rb)) return false;
   return !(distanceBelow(a, b) >
            (Extended(ra) + rb) * (1 + 2 * extendedRoundoff()));
+}
+
+double holdingRadius(std::complex<double> centre, std::complex<double> other,
+                     double r) {
+  return roundedUp((distanceAbove(centre, other) + r) *
+                   (1 + 2 * extendedRoundoff()));
+}
+
+bool meetsAnother(std::complex<double> z, double r,
+                  std::span<const std::complex<double>> centres,
+                  std::span<const double> radii, std::size_t except) {
+  for (std::size_t j = 0; j < centres.size(); ++j) {
+    if (j == except || apartInDouble(z, r, centres[j], radii[j])) continue;
+    if (disksMeet(z, r, centres[j], radii[j])) return true;
+  }
+  return false;
 }
 
 std::vector<int> diskGroups(std::span<const std::complex<double>> roots,
@@ -575,6 +614,26 @@ std::vector<int> diskGroups(std::span<const std::complex<double>> roots,
     while (parent[i] != i) i = parent[i] = parent[parent[i]];
     return i;
   };
+  // The disks by the real parts of their centres, and the largest radius
+  // (+infinity if any is not a number). A disk meets none whose centre lies
+  // further to the right than its own radius and the largest one, with
+  // room: beyond that, the difference of the real parts, rounded once, and
+  // the reach, rounded three times, put the distance of the centres above
+  // (1 + 2^-31) times the sum of the two radii, which disksMeet proves
+  // apart. So each disk is tried only against the disks after it in this
+  // order up to there.
+  std::vector<std::size_t> order(n);
+  std::iota(order.begin(), order.end(), std::size_t{0});
+  std::sort(order.begin(), order.end(), [&roots](std::size_t a, std::size_t b) {
+    const double x = roots[a].real();
+    const double y = roots[b].real();
+    return x < y || (x == y && a < b);
+  });
+  double widest = 0.0;
+  for (const double r : radii) {
+    widest = std::isnan(r) ? kInfinity : std::max(widest, r);
+    if (widest == kInfinity) break;
+  }
   // Each thread joins the disks of its own rows, skipping pairs already
   // joined; the groups are the same however the rows are shared, as they
   // depend only on which pairs meet.
@@ -585,9 +644,14 @@ std::vector<int> diskGroups(std::span<const std::complex<double>> roots,
     std::vector<std::size_t>& parent = parents[part];
     parent.resize(n);
     std::iota(parent.begin(), parent.end(), std::size_t{0});
-    for (std::size_t i = part; i < n; i += parts) {
+    for (std::size_t a = part; a < n; a += parts) {
+      const std::size_t i = order[a];
+      const double reach = (radii[i] + widest) * (1 + 0x1p-30);
       const std::size_t ri = root(parent, i);
-      for (std::size_t j = i + 1; j < n; ++j) {
+      for (std::size_t b = a + 1; b < n; ++b) {
+        const std::size_t j = order[b];
+        if (roots[j].real() - roots[i].real() > reach) break;
+        if (apartInDouble(roots[i], radii[i], roots[j], radii[j])) continue;
         const std::size_t rj = root(parent, j);
         if (rj != ri && disksMeet(roots[i], radii[i], roots[j], radii[j])) {
           parent[rj] = ri;
@@ -614,18 +678,43 @@ std::vector<int> diskGroups(std::span<const std::complex<double>> roots,
   return groups;
 }
 
+// Enlarging a disk keeps both properties for the groups of the enlarged
+// disks, since each enlarged group holds the roots of the groups it took
+// in; the enlargement is repeated until it merges no more groups.
+InclusionDisks reportedDisks(std::span<const std::complex<double>> roots,
+                             std::vector<double> radii, int threads) {
+  std::vector<int> groups = diskGroups(roots, radii, threads);
+  while (true) {
+    std::vector<double> enclosing =
+        enclosingRadii(roots, radii, groups, threads);
+    if (enclosing == radii) break;
+    radii = std::move(enclosing);
+    std::vector<int> merged = diskGroups(roots, radii, threads);
+    if (merged == groups) break;
+    groups = std::move(merged);
+  }
+  return {std::move(radii), groupSizes(groups)};
+}
+
 InclusionDisks inclusionDisks(std::span<const double> coefficients,
                               std::span<const std::complex<double>> roots,
                               int threads) {
-  const std::vector<ScaledMagnitude> values =
-      valuesAt(coefficients, roots, roots, {}, threads);
-  const CandidateDisks first =
+  return inclusionDisks(coefficients, roots,
+                        valuesAt(coefficients, roots, roots, {}, threads),
+                        threads);
+}
+
+InclusionDisks inclusionDisks(std::span<const double> coefficients,
+                              std::span<const std::complex<double>> roots,
+                              const std::vector<ScaledMagnitude>& values,
+                              int threads) {
+  CandidateDisks first =
       disksFromPoints(coefficients, roots, roots, values, threads);
   InclusionDisks best = reportedDisks(roots, first.radii, threads);
-  std::vector<double> isolated = first.isolated;
+  std::vector<double> isolated = std::move(first.isolated);
   // The points and corrections that gave the best disks.
   std::vector<std::complex<double>> bestPoints(roots.begin(), roots.end());
-  std::vector<Extended> bestCorrections = first.corrections;
+  std::vector<Extended> bestCorrections = std::move(first.corrections);
   // Any distinct points give valid disks. Where roots coincide or nearly
   // do, the rounding errors of p at them swamp the corrections, and points
   // moved apart give tighter disks.
@@ -633,8 +722,9 @@ InclusionDisks inclusionDisks(std::span<const double> coefficients,
        k < std::size(kOffsetExponents); ++k) {
     const std::vector<std::complex<double>> points =
         movedPoints(coefficients, roots, kOffsetExponents[k], threads);
+    if (!tightensMovedRoot(roots, points, best, isolated)) continue;
     // |p| is bounded anew at the moved points only.
-    const CandidateDisks candidate = disksFromPoints(
+    CandidateDisks candidate = disksFromPoints(
         coefficients, roots, points,
         valuesAt(coefficients, roots, points, values, threads), threads);
     for (std::size_t i = 0; i < roots.size(); ++i) {
@@ -647,7 +737,7 @@ InclusionDisks inclusionDisks(std::span<const double> coefficients,
     if (tighter(reported, best)) {
       best = std::move(reported);
       bestPoints = points;
-      bestCorrections = candidate.corrections;
+      bestCorrections = std::move(candidate.corrections);
     }
   }
   // A group's disks may shrink to those of the group scaling, each holding
@@ -658,11 +748,14 @@ InclusionDisks inclusionDisks(std::span<const double> coefficients,
   // at least one, and within the disks they had the groups stay as they
   // are. The scaled disks lie within the Braess-Hadeler disks at the same
   // points, which the disks they had hold.
-  const std::vector<double> grouped =
-      groupedRadii(roots, bestPoints, bestCorrections,
-                   diskGroups(roots, best.radii, threads), threads);
-  for (std::size_t i = 0; i < roots.size(); ++i) {
-    best.radii[i] = std::min(best.radii[i], grouped[i]);
+  if (std::any_of(best.clusters.begin(), best.clusters.end(),
+                  [](int size) { return size > 1; })) {
+    const std::vector<double> grouped =
+        groupedRadii(roots, bestPoints, bestCorrections,
+                     diskGroups(roots, best.radii, threads), threads);
+    for (std::size_t i = 0; i < roots.size(); ++i) {
+      best.radii[i] = std::min(best.radii[i], grouped[i]);
+    }
   }
   // A disk that holds exactly one root may shrink to any smaller one around
   // the same centre that holds exactly one root too: it holds the same root,

@@ -7,6 +7,9 @@
 
 namespace polyroots {
 
+// An upper bound on |p| at a point, from polynomial_value.h.
+struct ScaledMagnitude;
+
 // Disks around n root approximations z_1 .. z_n of a polynomial of order n.
 // The closed disk |x - z_i| <= radii[i] contains a root of the polynomial
 // with exactly the given coefficients. Disks that overlap or touch, directly
@@ -28,6 +31,13 @@ InclusionDisks inclusionDisks(std::span<const double> coefficients,
                               std::span<const std::complex<double>> roots,
                               int threads = 1);
 
+// The same disks from bounds on |p| at the roots that the caller has at
+// hand, values[i] at roots[i], as scaledMagnitudeAbove gives them.
+InclusionDisks inclusionDisks(std::span<const double> coefficients,
+                              std::span<const std::complex<double>> roots,
+                              const std::vector<ScaledMagnitude>& values,
+                              int threads);
+
 // True when the disks a prove more than the disks b: fewer infinite radii,
 // or as many and a smaller sum of the finite ones.
 bool tighter(const InclusionDisks& a, const InclusionDisks& b);
@@ -44,5 +54,23 @@ std::vector<int> diskGroups(std::span<const std::complex<double>> roots,
 // proven disjoint.
 bool disksMeet(std::complex<double> a, double ra, std::complex<double> b,
                double rb);
+
+// Whether the disk of radius r around z meets any disk of the given centres
+// and radii but the one of index except, as disksMeet tells.
+bool meetsAnother(std::complex<double> z, double r,
+                  std::span<const std::complex<double>> centres,
+                  std::span<const double> radii, std::size_t except);
+
+// The radius of a disk around centre that holds the disk of radius r around
+// other, from above.
+double holdingRadius(std::complex<double> centre, std::complex<double> other,
+                     double r);
+
+// From radii whose disks hold every root, with each union of disks disjoint
+// from the rest holding as many roots as it has disks, to the reported ones:
+// the disk of each member of a group of two or more widened to hold the
+// whole group's union, and with it at least one root.
+InclusionDisks reportedDisks(std::span<const std::complex<double>> roots,
+                             std::vector<double> radii, int threads = 1);
 
 }  // namespace polyroots

@@ -412,15 +412,22 @@ ScaledMagnitude scaledMagnitudeOf(const ScaledValue& p) {
           p.exponent};
 }
 
+// The highest order evaluated with compensation. At every order the disks
+// bound |p| at each of the n roots; beyond this order the ten times dearer
+// compensated evaluations would take most of the time of the whole solve.
+constexpr std::size_t kMostCompensatedOrder = 32;
+
 // The plain evaluation, or the compensated one where the plain error bound
-// is more than a sixteenth of the value and the compensated one is exact:
-// there the plain bound on |p| is mostly its error term, which the
-// compensated one shrinks by about u, at about ten times the cost.
+// is more than a sixteenth of the value, the order at most
+// kMostCompensatedOrder and the compensated one exact: there the plain
+// bound on |p| is mostly its error term, which the compensated one shrinks
+// by about u, at about ten times the cost.
 ScaledValue sharpened(std::span<const double> coefficients,
                       std::complex<double> z, const Evaluation& plain) {
   const ScaledValue& v = plain.value;
   ScaledValue sharper;
-  if (16 * v.errorBound > magnitude(v.value.re) + magnitude(v.value.im) &&
+  if (coefficients.size() <= kMostCompensatedOrder + 1 &&
+      16 * v.errorBound > magnitude(v.value.re) + magnitude(v.value.im) &&
       compensated(coefficients, z, plain, sharper)) {
     return sharper;
   }
@@ -437,8 +444,19 @@ ScaledMagnitude scaledMagnitudeAbove(std::span<const double> coefficients,
 
 NewtonPoint newtonPoint(std::span<const double> coefficients,
                         std::complex<double> z) {
-  const ScaledValue v =
-      sharpened(coefficients, z, evaluated<true>(coefficients, z));
+  // Where the rounding errors of p move the step by at most E / |p'| <
+  // 2^-60 (|x| + |y|)(|p'_r| + |p'_i|) / |p'| <= 2^-59 |z|, below a hundredth
+  // of a unit of z, the plain value steps as well as the compensated one,
+  // at a tenth of the cost; its bound on |p| only ranks the iterates.
+  static const Extended kStepNoise = powerOfTwo(-60);
+  const Evaluation plain = evaluated<true>(coefficients, z);
+  const ExtendedComplex& slope = plain.value.derivative;
+  const Extended noise =
+      kStepNoise * (magnitude(slope.re) + magnitude(slope.im)) *
+      (magnitude(Extended(z.real())) + magnitude(Extended(z.imag())));
+  const ScaledValue v = plain.value.errorBound < noise
+                            ? plain.value
+                            : sharpened(coefficients, z, plain);
   NewtonPoint point{Extended(std::numeric_limits<double>::infinity()), z};
   const ScaledMagnitude p = scaledMagnitudeOf(v);
   const Extended above = scaledByPowerOfTwo(p.fraction, p.exponent);

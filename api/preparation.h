@@ -37,9 +37,9 @@ std::optional<PowerOfTwoScaling> rangeScaling(
 
 // The scaling rangeScaling tries, for a polynomial that needs one but that
 // no exact one serves: the coefficients of q rounded, losing their bits
-// below the least double, but with its monic form in range. Its roots are near those of p divided by
-// 2^s; how near, only disks proven on p itself tell. Nothing when even this
-// leaves the range.
+// below the least double, but with its monic form in range. Its roots are
+// near those of p divided by 2^s; how near, only disks proven on p itself
+// tell. Nothing when even this leaves the range.
 std::optional<PowerOfTwoScaling> roundedScaling(
     std::span<const double> coefficients);
 
@@ -61,6 +61,18 @@ int splitDegree(std::span<const double> coefficients);
 std::vector<std::complex<double>> scaledBack(
     std::span<const std::complex<double>> roots, int rootExponent,
     std::vector<bool>& beyondRange);
+
+// Points at which disks around the roots of the reversed polynomial
+// x^n p(1/x) can be proven, for the roots of p: 1/z for each root z, 0 for
+// a root beyond the range, the largest double for one at 0.
+std::vector<std::complex<double>> reciprocalPoints(
+    std::span<const std::complex<double>> roots);
+
+// The radius of a disk around z that holds every 1/v for v in the closed
+// disk of radius rho around w: at most |1/w - z| + rho / (|w| (|w| - rho)),
+// from above. +infinity where that disk may hold 0.
+double reciprocalRadius(std::complex<double> w, double rho,
+                        std::complex<double> z);
 
 // The radius around the root scaledBack gave for rootOfQ, from a radius
 // around rootOfQ: times 2^s rounded up, and, where a part of the root lost

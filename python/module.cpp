@@ -699,6 +699,9 @@ reason : str
     overflows); empty otherwise.
 message : str
     Why the polynomial was not solved; empty when it was.
+
+Results come from solve and solve_many; Solution(state) makes one again
+from the state that pickle keeps (its __reduce__).
 )";
 
 const Result& resultOf(PyObject* object) {
