@@ -412,6 +412,10 @@ ScaledMagnitude scaledMagnitudeOf(const ScaledValue& p) {
           p.exponent};
 }
 
+// The highest order whose values are sharpened: beyond it, a compensated
+// value at every root takes longer than the whole iteration that found them.
+constexpr std::size_t kSharpenedOrder = 100;
+
 // The plain evaluation, or the compensated one where the plain error bound
 // is more than a sixteenth of the value and the compensated one is exact:
 // there the plain bound on |p| is mostly its error term, which the
@@ -420,7 +424,8 @@ ScaledValue sharpened(std::span<const double> coefficients,
                       std::complex<double> z, const Evaluation& plain) {
   const ScaledValue& v = plain.value;
   ScaledValue sharper;
-  if (16 * v.errorBound > magnitude(v.value.re) + magnitude(v.value.im) &&
+  if (coefficients.size() <= kSharpenedOrder + 1 &&
+      16 * v.errorBound > magnitude(v.value.re) + magnitude(v.value.im) &&
       compensated(coefficients, z, plain, sharper)) {
     return sharper;
   }
