@@ -412,8 +412,10 @@ ScaledMagnitude scaledMagnitudeOf(const ScaledValue& p) {
           p.exponent};
 }
 
-// The highest order whose values are sharpened: beyond it, a compensated
-// value at every root takes longer than the whole iteration that found them.
+// The highest order whose values are sharpened: a compensated value at
+// every root takes about twice as long as the whole iteration that found
+// them (11 s against 5.3 s at order 10,000), which low orders, where the
+// radii gain most from it, afford.
 constexpr std::size_t kSharpenedOrder = 100;
 
 // The plain evaluation, or the compensated one where the plain error bound
