@@ -708,13 +708,13 @@ InclusionDisks inclusionDisks(std::span<const double> coefficients,
                               std::span<const std::complex<double>> roots,
                               const std::vector<ScaledMagnitude>& values,
                               int threads) {
-  const CandidateDisks first =
+  CandidateDisks first =
       disksFromPoints(coefficients, roots, roots, values, threads);
   InclusionDisks best = reportedDisks(roots, first.radii, threads);
-  std::vector<double> isolated = first.isolated;
+  std::vector<double> isolated = std::move(first.isolated);
   // The points and corrections that gave the best disks.
   std::vector<std::complex<double>> bestPoints(roots.begin(), roots.end());
-  std::vector<Extended> bestCorrections = first.corrections;
+  std::vector<Extended> bestCorrections = std::move(first.corrections);
   // Any distinct points give valid disks. Where roots coincide or nearly
   // do, the rounding errors of p at them swamp the corrections, and points
   // moved apart give tighter disks.
@@ -724,7 +724,7 @@ InclusionDisks inclusionDisks(std::span<const double> coefficients,
         movedPoints(coefficients, roots, kOffsetExponents[k], threads);
     if (!tightensMovedRoot(roots, points, best, isolated)) continue;
     // |p| is bounded anew at the moved points only.
-    const CandidateDisks candidate = disksFromPoints(
+    CandidateDisks candidate = disksFromPoints(
         coefficients, roots, points,
         valuesAt(coefficients, roots, points, values, threads), threads);
     for (std::size_t i = 0; i < roots.size(); ++i) {
@@ -737,7 +737,7 @@ InclusionDisks inclusionDisks(std::span<const double> coefficients,
     if (tighter(reported, best)) {
       best = std::move(reported);
       bestPoints = points;
-      bestCorrections = candidate.corrections;
+      bestCorrections = std::move(candidate.corrections);
     }
   }
   // A group's disks may shrink to those of the group scaling, each holding
@@ -748,11 +748,14 @@ InclusionDisks inclusionDisks(std::span<const double> coefficients,
   // at least one, and within the disks they had the groups stay as they
   // are. The scaled disks lie within the Braess-Hadeler disks at the same
   // points, which the disks they had hold.
-  const std::vector<double> grouped =
-      groupedRadii(roots, bestPoints, bestCorrections,
-                   diskGroups(roots, best.radii, threads), threads);
-  for (std::size_t i = 0; i < roots.size(); ++i) {
-    best.radii[i] = std::min(best.radii[i], grouped[i]);
+  if (std::any_of(best.clusters.begin(), best.clusters.end(),
+                  [](int size) { return size > 1; })) {
+    const std::vector<double> grouped =
+        groupedRadii(roots, bestPoints, bestCorrections,
+                     diskGroups(roots, best.radii, threads), threads);
+    for (std::size_t i = 0; i < roots.size(); ++i) {
+      best.radii[i] = std::min(best.radii[i], grouped[i]);
+    }
   }
   // A disk that holds exactly one root may shrink to any smaller one around
   // the same centre that holds exactly one root too: it holds the same root,

@@ -412,22 +412,24 @@ ScaledMagnitude scaledMagnitudeOf(const ScaledValue& p) {
           p.exponent};
 }
 
-// The highest order whose values are sharpened: a compensated value at
-// every root takes about twice as long as the whole iteration that found
-// them (11 s against 5.3 s at order 10,000), which low orders, where the
-// radii gain most from it, afford.
-constexpr std::size_t kSharpenedOrder = 100;
+// The highest order evaluated with compensation. At every order the disks
+// bound |p| at each of the n roots; beyond this order the ten times dearer
+// compensated evaluations would take most of the time of the whole solve.
+constexpr std::size_t kMostCompensatedOrder = 32;
 
-// The plain evaluation, or the compensated one where the plain error bound
-// is more than a sixteenth of the value and the compensated one is exact:
-// there the plain bound on |p| is mostly its error term, which the
-// compensated one shrinks by about u, at about ten times the cost.
+// Whether the compensated evaluation may stand for the plain one v: where
+// the plain error bound is more than a sixteenth of the value and the order
+// at most kMostCompensatedOrder, the plain bound on |p| is mostly its error
+// term, which the compensated one shrinks by about u, at about ten times
+// the cost.
 bool worthSharpening(std::span<const double> coefficients,
                      const ScaledValue& v) {
-  return coefficients.size() <= kSharpenedOrder + 1 &&
+  return coefficients.size() <= kMostCompensatedOrder + 1 &&
          16 * v.errorBound > magnitude(v.value.re) + magnitude(v.value.im);
 }
 
+// The plain evaluation, or the compensated one where it is worth it and
+// exact.
 ScaledValue sharpened(std::span<const double> coefficients,
                       std::complex<double> z, const Evaluation& plain) {
   const ScaledValue& v = plain.value;

@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "extended.h"
+#include "polynomial_value.h"
 
 namespace polyroots {
 
@@ -201,6 +202,44 @@ int splitDegree(std::span<const double> coefficients) {
     }
   }
   return degree;
+}
+
+std::vector<std::complex<double>> reciprocalPoints(
+    std::span<const std::complex<double>> roots) {
+  std::vector<std::complex<double>> reciprocals;
+  reciprocals.reserve(roots.size());
+  for (const std::complex<double> z : roots) {
+    const bool finite = std::isfinite(z.real()) && std::isfinite(z.imag());
+    reciprocals.push_back(finite ? 1.0 / z : 0.0);
+  }
+  return pointsInRange(reciprocals);
+}
+
+double reciprocalRadius(std::complex<double> w, double rho,
+                        std::complex<double> z) {
+  const Extended u = extendedRoundoff();
+  const Extended size = modulusBelow(w.real(), w.imag());
+  const Extended room = (size - rho) * (1 - u);
+  if (!(room > 0) || !std::isfinite(rho)) return kInfinity;
+  // 1 - wz, each product and sum rounded once by at most u of its result,
+  // all of them below 1 + the sum of the products' magnitudes.
+  const Extended re = Extended(1) - (Extended(w.real()) * z.real() -
+                                     Extended(w.imag()) * z.imag());
+  const Extended im =
+      Extended(w.real()) * z.imag() + Extended(w.imag()) * z.real();
+  const Extended products =
+      magnitude(Extended(w.real()) * z.real()) +
+      magnitude(Extended(w.imag()) * z.imag()) +
+      magnitude(Extended(w.real()) * z.imag()) +
+      magnitude(Extended(w.imag()) * z.real());
+  const Extended off =
+      (modulusAbove(re, im) + 8 * u * (1 + products)) * (1 + 2 * u) / size;
+  const Extended reach = Extended(rho) / (size * room) * (1 + 4 * u);
+  const Extended radius = (off + reach) * (1 + 4 * u);
+  if (!isFiniteExtended(radius)) return kInfinity;
+  double rounded = toDouble(radius);
+  if (Extended(rounded) < radius) rounded = std::nextafter(rounded, kInfinity);
+  return rounded;
 }
 
 double scaledBackRadius(double radius, std::complex<double> rootOfQ,

@@ -62,6 +62,18 @@ std::vector<std::complex<double>> scaledBack(
     std::span<const std::complex<double>> roots, int rootExponent,
     std::vector<bool>& beyondRange);
 
+// Points at which disks around the roots of the reversed polynomial
+// x^n p(1/x) can be proven, for the roots of p: 1/z for each root z, 0 for
+// a root beyond the range, the largest double for one at 0.
+std::vector<std::complex<double>> reciprocalPoints(
+    std::span<const std::complex<double>> roots);
+
+// The radius of a disk around z that holds every 1/v for v in the closed
+// disk of radius rho around w: at most |1/w - z| + rho / (|w| (|w| - rho)),
+// from above. +infinity where that disk may hold 0.
+double reciprocalRadius(std::complex<double> w, double rho,
+                        std::complex<double> z);
+
 // The radius around the root scaledBack gave for rootOfQ, from a radius
 // around rootOfQ: times 2^s rounded up, and, where a part of the root lost
 // bits below the least normal double, widened by the least double, which

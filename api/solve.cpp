@@ -368,9 +368,30 @@ Solution solve(std::span<const double> coefficients, const Options& options) {
     solution.radii =
         inclusionDisks(coefficients, pointsInRange(solution.roots), threads)
             .radii;
+    // Beside roots beyond the range the disks of p prove little; those of
+    // its reversal, around the reciprocals, where those roots lie near 0,
+    // prove more.
+    const std::span<const std::complex<double>> ofRest =
+        std::span(solution.roots).first(rest.size() - 1);
+    const std::vector<double> reversed(rest.rbegin(), rest.rend());
+    const std::vector<std::complex<double>> reciprocals =
+        reciprocalPoints(ofRest);
+    const std::vector<double> around =
+        std::count(solution.beyondRange.begin(), solution.beyondRange.end(),
+                   true) == 0
+            ? std::vector<double>()
+            : inclusionDisks(reversed, reciprocals, threads).radii;
     for (std::size_t j = 0; j < roots.size(); ++j) {
-      if (solution.beyondRange[j]) solution.radii[j] = kInfinity;
+      if (solution.beyondRange[j]) {
+        solution.radii[j] = kInfinity;
+      } else if (j < around.size()) {
+        solution.radii[j] = std::min(
+            solution.radii[j],
+            reciprocalRadius(reciprocals[j], around[j], solution.roots[j]));
+      }
     }
+    // Every disk that is not infinite holds a root, and, with an infinite
+    // one among them, all form one group.
     solution.clusters = clusterSizes(solution.roots, solution.radii, threads);
   } else if (options.bounds) {
     std::vector<double>& radii = attempt.disks.radii;

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <limits>
 #include <numbers>
+#include <random>
 #include <string>
 #include <thread>
 #include <vector>
@@ -282,8 +283,8 @@ TEST(Solve, FindsScaledRootsWithProvenDisksAtEveryScale) {
 // Coefficients that no double scaling holds, from known roots: (c x^2 -
 // d)(x^3 - 27) with c = 2^-1074 and d = 2^1000, each coefficient one
 // product, exact. The roots +-2^1037 are flagged beyond the range, the
-// cube roots of 27 found near their true values, and every finite disk,
-// proven on the given coefficients, holds its true root.
+// cube roots of 27 found near their true values, each inside its finite
+// disk, proven on the given coefficients.
 TEST(Solve, AnswersCoefficientsBeyondEveryScaling) {
   const double c = std::ldexp(1.0, -1074);
   const double d = std::ldexp(1.0, 1000);
@@ -310,9 +311,44 @@ TEST(Solve, AnswersCoefficientsBeyondEveryScaling) {
       if (error > 1e-12 * std::abs(r)) continue;
       ++near;
       EXPECT_FALSE(solution.beyondRange[j]);
-      EXPECT_TRUE(std::isinf(solution.radii[j]) || error <= solution.radii[j]);
+      EXPECT_LE(error, solution.radii[j]);
+      EXPECT_LT(solution.radii[j], 1e-14);
     }
     EXPECT_EQ(near, 1) << r;
+  }
+}
+
+// Seeded random polynomials of orders 2 to 12 with coefficients +-m 10^e,
+// e from -323 to 307: a tenth of them span more than the range of a double,
+// and every one is answered, each root flagged beyond the range exactly
+// where a part of it is infinite, with an infinite radius there.
+TEST(Solve, AnswersCoefficientsSpreadOverTheWholeRange) {
+  std::mt19937_64 random(2026);
+  std::uniform_real_distribution<double> mantissa(1.0, 10.0);
+  std::uniform_int_distribution<int> order(2, 12);
+  std::uniform_int_distribution<int> exponent(-323, 307);
+  std::bernoulli_distribution negative(0.5);
+  Options options;
+  options.bounds = true;
+  for (int k = 0; k < 500; ++k) {
+    std::vector<double> coefficients(order(random) + 1);
+    for (double& a : coefficients) {
+      a = (negative(random) ? -1 : 1) * mantissa(random) *
+          std::pow(10.0, exponent(random));
+      if (a == 0.0) a = 1.0;
+    }
+    SCOPED_TRACE(k);
+    const Solution solution = solve(coefficients, options);
+    ASSERT_EQ(solution.status, Status::solved) << solution.message;
+    ASSERT_EQ(solution.roots.size(), coefficients.size() - 1);
+    for (std::size_t j = 0; j < solution.roots.size(); ++j) {
+      const std::complex<double> root = solution.roots[j];
+      EXPECT_EQ(solution.beyondRange[j],
+                !std::isfinite(root.real()) || !std::isfinite(root.imag()));
+      if (solution.beyondRange[j]) {
+        EXPECT_TRUE(std::isinf(solution.radii[j]));
+      }
+    }
   }
 }
 

@@ -167,17 +167,16 @@ const Case kCases[] = {
      "", 0},
     // (2^-1074 x^2 - 2^1000)(x^3 - 27): roots +-2^1037 and the cube roots
     // of 27, coefficients no double scaling holds. The disks are proven on
-    // the given coefficients, and beside the roots beyond the range they
-    // prove nothing.
+    // the given coefficients; with the infinite ones all form one group.
     {"RootsBeyondTheRangeAndOfOrderOne",
      "--bounds 5e-324 0 -1.0715086071862673e301 -1.33e-322 0 "
      "2.8930732394029218e302",
      "",
      "+inf +0.000000000000000e+00I inf 5 beyond double range\n"
      "-inf +0.000000000000000e+00I inf 5 beyond double range\n"
-     "+3.000000000000000e+00 +0.000000000000000e+00I inf 5\n"
-     "-1.500000000000000e+00 +2.598076211353316e+00I inf 5\n"
-     "-1.500000000000000e+00 -2.598076211353316e+00I inf 5\n",
+     "+3.000000000000000e+00 +0.000000000000000e+00I 3.41e-16 5\n"
+     "-1.500000000000000e+00 +2.598076211353316e+00I 7.65e-16 5\n"
+     "-1.500000000000000e+00 -2.598076211353316e+00I 7.65e-16 5\n",
      "", 0},
     {"EngineAberth", "--engine aberth --format csv 1 -2", "",
      "line,status,engine,real,imag,message\n1,solved,aberth,2,0,\n", "", 0},

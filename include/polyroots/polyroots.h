@@ -117,7 +117,10 @@ struct Options {
   // monic form overflows. Otherwise each zero constant term gives a root at
   // exactly zero and the rest is solved at a lower order, and coefficients
   // whose monic form leaves the range of a double, or whose roots may, are
-  // first brought into range by an exact power-of-two change of variable.
+  // first brought into range by an exact power-of-two change of variable;
+  // where none keeps every coefficient, the roots are found in parts split
+  // by the sizes of the roots, and their disks proven on the given
+  // coefficients.
   bool consoleRules = false;
   // The threads that share the work of one solve: the Aberth-Ehrlich
   // iteration, the error radii and the polish. 0 lets the order decide: one
