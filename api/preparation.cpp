@@ -195,7 +195,8 @@ int splitDegree(std::span<const double> coefficients) {
   int degree = 0;
   double widest = 0.0;
   for (std::size_t v = 1; v + 1 < hull.size(); ++v) {
-    const double gap = slope(hull[v - 1], hull[v]) - slope(hull[v], hull[v + 1]);
+    const double gap =
+        slope(hull[v - 1], hull[v]) - slope(hull[v], hull[v + 1]);
     if (gap > widest) {
       widest = gap;
       degree = hull[v];
@@ -209,8 +210,12 @@ std::vector<std::complex<double>> reciprocalPoints(
   std::vector<std::complex<double>> reciprocals;
   reciprocals.reserve(roots.size());
   for (const std::complex<double> z : roots) {
-    const bool finite = std::isfinite(z.real()) && std::isfinite(z.imag());
-    reciprocals.push_back(finite ? 1.0 / z : 0.0);
+    if (z == 0.0) {
+      reciprocals.push_back(std::numeric_limits<double>::max());
+    } else {
+      const bool finite = std::isfinite(z.real()) && std::isfinite(z.imag());
+      reciprocals.push_back(finite ? 1.0 / z : 0.0);
+    }
   }
   return pointsInRange(reciprocals);
 }
@@ -227,11 +232,10 @@ double reciprocalRadius(std::complex<double> w, double rho,
                                      Extended(w.imag()) * z.imag());
   const Extended im =
       Extended(w.real()) * z.imag() + Extended(w.imag()) * z.real();
-  const Extended products =
-      magnitude(Extended(w.real()) * z.real()) +
-      magnitude(Extended(w.imag()) * z.imag()) +
-      magnitude(Extended(w.real()) * z.imag()) +
-      magnitude(Extended(w.imag()) * z.real());
+  const Extended products = magnitude(Extended(w.real()) * z.real()) +
+                            magnitude(Extended(w.imag()) * z.imag()) +
+                            magnitude(Extended(w.real()) * z.imag()) +
+                            magnitude(Extended(w.imag()) * z.real());
   const Extended off =
       (modulusAbove(re, im) + 8 * u * (1 + products)) * (1 + 2 * u) / size;
   const Extended reach = Extended(rho) / (size * room) * (1 + 4 * u);

@@ -37,9 +37,9 @@ std::optional<PowerOfTwoScaling> rangeScaling(
 
 // The scaling rangeScaling tries, for a polynomial that needs one but that
 // no exact one serves: the coefficients of q rounded, losing their bits
-// below the least double, but with its monic form in range. Its roots are near those of p divided by
-// 2^s; how near, only disks proven on p itself tell. Nothing when even this
-// leaves the range.
+// below the least double, but with its monic form in range. Its roots are
+// near those of p divided by 2^s; how near, only disks proven on p itself
+// tell. Nothing when even this leaves the range.
 std::optional<PowerOfTwoScaling> roundedScaling(
     std::span<const double> coefficients);
 

@@ -303,8 +303,8 @@ TEST(Solve, AnswersCoefficientsBeyondEveryScaling) {
     EXPECT_TRUE(std::isinf(solution.radii[j]));
   }
   EXPECT_EQ(beyond, 2);
-  for (const std::complex<double> r : {std::complex<double>(3.0), third,
-                                       std::conj(third)}) {
+  for (const std::complex<double> r :
+       {std::complex<double>(3.0), third, std::conj(third)}) {
     int near = 0;
     for (std::size_t j = 0; j < solution.roots.size(); ++j) {
       const double error = std::abs(solution.roots[j] - r);
