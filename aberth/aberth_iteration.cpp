@@ -69,7 +69,8 @@ AberthRoots aberthRoots(std::span<const double> coefficients,
         const RoughStep step =
             roughStep(coefficients, z[i], {toDouble(s.re), toDouble(s.im)});
         if (step.done) {
-          steps[k] = {step.next, false};
+          steps[k].next = step.next;
+          steps[k].stopped = false;
           nearing[k] = step.near;
           return;
         }

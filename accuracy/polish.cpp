@@ -153,7 +153,8 @@ PolishedRoots polishRoots(std::span<const double> coefficients,
   std::vector<ScaledMagnitude> values(n);
   shared(n, threads, [&](std::size_t i) {
     start[i] = newtonPoint(coefficients, found[i]);
-    values[i] = scaledMagnitudeAbove(coefficients, found[i]);
+    values[i] = start[i].above ? *start[i].above
+                               : scaledMagnitudeAbove(coefficients, found[i]);
   });
   const InclusionDisks before =
       inclusionDisks(coefficients, found, values, threads);

@@ -264,10 +264,11 @@ bool exactPart(const Extended& a) {
 // are at least 2^-1074 or zero; every operand P's part is at least 2^-15000
 // or zero, which is checked; every scaled coefficient is at least 2^-15410
 // or zero, as at most seven scalings of 2^-2048 are allowed; and no value
-// here exceeds 2^10300 (the partial sums stay below 2^9300). Every value inside a transformation is then an
-// integer multiple of the product of the operands' last places, at least
-// 2^-16200, so no result lies below the smallest normal number 2^-16382
-// without being zero, and each is rounded as with an unbounded exponent.
+// here exceeds 2^10300 (the partial sums stay below 2^9300). Every value inside
+// a transformation is then an integer multiple of the product of the operands'
+// last places, at least 2^-16200, so no result lies below the smallest normal
+// number 2^-16382 without being zero, and each is rounded as with an unbounded
+// exponent.
 //
 // The errors, with m = |P_{k-1}||z| and |r x| + |i y| <= m, |r y| + |i x| <=
 // m (Cauchy-Schwarz): |e1| + |e2| <= u m, |e3| <= u(1 + u) m, |e4| <= u((1 +
@@ -362,8 +363,7 @@ bool compensated(std::span<const double> coefficients, std::complex<double> z,
   const Extended bound =
       (u * modulusAbove(value.re, value.im) +
        48 * count * (count + 1) * u * u * plain.sAbove +
-       32 * (count + 1) *
-           (underflowLoss() + kCarriedLosses * plain.sAbove)) *
+       32 * (count + 1) * (underflowLoss() + kCarriedLosses * plain.sAbove)) *
       (1 + 8 * u);
   sharper = {value, plain.value.derivative, bound, plain.value.exponent};
   return true;
@@ -417,17 +417,24 @@ ScaledMagnitude scaledMagnitudeOf(const ScaledValue& p) {
 // compensated evaluations would take most of the time of the whole solve.
 constexpr std::size_t kMostCompensatedOrder = 32;
 
-// The plain evaluation, or the compensated one where the plain error bound
-// is more than a sixteenth of the value, the order at most
-// kMostCompensatedOrder and the compensated one exact: there the plain
-// bound on |p| is mostly its error term, which the compensated one shrinks
-// by about u, at about ten times the cost.
+// Whether the compensated evaluation may stand for the plain one v: where
+// the plain error bound is more than a sixteenth of the value and the order
+// at most kMostCompensatedOrder, the plain bound on |p| is mostly its error
+// term, which the compensated one shrinks by about u, at about ten times
+// the cost.
+bool worthSharpening(std::span<const double> coefficients,
+                     const ScaledValue& v) {
+  return coefficients.size() <= kMostCompensatedOrder + 1 &&
+         16 * v.errorBound > magnitude(v.value.re) + magnitude(v.value.im);
+}
+
+// The plain evaluation, or the compensated one where it is worth it and
+// exact.
 ScaledValue sharpened(std::span<const double> coefficients,
                       std::complex<double> z, const Evaluation& plain) {
   const ScaledValue& v = plain.value;
   ScaledValue sharper;
-  if (coefficients.size() <= kMostCompensatedOrder + 1 &&
-      16 * v.errorBound > magnitude(v.value.re) + magnitude(v.value.im) &&
+  if (worthSharpening(coefficients, v) &&
       compensated(coefficients, z, plain, sharper)) {
     return sharper;
   }
@@ -454,11 +461,15 @@ NewtonPoint newtonPoint(std::span<const double> coefficients,
   const Extended noise =
       kStepNoise * (magnitude(slope.re) + magnitude(slope.im)) *
       (magnitude(Extended(z.real())) + magnitude(Extended(z.imag())));
-  const ScaledValue v = plain.value.errorBound < noise
-                            ? plain.value
-                            : sharpened(coefficients, z, plain);
-  NewtonPoint point{Extended(std::numeric_limits<double>::infinity()), z};
+  const bool plainStep = plain.value.errorBound < noise;
+  const ScaledValue v =
+      plainStep ? plain.value : sharpened(coefficients, z, plain);
+  NewtonPoint point{Extended(std::numeric_limits<double>::infinity()),
+                    std::nullopt, z};
   const ScaledMagnitude p = scaledMagnitudeOf(v);
+  if (!plainStep || !worthSharpening(coefficients, plain.value)) {
+    point.above = p;
+  }
   const Extended above = scaledByPowerOfTwo(p.fraction, p.exponent);
   if (isFiniteExtended(above)) point.magnitude = above;
   // p and p' share their power of two, which their quotient cancels.

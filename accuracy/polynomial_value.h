@@ -9,6 +9,7 @@
 #pragma once
 
 #include <complex>
+#include <optional>
 #include <span>
 
 #include "extended.h"
@@ -82,11 +83,13 @@ ScaledMagnitude scaledMagnitudeAbove(std::span<const double> coefficients,
 
 // From one evaluation of p at z: an upper bound on |p(z)|, the exact value
 // at the double point z of the polynomial with exactly these coefficients,
-// +infinity when out of range; and the Newton step z - p(z)/p'(z),
-// evaluated in Extended and rounded to double, z itself when p'(z) is zero
-// or the step is not finite.
+// +infinity when out of range; the bound scaledMagnitudeAbove gives at z,
+// bit for bit, where the same evaluation gives it; and the Newton step z -
+// p(z)/p'(z), evaluated in Extended and rounded to double, z itself when
+// p'(z) is zero or the step is not finite.
 struct NewtonPoint {
   Extended magnitude;
+  std::optional<ScaledMagnitude> above;
   std::complex<double> next;
 };
 NewtonPoint newtonPoint(std::span<const double> coefficients,
