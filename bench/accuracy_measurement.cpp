@@ -99,9 +99,8 @@ std::vector<Big> trueRoots(std::vector<double> a, std::vector<Complex> near) {
     a.pop_back();
     zeros.push_back({0, 0});
   }
-  std::sort(near.begin(), near.end(), [](Complex x, Complex y) {
-    return std::abs(x) > std::abs(y);
-  });
+  std::sort(near.begin(), near.end(),
+            [](Complex x, Complex y) { return std::abs(x) > std::abs(y); });
   near.resize(near.size() - zeros.size());
   std::vector<Big> z = nonZeroRoots(a, near);
   z.insert(z.end(), zeros.begin(), zeros.end());

@@ -811,10 +811,10 @@ py::object makeSolutionType() {
       {Py_tp_doc, const_cast<char*>(kSolutionDoc)},
       {0, nullptr},
   };
-  PyType_Spec spec{"polyroots._core.Solution",
-                   static_cast<int>(sizeof(SolutionObject)), 0,
-                   Py_TPFLAGS_DEFAULT, slots};
-  PyObject* type = PyType_FromSpec(&spec);
+  PyType_Spec layout{"polyroots._core.Solution",
+                     static_cast<int>(sizeof(SolutionObject)), 0,
+                     Py_TPFLAGS_DEFAULT, slots};
+  PyObject* type = PyType_FromSpec(&layout);
   if (type == nullptr) throw py::error_already_set();
   solutionType = reinterpret_cast<PyTypeObject*>(type);
   return py::reinterpret_borrow<py::object>(type);

@@ -161,7 +161,8 @@ using Complex50 = boost::multiprecision::cpp_complex_50;
 Complex50 valueIn50Digits(const std::vector<double>& coefficients, Complex z) {
   const Complex50 x(z.real(), z.imag());
   Complex50 p(coefficients[0]);
-  for (std::size_t k = 1; k < coefficients.size(); ++k) p = p * x + coefficients[k];
+  for (std::size_t k = 1; k < coefficients.size(); ++k)
+    p = p * x + coefficients[k];
   return p;
 }
 
@@ -171,13 +172,17 @@ Complex50 valueIn50Digits(const std::vector<double>& coefficients, Complex z) {
 // bound on |p| is within one part in a thousand of it, above it, at the
 // doubles nearest to each root and a few units around them.
 TEST(PolynomialValue, BoundNearIllConditionedRootsIsWithinAThousandthOfIt) {
-  const std::vector<double> coefficients =
-      product({{1, 0, -2}, {1, 0, -2 - 0x1p-16}, {1, -5}, {1, 7}, {1, -2, 2},
-               {1, -2, 2 + 0x1p-20}});
+  const std::vector<double> coefficients = product({{1, 0, -2},
+                                                    {1, 0, -2 - 0x1p-16},
+                                                    {1, -5},
+                                                    {1, 7},
+                                                    {1, -2, 2},
+                                                    {1, -2, 2 + 0x1p-20}});
   const double rootTwo = std::sqrt(2.0);
   const double nearRootTwo = std::sqrt(2.0 + 0x1p-16);
   const double rootOnePlus = std::sqrt(1.0 + 0x1p-20);
-  const Complex nearRoots[] = {rootTwo, -rootTwo, nearRootTwo, -nearRootTwo,
+  const Complex nearRoots[] = {rootTwo,          -rootTwo,
+                               nearRootTwo,      -nearRootTwo,
                                {1, rootOnePlus}, {1, -rootOnePlus}};
   for (const Complex& root : nearRoots) {
     for (int units : {-3, -1, 0, 1, 3}) {
@@ -189,7 +194,8 @@ TEST(PolynomialValue, BoundNearIllConditionedRootsIsWithinAThousandthOfIt) {
       const ScaledMagnitude bound = scaledMagnitudeAbove(coefficients, at);
       const double above =
           toDouble(scaledByPowerOfTwo(bound.fraction, bound.exponent));
-      const double exact = static_cast<double>(abs(valueIn50Digits(coefficients, at)));
+      const double exact =
+          static_cast<double>(abs(valueIn50Digits(coefficients, at)));
       EXPECT_GE(above, exact) << at;
       EXPECT_LE(above, exact * (1 + 1e-3)) << at;
     }
@@ -270,10 +276,16 @@ long double trueError(Complex z) {
   const Real50 two = sqrt(Real50(2));
   const Real50 three = sqrt(Real50(3));
   const Real50 five = sqrt(Real50(5));
-  const Complex50 roots[] = {two,           -two,          three,
-                             -three,        {-0.5, three / 2},
-                             {-0.5, -three / 2},          (1 + five) / 2,
-                             (1 - five) / 2, Real50(5),    Real50(-7)};
+  const Complex50 roots[] = {two,
+                             -two,
+                             three,
+                             -three,
+                             {-0.5, three / 2},
+                             {-0.5, -three / 2},
+                             (1 + five) / 2,
+                             (1 - five) / 2,
+                             Real50(5),
+                             Real50(-7)};
   const Complex50 at(z.real(), z.imag());
   Real50 nearest = abs(at - roots[0]);
   for (const Complex50& x : roots) {
