@@ -196,40 +196,54 @@ bool provenNearer(std::complex<double> found, std::size_t i,
                        disks.radii, i);
 }
 
-// The roots with the steps that the rule tried(i) lets be tried, with the
-// bounds on |p| there; the partner of a tried root with a negative
-// imaginary part follows it as its conjugate, where the bound on |p| is the
-// same, as the coefficients are real. partner, where given, links the two.
-struct Tried {
-  std::vector<std::complex<double>> roots;
-  std::vector<ScaledMagnitude> values;
-};
+// Whether root i is the partner, with a negative imaginary part, of a pair
+// of exact conjugates, which follows the other.
+bool follows(std::span<const std::complex<double>> found,
+             const std::vector<int>& conjugate, std::size_t i) {
+  return conjugate[i] >= 0 && found[i].imag() < 0.0;
+}
 
+// The roots with the steps that the rule tried(i) lets be tried; the
+// partner of a tried root follows it as its conjugate. partner, where
+// given, links the two.
 template <typename Rule>
-Tried triedSteps(std::span<const std::complex<double>> found,
-                 const std::vector<ScaledMagnitude>& values,
-                 const std::vector<Iterate>& iterates,
-                 const std::vector<int>& conjugate, const Rule& tried,
-                 std::vector<int>* partner = nullptr) {
-  Tried result{{found.begin(), found.end()}, values};
+std::vector<std::complex<double>> triedSteps(
+    std::span<const std::complex<double>> found,
+    const std::vector<Iterate>& iterates, const std::vector<int>& conjugate,
+    const Rule& tried, std::vector<int>* partner = nullptr) {
+  std::vector<std::complex<double>> roots(found.begin(), found.end());
   for (std::size_t i = 0; i < found.size(); ++i) {
-    const std::complex<double> z = found[i];
-    if (iterates[i].point == z || (conjugate[i] >= 0 && z.imag() < 0.0) ||
+    if (iterates[i].point == found[i] || follows(found, conjugate, i) ||
         !tried(i)) {
       continue;
     }
-    result.roots[i] = iterates[i].point;
-    result.values[i] = *iterates[i].at.above;
+    roots[i] = iterates[i].point;
     const int j = conjugate[i];
     if (j < 0) continue;
-    result.roots[j] = std::conj(result.roots[i]);
-    result.values[j] = result.values[i];
+    roots[j] = std::conj(roots[i]);
     if (partner) {
       (*partner)[i] = j;
       (*partner)[j] = static_cast<int>(i);
     }
   }
-  return result;
+  return roots;
+}
+
+// The bounds on |p| at the roots: those at the roots as found where a root
+// stayed, and at its iterate where it moved, or at its partner's, the same,
+// as the coefficients are real.
+std::vector<ScaledMagnitude> boundsAt(
+    std::span<const std::complex<double>> found,
+    const std::vector<std::complex<double>>& roots,
+    const std::vector<ScaledMagnitude>& atFound,
+    const std::vector<Iterate>& iterates, const std::vector<int>& conjugate) {
+  std::vector<ScaledMagnitude> bounds = atFound;
+  for (std::size_t i = 0; i < found.size(); ++i) {
+    if (roots[i] == found[i]) continue;
+    const std::size_t k = follows(found, conjugate, i) ? conjugate[i] : i;
+    bounds[i] = *iterates[k].at.above;
+  }
+  return bounds;
 }
 
 // The polish proven against the disks of the roots as found: the roots
@@ -248,8 +262,8 @@ PolishedRoots checkedPolish(std::span<const double> coefficients,
   const InclusionDisks before =
       inclusionDisks(coefficients, found, values, threads);
   std::vector<int> partner(n, -1);
-  Tried tried = triedSteps(
-      found, values, iterates, conjugate,
+  std::vector<std::complex<double>> polished = triedSteps(
+      found, iterates, conjugate,
       [&](std::size_t i) {
         return before.clusters[i] == 1 &&
                worthTrying(found[i], iterates[i].point,
@@ -257,8 +271,8 @@ PolishedRoots checkedPolish(std::span<const double> coefficients,
                                         *iterates[i].at.above));
       },
       &partner);
-  std::vector<std::complex<double>>& polished = tried.roots;
-  std::vector<ScaledMagnitude>& polishedValues = tried.values;
+  std::vector<ScaledMagnitude> polishedValues =
+      boundsAt(found, polished, values, iterates, conjugate);
   if (sameBits(polished, found)) return {found, before};
   const std::vector<int> groupsBefore =
       diskGroups(found, before.radii, threads);
@@ -315,51 +329,63 @@ PolishedRoots polishRoots(std::span<const double> coefficients,
                           int threads) {
   const std::size_t n = roots.size();
   const std::vector<std::complex<double>> found(roots.begin(), roots.end());
-  // The bounds on |p| at the roots, for the disks, and the best Newton
-  // iterate of each root with the bound on |p| there. The iterates of a
-  // real root are real, with a zero imaginary part whose sign changes no
-  // bound on |p|.
-  std::vector<ScaledMagnitude> values(n);
+  const std::vector<int> conjugate = conjugates(found);
+  // The best Newton iterate of each root that does not follow its partner,
+  // with the bound on |p| there, and whether its step is worth trying: the
+  // disk around the iterate expected from its Weierstrass correction. The
+  // iterates of a real root are real, with a zero imaginary part whose sign
+  // changes no bound on |p|. The bounds on |p| at the roots as found, for
+  // their disks, only where the first evaluation gives them or where they
+  // may be needed.
   std::vector<Iterate> iterates(n);
+  std::vector<char> worth(n, 0);
+  std::vector<ScaledMagnitude> atFound(n);
+  std::vector<char> known(n, 0);
   shared(n, threads, [&](std::size_t i) {
     const std::complex<double> z = found[i];
+    iterates[i].point = z;
+    if (follows(found, conjugate, i)) return;
     const NewtonPoint start = newtonPoint(coefficients, z);
-    values[i] = start.above ? *start.above : scaledMagnitudeAbove(coefficients, z);
-    Iterate best = refined(coefficients, z, start);
-    if (best.point == z) {
-      best.at.above = values[i];
-    } else {
-      if (!best.at.above) {
-        best.at.above = scaledMagnitudeAbove(coefficients, best.point);
-      }
-      if (z.imag() == 0.0) best.point = {best.point.real(), z.imag()};
+    if (start.above) {
+      atFound[i] = *start.above;
+      known[i] = 1;
     }
+    Iterate best = refined(coefficients, z, start);
+    if (best.point == z) return;
+    if (!best.at.above) {
+      best.at.above = scaledMagnitudeAbove(coefficients, best.point);
+    }
+    if (z.imag() == 0.0) best.point = {best.point.real(), z.imag()};
+    worth[i] = worthTrying(
+        z, best.point, expectedRadius(coefficients, found, i, *best.at.above));
     iterates[i] = best;
   });
-  const std::vector<int> conjugate = conjugates(found);
+  const auto boundsAtFound = [&](const auto& needed) {
+    shared(n, threads, [&](std::size_t i) {
+      if (known[i] || !needed(i)) return;
+      atFound[i] = scaledMagnitudeAbove(coefficients, found[i]);
+      known[i] = 1;
+    });
+  };
 
-  // Most steps are proven from the disks of the polished roots alone, the
-  // disk around each iterate expected from its Weierstrass correction. Where
+  // Most steps are proven from the disks of the polished roots alone. Where
   // a step is not proven that way, the disks of the roots as found decide.
-  const Tried tried =
-      triedSteps(found, values, iterates, conjugate, [&](std::size_t i) {
-        const std::complex<double> z = found[i];
-        return worthTrying(z, iterates[i].point,
-                           expectedRadius(coefficients, found, i,
-                                          *iterates[i].at.above));
-      });
-  if (sameBits(tried.roots, found)) {
-    return {found, inclusionDisks(coefficients, found, values, threads)};
+  const std::vector<std::complex<double>> tried = triedSteps(
+      found, iterates, conjugate, [&](std::size_t i) { return worth[i]; });
+  boundsAtFound([&](std::size_t i) { return tried[i] == found[i]; });
+  if (sameBits(tried, found)) {
+    return {found, inclusionDisks(coefficients, found, atFound, threads)};
   }
-  InclusionDisks after =
-      inclusionDisks(coefficients, tried.roots, tried.values, threads);
+  InclusionDisks after = inclusionDisks(
+      coefficients, tried, boundsAt(found, tried, atFound, iterates, conjugate),
+      threads);
   bool proven = true;
   for (std::size_t i = 0; proven && i < n; ++i) {
-    proven = tried.roots[i] == found[i] ||
-             provenNearer(found[i], i, tried.roots, after);
+    proven = tried[i] == found[i] || provenNearer(found[i], i, tried, after);
   }
-  if (proven) return {tried.roots, std::move(after)};
-  return checkedPolish(coefficients, found, values, iterates, conjugate,
+  if (proven) return {tried, std::move(after)};
+  boundsAtFound([](std::size_t) { return true; });
+  return checkedPolish(coefficients, found, atFound, iterates, conjugate,
                        threads);
 }
 
