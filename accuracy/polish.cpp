@@ -192,8 +192,8 @@ bool provenNearer(std::complex<double> found, std::size_t i,
   const std::complex<double> z = polished[i];
   return disks.clusters[i] == 1 && std::isfinite(r) &&
          !disksMeet(z, r, found, r) &&
-         !meetsAnother(found, holdingRadius(found, z, r), polished,
-                       disks.radii, i);
+         !meetsAnother(found, holdingRadius(found, z, r), polished, disks.radii,
+                       i);
 }
 
 // Whether root i is the partner, with a negative imaginary part, of a pair

@@ -63,8 +63,7 @@ void timeAberthEngine(benchmark::State& state, const OrderCorpus& corpus) {
   timeLibrary(state, corpus, Engine::aberth, false, false);
 }
 
-void timeBairstowPolished(benchmark::State& state,
-                          const OrderCorpus& corpus) {
+void timeBairstowPolished(benchmark::State& state, const OrderCorpus& corpus) {
   timeLibrary(state, corpus, Engine::bairstow, true, true);
 }
 
