@@ -59,37 +59,24 @@ Extended scaledRadius(double r, const ScaledMagnitude& at,
                                           atIterate.exponent - at.exponent);
 }
 
-// Each squared distance between doubles lies within 2^-2148 to 2^2050, so a
-// product kept within 2^-8000 to 2^8000 never leaves the range of Extended.
-constexpr int kCarriedExponent = 8000;
-
 // About the disk around a point z_i of roots that lies well apart from the
 // others, from the bound at on |p| there: its Weierstrass correction |p(z_i)|
-// / (|a_n| prod_{j != i} |z_i - z_j|), the product carried with exact
-// scalings of it.
+// / (|a_n| prod_{j != i} |z_i - z_j|). A product beyond the range of
+// Extended, at a high order of badly scaled roots, gives 0 or +infinity,
+// and the step is tried.
 Extended expectedRadius(std::span<const double> coefficients,
                         std::span<const std::complex<double>> roots,
                         std::size_t i, const ScaledMagnitude& at) {
-  const Extended high = scaledByPowerOfTwo(Extended(1), kCarriedExponent);
-  const Extended low = scaledByPowerOfTwo(Extended(1), -kCarriedExponent);
   Extended product = 1;
-  long long carried = 0;  // a multiple of kCarriedExponent, so even
   for (std::size_t j = 0; j < roots.size(); ++j) {
     if (j == i) continue;
     const Extended re = Extended(roots[i].real()) - roots[j].real();
     const Extended im = Extended(roots[i].imag()) - roots[j].imag();
     product = product * (re * re + im * im);
-    if (high < product) {
-      product = product * low;
-      carried += kCarriedExponent;
-    } else if (product < low) {
-      product = product * high;
-      carried -= kCarriedExponent;
-    }
   }
   return scaledByPowerOfTwo(
       at.fraction / magnitude(Extended(coefficients[0])) / squareRoot(product),
-      at.exponent - carried / 2);
+      at.exponent);
 }
 
 // For each root with a non-zero imaginary part, the least index of its exact
