@@ -1,7 +1,9 @@
 #include "inclusion_disks.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <numbers>
 #include <numeric>
@@ -27,6 +29,10 @@ Extended larger(const Extended& a, const Extended& b) { return a < b ? b : a; }
 // is kept. A double root suits about 2^-32, the square root of the relative
 // error of the polynomial's values; higher multiplicities larger offsets.
 constexpr int kOffsetExponents[] = {-40, -32, -26, -21, -16, -10};
+
+// 2^(2e) for each of them: a product by it rounds as ldexp does.
+constexpr double kOffsetSquares[] = {0x1p-80, 0x1p-64, 0x1p-52,
+                                     0x1p-42, 0x1p-32, 0x1p-20};
 
 // The index of the least of kOffsetExponents e for which two roots lie
 // within 2^e times the magnitude of the first of them of each other, or the
@@ -58,7 +64,7 @@ std::size_t closestOffset(std::span<const std::complex<double>> roots,
                                   std::min(nearest[2], nearest[3]));
     const double size = std::norm(roots[i]);
     for (std::size_t k = 0; k < count; ++k) {
-      if (apart <= std::ldexp(size, 2 * kOffsetExponents[k])) {
+      if (apart <= size * kOffsetSquares[k]) {
         closestAfter[i] = k;
         break;
       }
@@ -123,8 +129,8 @@ std::vector<Extended> correctionBounds(
   const int n = static_cast<int>(points.size());
   const Extended u = extendedRoundoff();
   const Extended lead = magnitude(Extended(coefficients[0]));
-  const Extended high = scaledByPowerOfTwo(Extended(1), kCarriedExponent);
-  const Extended low = scaledByPowerOfTwo(Extended(1), -kCarriedExponent);
+  static const Extended high = scaledByPowerOfTwo(Extended(1), kCarriedExponent);
+  static const Extended low = scaledByPowerOfTwo(Extended(1), -kCarriedExponent);
   std::vector<Extended> bounds(n, Extended(kInfinity));
   shared(n, threads, [&](std::size_t i) {
     if (!isFiniteExtended(values[i].fraction)) return;
@@ -543,18 +549,62 @@ std::pair<int, double> measure(std::span<const double> radii) {
   return {infinite, sum};
 }
 
+// The bits of the real part and of the magnitude of the imaginary part, by
+// which points whose bounds on |p| are the same sort together.
+std::pair<std::uint64_t, std::uint64_t> conjugateKey(std::complex<double> z) {
+  return {std::bit_cast<std::uint64_t>(z.real()),
+          std::bit_cast<std::uint64_t>(std::fabs(z.imag()))};
+}
+
 // Bounds on |p| at the points, from bounds at the roots where they coincide.
+//
+// The bound at a point is that at its conjugate, bit for bit, and so is
+// taken from it: with the imaginary part of z negated, every operation of
+// the evaluation of p, and of the compensated one, has its operands negated
+// in the imaginary part or not at all, so each result is the same, or the
+// same negated, rounding to nearest being symmetric, but for the sign of a
+// zero from an exact cancellation, which changes no magnitude after it; and
+// the bound takes magnitudes only. The points are evaluated once for each
+// real part and magnitude of the imaginary part.
 std::vector<ScaledMagnitude> valuesAt(
     std::span<const double> coefficients,
     std::span<const std::complex<double>> roots,
     std::span<const std::complex<double>> points,
     std::span<const ScaledMagnitude> rootValues, int threads) {
-  std::vector<ScaledMagnitude> values(points.size());
-  shared(points.size(), threads, [&](std::size_t i) {
-    values[i] = rootValues.empty() || points[i] != roots[i]
-                    ? scaledMagnitudeAbove(coefficients, points[i])
-                    : rootValues[i];
+  const std::size_t n = points.size();
+  std::vector<ScaledMagnitude> values(n);
+  // The points to evaluate, in the order of their keys, each followed by
+  // those that take its bound.
+  std::vector<std::size_t> order;
+  order.reserve(n);
+  for (std::size_t i = 0; i < n; ++i) {
+    if (rootValues.empty() || points[i] != roots[i]) {
+      order.push_back(i);
+    } else {
+      values[i] = rootValues[i];
+    }
+  }
+  std::sort(order.begin(), order.end(), [&points](std::size_t a, std::size_t b) {
+    return std::pair(conjugateKey(points[a]), a) <
+           std::pair(conjugateKey(points[b]), b);
   });
+  std::vector<std::size_t> firsts;
+  firsts.reserve(order.size());
+  for (std::size_t k = 0; k < order.size(); ++k) {
+    if (k == 0 || conjugateKey(points[order[k]]) !=
+                      conjugateKey(points[order[k - 1]])) {
+      firsts.push_back(k);
+    }
+  }
+  shared(firsts.size(), threads, [&](std::size_t f) {
+    const std::size_t i = order[firsts[f]];
+    values[i] = scaledMagnitudeAbove(coefficients, points[i]);
+  });
+  for (std::size_t k = 1; k < order.size(); ++k) {
+    if (conjugateKey(points[order[k]]) == conjugateKey(points[order[k - 1]])) {
+      values[order[k]] = values[order[k - 1]];
+    }
+  }
   return values;
 }
 
@@ -684,6 +734,10 @@ std::vector<int> diskGroups(std::span<const std::complex<double>> roots,
 InclusionDisks reportedDisks(std::span<const std::complex<double>> roots,
                              std::vector<double> radii, int threads) {
   std::vector<int> groups = diskGroups(roots, radii, threads);
+  // Disks that all stand alone are reported as they are, as most are.
+  if (roots.empty() || groups.back() == static_cast<int>(roots.size()) - 1) {
+    return {std::move(radii), std::vector<int>(roots.size(), 1)};
+  }
   while (true) {
     std::vector<double> enclosing =
         enclosingRadii(roots, radii, groups, threads);
