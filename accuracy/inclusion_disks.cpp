@@ -7,6 +7,7 @@
 #include <limits>
 #include <numbers>
 #include <numeric>
+#include <tuple>
 
 #include "extended.h"
 #include "polynomial_value.h"
@@ -599,12 +600,19 @@ std::pair<int, double> measure(std::span<const double> radii) {
   return {infinite, sum};
 }
 
-// The bits of the real part and of the magnitude of the imaginary part, by
-// which points whose bounds on |p| are the same sort together.
-std::pair<std::uint64_t, std::uint64_t> conjugateKey(std::complex<double> z) {
-  return {std::bit_cast<std::uint64_t>(z.real()),
-          std::bit_cast<std::uint64_t>(std::fabs(z.imag()))};
-}
+// A point by the bits of its real part and of the magnitude of its
+// imaginary part, the same for conjugate points, and its index.
+struct ConjugateKey {
+  std::uint64_t re;
+  std::uint64_t im;
+  std::size_t index;
+  bool operator<(const ConjugateKey& other) const {
+    return std::tie(re, im, index) < std::tie(other.re, other.im, other.index);
+  }
+  bool samePoints(const ConjugateKey& other) const {
+    return re == other.re && im == other.im;
+  }
+};
 
 // Bounds on |p| at the points, from bounds at the roots where they coincide.
 //
@@ -623,36 +631,28 @@ std::vector<ScaledMagnitude> valuesAt(
     std::span<const ScaledMagnitude> rootValues, int threads) {
   const std::size_t n = points.size();
   std::vector<ScaledMagnitude> values(n);
-  // The points to evaluate, in the order of their keys, each followed by
-  // those that take its bound.
-  std::vector<std::size_t> order;
-  order.reserve(n);
+  std::vector<ConjugateKey> keys;
+  keys.reserve(n);
   for (std::size_t i = 0; i < n; ++i) {
     if (rootValues.empty() || points[i] != roots[i]) {
-      order.push_back(i);
+      keys.push_back({std::bit_cast<std::uint64_t>(points[i].real()),
+                      std::bit_cast<std::uint64_t>(std::fabs(points[i].imag())),
+                      i});
     } else {
       values[i] = rootValues[i];
     }
   }
-  std::sort(order.begin(), order.end(), [&points](std::size_t a, std::size_t b) {
-    return std::pair(conjugateKey(points[a]), a) <
-           std::pair(conjugateKey(points[b]), b);
-  });
-  std::vector<std::size_t> firsts;
-  firsts.reserve(order.size());
-  for (std::size_t k = 0; k < order.size(); ++k) {
-    if (k == 0 || conjugateKey(points[order[k]]) !=
-                      conjugateKey(points[order[k - 1]])) {
-      firsts.push_back(k);
-    }
-  }
-  shared(firsts.size(), threads, [&](std::size_t f) {
-    const std::size_t i = order[firsts[f]];
+  std::sort(keys.begin(), keys.end());
+  // The first point of each run of equal keys is evaluated, and the others
+  // take its bound.
+  shared(keys.size(), threads, [&](std::size_t k) {
+    if (k > 0 && keys[k].samePoints(keys[k - 1])) return;
+    const std::size_t i = keys[k].index;
     values[i] = scaledMagnitudeAbove(coefficients, points[i]);
   });
-  for (std::size_t k = 1; k < order.size(); ++k) {
-    if (conjugateKey(points[order[k]]) == conjugateKey(points[order[k - 1]])) {
-      values[order[k]] = values[order[k - 1]];
+  for (std::size_t k = 1; k < keys.size(); ++k) {
+    if (keys[k].samePoints(keys[k - 1])) {
+      values[keys[k].index] = values[keys[k - 1].index];
     }
   }
   return values;
