@@ -206,6 +206,52 @@ TEST(PolynomialValue, BoundNearIllConditionedRootsIsWithinAThousandthOfIt) {
             1e-29);
 }
 
+// Random integer polynomials with their roots scaled by 2^s, at the roots
+// found and a few units from them, where the plain evaluation's bound stands
+// (order 40 is never compensated), where the compensated one takes over,
+// and where the partial sums are scaled against overflow (roots near 2^15,
+// coefficients up to 2^1000): the bound on |p| is at least |p|, and it is
+// the same, bit for bit, at the conjugate point, which the disks rely on to
+// evaluate each conjugate pair once.
+TEST(PolynomialValue, BoundHoldsNearRootsAndIsTheSameAtTheConjugate) {
+  struct Case {
+    int order;
+    int lead;   // the highest coefficient's power of two
+    int scale;  // s
+  };
+  const Case cases[] = {{5, 0, 0},     {12, 0, 0},      {20, 0, 0},
+                        {40, 0, 0},    {20, 700, 15},   {20, -700, -15},
+                        {12, -1000, 0}};
+  std::mt19937_64 engine(15);
+  for (const Case& c : cases) {
+    std::vector<double> coefficients(c.order + 1);
+    for (int k = 0; k <= c.order; ++k) {
+      const int digit = static_cast<int>(engine() % 19) - 9;
+      coefficients[k] = std::ldexp(digit == 0 ? 1 : digit, c.lead + c.scale * k);
+    }
+    Options options;
+    options.engine = Engine::aberth;
+    options.polish = false;
+    const Solution solution = solve(coefficients, options);
+    ASSERT_EQ(solution.status, Status::solved) << c.order << " " << c.scale;
+    for (const Complex& root : solution.roots) {
+      for (int units : {-3, 0, 1}) {
+        auto nudged = [units](double v) { return v + units * 0x1p-52 * v; };
+        const Complex at{nudged(root.real()), nudged(root.imag())};
+        const ScaledMagnitude bound = scaledMagnitudeAbove(coefficients, at);
+        const auto exact = abs(valueIn50Digits(coefficients, at));
+        EXPECT_GE(ldexp(decltype(exact)(bound.fraction), bound.exponent), exact)
+            << "order " << c.order << " scale " << c.scale << " at " << at;
+        const ScaledMagnitude mirrored =
+            scaledMagnitudeAbove(coefficients, std::conj(at));
+        EXPECT_TRUE(mirrored.fraction == bound.fraction &&
+                    mirrored.exponent == bound.exponent)
+            << "order " << c.order << " scale " << c.scale << " at " << at;
+      }
+    }
+  }
+}
+
 TEST(InclusionDisks, HoldTheTrueRootsInGroupsOfTheRightSize) {
   for (const KnownRoots& c : kKnownRoots) {
     const std::vector<Complex> trueRoots = allRoots(c.roots);
