@@ -205,9 +205,9 @@ std::vector<Extended> correctionBounds(
     }
     const Extended r = values[i].fraction / lead / squareRoot(product);
     // Raising a bound that would underflow keeps it an upper bound.
-    bounds[i] = larger(
-        scaledByPowerOfTwo(r * margin, values[i].exponent - carried / 2),
-        extendedFloor());
+    bounds[i] =
+        larger(scaledByPowerOfTwo(r * margin, values[i].exponent - carried / 2),
+               extendedFloor());
   });
   return bounds;
 }

@@ -503,9 +503,8 @@ ScaledValue sharpened(std::span<const double> coefficients,
 
 ScaledMagnitude scaledMagnitudeAbove(std::span<const double> coefficients,
                                      std::complex<double> z) {
-  return scaledMagnitudeOf(
-      sharpened(coefficients, z,
-                evaluated<false, ErrorBound::running>(coefficients, z)));
+  return scaledMagnitudeOf(sharpened(
+      coefficients, z, evaluated<false, ErrorBound::running>(coefficients, z)));
 }
 
 NewtonPoint newtonPoint(std::span<const double> coefficients,

@@ -219,15 +219,16 @@ TEST(PolynomialValue, BoundHoldsNearRootsAndIsTheSameAtTheConjugate) {
     int lead;   // the highest coefficient's power of two
     int scale;  // s
   };
-  const Case cases[] = {{5, 0, 0},     {12, 0, 0},      {20, 0, 0},
-                        {40, 0, 0},    {20, 700, 15},   {20, -700, -15},
+  const Case cases[] = {{5, 0, 0},     {12, 0, 0},    {20, 0, 0},
+                        {40, 0, 0},    {20, 700, 15}, {20, -700, -15},
                         {12, -1000, 0}};
   std::mt19937_64 engine(15);
   for (const Case& c : cases) {
     std::vector<double> coefficients(c.order + 1);
     for (int k = 0; k <= c.order; ++k) {
       const int digit = static_cast<int>(engine() % 19) - 9;
-      coefficients[k] = std::ldexp(digit == 0 ? 1 : digit, c.lead + c.scale * k);
+      coefficients[k] =
+          std::ldexp(digit == 0 ? 1 : digit, c.lead + c.scale * k);
     }
     Options options;
     options.engine = Engine::aberth;
