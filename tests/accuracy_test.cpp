@@ -156,6 +156,24 @@ const KnownRoots kKnownRoots[] = {
 };
 
 using Complex50 = boost::multiprecision::cpp_complex_50;
+using Real50 = boost::multiprecision::cpp_bin_float_50;
+
+// x * 2^exponent exactly, in 50 digits: brought within 1 to 2^64 by exact
+// scalings, x's 64-bit significand is the sum of two doubles.
+Real50 exactly(const Extended& x, long long exponent) {
+  Extended scaled = x;
+  while (scaled != Extended(0) && magnitude(scaled) < Extended(1)) {
+    scaled = scaledByPowerOfTwo(scaled, 64);
+    exponent -= 64;
+  }
+  while (!(magnitude(scaled) < scaledByPowerOfTwo(Extended(1), 64))) {
+    scaled = scaledByPowerOfTwo(scaled, -64);
+    exponent += 64;
+  }
+  const double high = toDouble(scaled);
+  const double low = toDouble(scaled - Extended(high));
+  return ldexp(Real50(high) + low, static_cast<int>(exponent));
+}
 
 // p(z) in 50 digits, exact for these coefficients and points.
 Complex50 valueIn50Digits(const std::vector<double>& coefficients, Complex z) {
@@ -240,8 +258,8 @@ TEST(PolynomialValue, BoundHoldsNearRootsAndIsTheSameAtTheConjugate) {
         auto nudged = [units](double v) { return v + units * 0x1p-52 * v; };
         const Complex at{nudged(root.real()), nudged(root.imag())};
         const ScaledMagnitude bound = scaledMagnitudeAbove(coefficients, at);
-        const auto exact = abs(valueIn50Digits(coefficients, at));
-        EXPECT_GE(ldexp(decltype(exact)(bound.fraction), bound.exponent), exact)
+        const Real50 exact = abs(valueIn50Digits(coefficients, at));
+        EXPECT_GE(exactly(bound.fraction, bound.exponent), exact)
             << "order " << c.order << " scale " << c.scale << " at " << at;
         const ScaledMagnitude mirrored =
             scaledMagnitudeAbove(coefficients, std::conj(at));
