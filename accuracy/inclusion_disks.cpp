@@ -182,10 +182,10 @@ bool productInExtended(std::span<const std::complex<double>> points,
 // most u_d = 2^-53 each in doubles, where an underflowing square loses less
 // than 2^-600 of the sum, and by at most u in Extended; the product rounds
 // at most n - 1 times more. So the true product is at least the computed
-// one divided by (1 + u_d)^(6n); its square root, the quotients and the
-// root's own rounding leave |W_i| at most (1 + u_d)^(3n) (1 + u)^4 times the
-// computed quotient, which the margin (1 + (4n + 16)u_d) with its own
-// rounding covers. The product is carried as product * 2^carried, so no
+// one divided by (1 + u_d)^(6n). The square root, its product by |a_n| and
+// the quotient round once each, so |W_i| is at most (1 + u_d)^(3n) (1 + u)^3
+// times the computed quotient, which the margin (1 + (4n + 16)u_d) with its
+// own rounding covers. The product is carried as product * 2^carried, so no
 // order or scale takes it out of range.
 std::vector<Extended> correctionBounds(
     std::span<const double> coefficients,
@@ -194,6 +194,7 @@ std::vector<Extended> correctionBounds(
   const int n = static_cast<int>(points.size());
   const Extended margin = 1 + (4 * n + 16) * Extended(0x1p-53);
   const Extended lead = magnitude(Extended(coefficients[0]));
+  const Extended floor = extendedFloor();
   std::vector<Extended> bounds(n, Extended(kInfinity));
   shared(n, threads, [&](std::size_t i) {
     if (!isFiniteExtended(values[i].fraction)) return;
@@ -203,11 +204,11 @@ std::vector<Extended> correctionBounds(
         !productInExtended(points, i, product, carried)) {
       return;
     }
-    const Extended r = values[i].fraction / lead / squareRoot(product);
+    const Extended r = values[i].fraction / (lead * squareRoot(product));
     // Raising a bound that would underflow keeps it an upper bound.
     bounds[i] =
         larger(scaledByPowerOfTwo(r * margin, values[i].exponent - carried / 2),
-               extendedFloor());
+               floor);
   });
   return bounds;
 }
@@ -308,6 +309,7 @@ std::vector<double> scaledRadii(std::span<const std::complex<double>> points,
   const std::size_t n = points.size();
   const Extended u = extendedRoundoff();
   const Extended others = static_cast<double>(n) - 1;
+  const Extended shrunkAtLargest = 1 + others / kLargestScale;
   std::vector<double> radii(n, kInfinity);
   std::vector<double> near(n);
   for (std::size_t k = 0; k < n; ++k) {
@@ -332,7 +334,9 @@ std::vector<double> scaledRadii(std::span<const std::complex<double>> points,
       }
     };
     const auto scaledWith = [&](double rho) {
-      const Extended own = w[i] * (1 + others / rho) * (1 + 8 * u);
+      const Extended shrunk =
+          rho == kLargestScale ? shrunkAtLargest : 1 + others / rho;
+      const Extended own = w[i] * shrunk * (1 + 8 * u);
       const Extended grown = (others + rho) * (1 + 4 * u);
       return Scaled{own, grown, toDouble(own), toDouble(grown)};
     };
