@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "extended.h"
+#include "working_memory.h"
 
 namespace polyroots {
 
@@ -29,12 +30,14 @@ void pairConjugates(std::vector<std::complex<double>>& approximations) {
   // one, and pairs those that are each other's nearest to their mirror
   // images, until a round settles none. One that a pairing left alone is
   // taken as real in a later round.
-  std::vector<std::size_t> open;
+  WorkingMemory memory;
+  std::pmr::vector<std::size_t> open(memory.resource());
+  open.reserve(n);
   for (std::size_t i = 0; i < n; ++i) {
     if (z[i].imag() != 0.0) open.push_back(i);
   }
-  std::vector<std::size_t> nearest(n);
-  std::vector<bool> real(n);
+  std::pmr::vector<std::size_t> nearest(n, memory.resource());
+  std::pmr::vector<char> real(n, 0, memory.resource());
   while (!open.empty()) {
     for (const std::size_t i : open) {
       const std::complex<double> mirror = std::conj(z[i]);
@@ -50,7 +53,8 @@ void pairConjugates(std::vector<std::complex<double>>& approximations) {
       }
       real[i] = distance(z[i], mirror) < best;
     }
-    std::vector<std::size_t> still;
+    std::pmr::vector<std::size_t> still(memory.resource());
+    still.reserve(open.size());
     for (const std::size_t i : open) {
       const std::size_t j = nearest[i];
       if (real[i]) {
