@@ -211,6 +211,66 @@ bool roughStep(std::span<const double> coefficients, std::complex<double> z,
   return true;
 }
 
+// Two doubles side by side, each operation taken on both as on each alone:
+// the rough steps of two approximations in the instructions of one.
+using Lanes = double __attribute__((vector_size(16)));
+
+// The rough steps of the approximations z[0] and z[1] with sums s[0] and
+// s[1], both evaluated in z itself, lane by lane bit for bit those of
+// roughStep; done[l] is false where roughStep takes another way for
+// approximation l (its value is quiet or the correction not finite, or its
+// quotient needs scaling), and steps[l] is then left as it is.
+void roughSteps(std::span<const double> coefficients,
+                const std::complex<double> (&z)[2],
+                const std::complex<double> (&s)[2], AberthStep* const (&steps)[2],
+                bool (&done)[2]) {
+  const std::size_t n = coefficients.size() - 1;
+  const Lanes xr{z[0].real(), z[1].real()};
+  const Lanes xi{z[0].imag(), z[1].imag()};
+  const Lanes squares = xr * xr + xi * xi;
+  const Lanes absX{std::sqrt(squares[0]), std::sqrt(squares[1])};
+  const double first = coefficients[0];
+  Lanes pr{first, first};
+  Lanes pi{0.0, 0.0};
+  Lanes dr{0.0, 0.0};
+  Lanes di{0.0, 0.0};
+  Lanes sum{std::abs(first), std::abs(first)};
+  for (std::size_t k = 1; k <= n; ++k) {
+    const double a = coefficients[k];
+    const Lanes nextDr = dr * xr - di * xi + pr;
+    const Lanes nextDi = dr * xi + di * xr + pi;
+    const Lanes nextPr = pr * xr - pi * xi + a;
+    pi = pr * xi + pi * xr;
+    pr = nextPr;
+    dr = nextDr;
+    di = nextDi;
+    sum = sum * absX + std::abs(a);
+  }
+  const Lanes sr{s[0].real(), s[1].real()};
+  const Lanes si{s[0].imag(), s[1].imag()};
+  const Lanes br = dr - (pr * sr - pi * si);
+  const Lanes bi = di - (pr * si + pi * sr);
+  const Lanes factor = 1.0 / (br * br + bi * bi);
+  const Lanes cr = (pr * br + pi * bi) * factor;
+  const Lanes ci = (pi * br - pr * bi) * factor;
+  const Lanes nextR = xr - cr;
+  const Lanes nextI = xi - ci;
+  const double noise = doubleNoise(n);
+  for (int l = 0; l < 2; ++l) {
+    const double pSize = larger(std::abs(pr[l]), std::abs(pi[l]));
+    const double bSize = larger(std::abs(br[l]), std::abs(bi[l]));
+    done[l] = pSize > noise * sum[l] && pSize < kPlainQuotient &&
+              1 / kPlainQuotient < bSize && bSize < kPlainQuotient &&
+              std::isfinite(nextR[l]) && std::isfinite(nextI[l]);
+    if (!done[l]) continue;
+    const double size = std::max(std::abs(z[l].real()), std::abs(z[l].imag()));
+    *steps[l] = {{nextR[l], nextI[l]},
+                 false,
+                 std::abs(cr[l]) <= kNearCorrection * size &&
+                     std::abs(ci[l]) <= kNearCorrection * size};
+  }
+}
+
 AberthStep extendedStep(std::span<const double> coefficients,
                         std::complex<double> z, const ExtendedComplex& s) {
   const bool helped = isFiniteExtended(s.re) && isFiniteExtended(s.im);
@@ -295,18 +355,50 @@ bool suitsDouble(std::span<const double> coefficients) {
 
 void aberthSweep(const Sweep& sweep, std::span<std::complex<double>> sums,
                  std::span<AberthStep> steps) {
-  const bool pairwise = sweep.doubleRange && sweep.threads == 1;
-  if (pairwise) doubleSums(sweep.z, sweep.isMoving, sums);
-  constexpr double kNotANumber = std::numeric_limits<double>::quiet_NaN();
-  shared(sweep.moving.size(), sweep.threads, [&](std::size_t k) {
-    const std::size_t i = sweep.moving[k];
-    const std::complex<double> sum =
-        !sweep.doubleRange ? std::complex<double>{kNotANumber, kNotANumber}
-        : pairwise         ? sums[i]
-                           : doubleSum(sweep.z, i);
-    aberthStep(sweep.coefficients, sweep.z, i, sum, sweep.rough[i] != 0,
-               sweep.suits, steps[k]);
-  });
+  const std::span<const double> coefficients = sweep.coefficients;
+  const std::span<const std::complex<double>> z = sweep.z;
+  const std::span<const std::size_t> moving = sweep.moving;
+  if (!sweep.doubleRange || sweep.threads > 1) {
+    constexpr double kNotANumber = std::numeric_limits<double>::quiet_NaN();
+    shared(moving.size(), sweep.threads, [&](std::size_t k) {
+      const std::size_t i = moving[k];
+      const std::complex<double> sum =
+          sweep.doubleRange ? doubleSum(z, i)
+                            : std::complex<double>{kNotANumber, kNotANumber};
+      aberthStep(coefficients, z, i, sum, sweep.rough[i] != 0, sweep.suits,
+                 steps[k]);
+    });
+    return;
+  }
+  doubleSums(z, sweep.isMoving, sums);
+  const std::size_t n = coefficients.size() - 1;
+  // Approximations whose rough steps can be taken two at a time.
+  const auto pairs = [&](std::size_t i) {
+    return sweep.rough[i] && std::isfinite(sums[i].real()) &&
+           std::isfinite(sums[i].imag()) &&
+           hornerInZ(std::max(std::abs(z[i].real()), std::abs(z[i].imag())),
+                     n);
+  };
+  for (std::size_t k = 0; k < moving.size();) {
+    const std::size_t i = moving[k];
+    if (k + 1 < moving.size() && pairs(i) && pairs(moving[k + 1])) {
+      const std::size_t j = moving[k + 1];
+      bool done[2];
+      roughSteps(coefficients, {z[i], z[j]}, {sums[i], sums[j]},
+                 {&steps[k], &steps[k + 1]}, done);
+      for (int l = 0; l < 2; ++l) {
+        if (!done[l]) {
+          aberthStep(coefficients, z, moving[k + l], sums[moving[k + l]],
+                     true, sweep.suits, steps[k + l]);
+        }
+      }
+      k += 2;
+    } else {
+      aberthStep(coefficients, z, i, sums[i], sweep.rough[i] != 0, sweep.suits,
+                 steps[k]);
+      ++k;
+    }
+  }
 }
 
 }  // namespace polyroots
