@@ -42,15 +42,16 @@ void pairConjugates(std::vector<std::complex<double>>& approximations) {
     for (const std::size_t i : open) {
       const std::complex<double> mirror = std::conj(z[i]);
       double best = std::numeric_limits<double>::infinity();
-      nearest[i] = n;
+      std::size_t near = n;
+      // Without branches, which the distances would rarely let the
+      // processor foresee.
       for (const std::size_t j : open) {
-        if (j == i) continue;
         const double d = distance(z[j], mirror);
-        if (d < best) {
-          best = d;
-          nearest[i] = j;
-        }
+        const bool closer = j != i && d < best;
+        best = closer ? d : best;
+        near = closer ? j : near;
       }
+      nearest[i] = near;
       real[i] = distance(z[i], mirror) < best;
     }
     std::pmr::vector<std::size_t> still(memory.resource());
