@@ -1,10 +1,13 @@
 #include "inclusion_disks.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <numbers>
 #include <numeric>
+#include <tuple>
 
 #include "extended.h"
 #include "polynomial_value.h"
@@ -27,6 +30,10 @@ Extended larger(const Extended& a, const Extended& b) { return a < b ? b : a; }
 // is kept. A double root suits about 2^-32, the square root of the relative
 // error of the polynomial's values; higher multiplicities larger offsets.
 constexpr int kOffsetExponents[] = {-40, -32, -26, -21, -16, -10};
+
+// 2^(2e) for each of them: a product by it rounds as ldexp does.
+constexpr double kOffsetSquares[] = {0x1p-80, 0x1p-64, 0x1p-52,
+                                     0x1p-42, 0x1p-32, 0x1p-20};
 
 // The index of the least of kOffsetExponents e for which two roots lie
 // within 2^e times the magnitude of the first of them of each other, or the
@@ -58,7 +65,7 @@ std::size_t closestOffset(std::span<const std::complex<double>> roots,
                                   std::min(nearest[2], nearest[3]));
     const double size = std::norm(roots[i]);
     for (std::size_t k = 0; k < count; ++k) {
-      if (apart <= std::ldexp(size, 2 * kOffsetExponents[k])) {
+      if (apart <= size * kOffsetSquares[k]) {
         closestAfter[i] = k;
         break;
       }
@@ -73,7 +80,10 @@ std::size_t closestOffset(std::span<const std::complex<double>> roots,
 double roundedUp(const Extended& x) {
   if (!isFiniteExtended(x)) return kInfinity;
   double d = toDouble(x);
-  if (Extended(d) < x) d = std::nextafter(d, kInfinity);
+  // The next double up from d >= 0, as nextafter gives it.
+  if (Extended(d) < x) {
+    d = std::bit_cast<double>(std::bit_cast<std::uint64_t>(d) + 1);
+  }
   return d;
 }
 
@@ -104,54 +114,100 @@ Extended distanceAbove(std::complex<double> a, std::complex<double> b) {
          (1 + 2 * extendedRoundoff());
 }
 
+// The product of the squared distances from point i to the others, as
+// product * 2^carried, carried even, in doubles: false where a squared
+// distance leaves 2^-400 to 2^400, or is not a number, so that this does not
+// serve. Each product then lies within 2^-900 to 2^900, and scaling it back
+// within 2^-500 to 2^500 is exact. Two running products, so that the
+// multiplications do not wait on each other.
+bool productInDoubles(std::span<const std::complex<double>> points,
+                      std::size_t i, Extended& product, long long& carried) {
+  double running[2] = {1.0, 1.0};
+  long long scaled = 0;
+  for (std::size_t j = 0; j < points.size(); ++j) {
+    if (j == i) continue;
+    const double re = points[i].real() - points[j].real();
+    const double im = points[i].imag() - points[j].imag();
+    const double square = re * re + im * im;
+    if (!(square >= 0x1p-400 && square <= 0x1p400)) return false;
+    double& r = running[j % 2];
+    r *= square;
+    if (r > 0x1p500) {
+      r *= 0x1p-500;
+      scaled += 500;
+    } else if (r < 0x1p-500) {
+      r *= 0x1p500;
+      scaled -= 500;
+    }
+  }
+  product = Extended(running[0]) * running[1];
+  carried = scaled;
+  return true;
+}
+
+// The same product in Extended, for any points, kept within 2^-8000 to
+// 2^8000 by exact scalings: false where two points coincide.
+bool productInExtended(std::span<const std::complex<double>> points,
+                       std::size_t i, Extended& product, long long& carried) {
+  static const Extended high =
+      scaledByPowerOfTwo(Extended(1), kCarriedExponent);
+  static const Extended low =
+      scaledByPowerOfTwo(Extended(1), -kCarriedExponent);
+  product = 1;
+  carried = 0;
+  for (std::size_t j = 0; j < points.size(); ++j) {
+    if (j == i) continue;
+    const Extended re = Extended(points[i].real()) - points[j].real();
+    const Extended im = Extended(points[i].imag()) - points[j].imag();
+    const Extended square = re * re + im * im;
+    if (!(square > 0)) return false;
+    product = product * square;
+    if (high < product) {
+      product = product * low;
+      carried += kCarriedExponent;
+    } else if (product < low) {
+      product = product * high;
+      carried -= kCarriedExponent;
+    }
+  }
+  return true;
+}
+
 // The Weierstrass corrections W_i = p(w_i) / (a_n prod_{j != i} (w_i - w_j))
 // of n distinct points, |W_i| from above for each, from bounds on |p| at the
 // points; +infinity where the points coincide or a value is out of range.
 //
-// The product of the squared distances is taken from below: each squared
-// distance rounds four times (a difference, two squares, their sum) and the
-// product n - 2 times, so the true product is at least the computed one
-// divided by (1 + u)^(5n); its square root, the quotients and the root's own
-// rounding leave |W_i| at most (1 + u)^(2.5n + 3) times the computed
-// quotient, which the margin (1 + (4n + 16)u) with its own rounding covers.
-// The product is carried as product * 2^carried, kept within 2^-8000 to
-// 2^8000 by exact scalings, so no order or scale takes it out of range.
+// The product of the squared distances is taken from below. Each squared
+// distance rounds four times (a difference, two squares, their sum), by at
+// most u_d = 2^-53 each in doubles, where an underflowing square loses less
+// than 2^-600 of the sum, and by at most u in Extended; the product rounds
+// at most n - 1 times more. So the true product is at least the computed
+// one divided by (1 + u_d)^(6n); its square root, the quotients and the
+// root's own rounding leave |W_i| at most (1 + u_d)^(3n) (1 + u)^4 times the
+// computed quotient, which the margin (1 + (4n + 16)u_d) with its own
+// rounding covers. The product is carried as product * 2^carried, so no
+// order or scale takes it out of range.
 std::vector<Extended> correctionBounds(
     std::span<const double> coefficients,
     std::span<const std::complex<double>> points,
     std::span<const ScaledMagnitude> values, int threads) {
   const int n = static_cast<int>(points.size());
-  const Extended u = extendedRoundoff();
+  const Extended margin = 1 + (4 * n + 16) * Extended(0x1p-53);
   const Extended lead = magnitude(Extended(coefficients[0]));
-  const Extended high = scaledByPowerOfTwo(Extended(1), kCarriedExponent);
-  const Extended low = scaledByPowerOfTwo(Extended(1), -kCarriedExponent);
   std::vector<Extended> bounds(n, Extended(kInfinity));
   shared(n, threads, [&](std::size_t i) {
     if (!isFiniteExtended(values[i].fraction)) return;
-    Extended product = 1;
-    long long carried = 0;  // a multiple of kCarriedExponent, so even
-    bool distinct = true;
-    for (std::size_t j = 0; j < points.size() && distinct; ++j) {
-      if (j == i) continue;
-      const Extended re = Extended(points[i].real()) - points[j].real();
-      const Extended im = Extended(points[i].imag()) - points[j].imag();
-      const Extended square = re * re + im * im;
-      distinct = square > 0;
-      product = product * square;
-      if (high < product) {
-        product = product * low;
-        carried += kCarriedExponent;
-      } else if (product < low) {
-        product = product * high;
-        carried -= kCarriedExponent;
-      }
+    Extended product;
+    long long carried;
+    if (!productInDoubles(points, i, product, carried) &&
+        !productInExtended(points, i, product, carried)) {
+      return;
     }
-    if (!distinct) return;
     const Extended r = values[i].fraction / lead / squareRoot(product);
     // Raising a bound that would underflow keeps it an upper bound.
-    bounds[i] = larger(scaledByPowerOfTwo(r * (1 + (4 * n + 16) * u),
-                                          values[i].exponent - carried / 2),
-                       extendedFloor());
+    bounds[i] =
+        larger(scaledByPowerOfTwo(r * margin, values[i].exponent - carried / 2),
+               extendedFloor());
   });
   return bounds;
 }
@@ -216,9 +272,10 @@ bool scaledDisksApart(std::complex<double> a, std::complex<double> b,
   return squaredDistanceBelow(a, b, u) > reach * reach * (1 + 4 * u);
 }
 
-// The largest scale worth trying: beyond it the shrunk part of a radius is
-// below any rounding of the rest.
-constexpr double kLargestScale = 0x1p200;
+// The largest scale tried: the shrunk part of a radius is then at most
+// 2^-44 (n - 1) of it, which no figure shows, and points closer than about
+// 2^-9 of their magnitude are the only ones that may lower it.
+constexpr double kLargestScale = 0x1p44;
 
 // Disks around the roots themselves that are smaller than the Braess-Hadeler
 // ones wherever a root is well apart from the others.
@@ -543,18 +600,61 @@ std::pair<int, double> measure(std::span<const double> radii) {
   return {infinite, sum};
 }
 
+// A point by the bits of its real part and of the magnitude of its
+// imaginary part, the same for conjugate points, and its index.
+struct ConjugateKey {
+  std::uint64_t re;
+  std::uint64_t im;
+  std::size_t index;
+  bool operator<(const ConjugateKey& other) const {
+    return std::tie(re, im, index) < std::tie(other.re, other.im, other.index);
+  }
+  bool samePoints(const ConjugateKey& other) const {
+    return re == other.re && im == other.im;
+  }
+};
+
 // Bounds on |p| at the points, from bounds at the roots where they coincide.
+//
+// The bound at a point is that at its conjugate, bit for bit, and so is
+// taken from it: with the imaginary part of z negated, every operation of
+// the evaluation of p, and of the compensated one, has its operands negated
+// in the imaginary part or not at all, so each result is the same, or the
+// same negated, rounding to nearest being symmetric, but for the sign of a
+// zero from an exact cancellation, which changes no magnitude after it; and
+// the bound takes magnitudes only. The points are evaluated once for each
+// real part and magnitude of the imaginary part.
 std::vector<ScaledMagnitude> valuesAt(
     std::span<const double> coefficients,
     std::span<const std::complex<double>> roots,
     std::span<const std::complex<double>> points,
     std::span<const ScaledMagnitude> rootValues, int threads) {
-  std::vector<ScaledMagnitude> values(points.size());
-  shared(points.size(), threads, [&](std::size_t i) {
-    values[i] = rootValues.empty() || points[i] != roots[i]
-                    ? scaledMagnitudeAbove(coefficients, points[i])
-                    : rootValues[i];
+  const std::size_t n = points.size();
+  std::vector<ScaledMagnitude> values(n);
+  std::vector<ConjugateKey> keys;
+  keys.reserve(n);
+  for (std::size_t i = 0; i < n; ++i) {
+    if (rootValues.empty() || points[i] != roots[i]) {
+      keys.push_back({std::bit_cast<std::uint64_t>(points[i].real()),
+                      std::bit_cast<std::uint64_t>(std::fabs(points[i].imag())),
+                      i});
+    } else {
+      values[i] = rootValues[i];
+    }
+  }
+  std::sort(keys.begin(), keys.end());
+  // The first point of each run of equal keys is evaluated, and the others
+  // take its bound.
+  shared(keys.size(), threads, [&](std::size_t k) {
+    if (k > 0 && keys[k].samePoints(keys[k - 1])) return;
+    const std::size_t i = keys[k].index;
+    values[i] = scaledMagnitudeAbove(coefficients, points[i]);
   });
+  for (std::size_t k = 1; k < keys.size(); ++k) {
+    if (keys[k].samePoints(keys[k - 1])) {
+      values[keys[k].index] = values[keys[k - 1].index];
+    }
+  }
   return values;
 }
 
@@ -684,6 +784,10 @@ std::vector<int> diskGroups(std::span<const std::complex<double>> roots,
 InclusionDisks reportedDisks(std::span<const std::complex<double>> roots,
                              std::vector<double> radii, int threads) {
   std::vector<int> groups = diskGroups(roots, radii, threads);
+  // Disks that all stand alone are reported as they are, as most are.
+  if (roots.empty() || groups.back() == static_cast<int>(roots.size()) - 1) {
+    return {std::move(radii), std::vector<int>(roots.size(), 1)};
+  }
   while (true) {
     std::vector<double> enclosing =
         enclosingRadii(roots, radii, groups, threads);

@@ -115,6 +115,54 @@ void hornerSteps(std::span<const double> coefficients,
   stepsTo(n);
 }
 
+// What the bounds allow for each loss to underflow carried to the end,
+// against S, where |z| >= 1.
+const Extended kCarriedLosses = powerOfTwo(-15300);
+
+// The running error bound of Horner's rule (after Wilkinson's; Higham,
+// Accuracy and Stability of Numerical Algorithms, 5.1), for a complex point,
+// from the computed M = sum_k m_k |z|^(n-k), m_k = |Re P_k| + |Im P_k| for
+// the computed partial sums P_k, P_0 = a_0, and S from above.
+//
+// Each operation rounds to nearest: fl(s) = s + e with |e| <= u |fl(s)| + l,
+// l the smallest normal number, the most underflow can lose. With P_{k-1} =
+// (r, i), z = (x, y), the real part takes t1 = fl(r x), t2 = fl(i y), t3 =
+// fl(t1 - t2) and Re P_k = fl(t3 + a_k), the imaginary part t5 = fl(r y), t6
+// = fl(i x) and Im P_k = fl(t5 + t6), so P_k = P_{k-1} z + a_k + E_k
+// exactly, with |E_k| <= u (|t1| + |t2| + |t3| + |t5| + |t6| + m_k) + 7l.
+// Since |r x| + |i y| and |r y| + |i x| are at most |P_{k-1}||z| <=
+// m_{k-1}|z| (Cauchy-Schwarz), |t1| + |t2| and |t5| + |t6| are at most (1 +
+// 2u)(m_{k-1}|z| + 2l), and |t3| at most (1 + 2u)^2 (m_{k-1}|z| + 3l): |E_k|
+// <= u (3 + 9u) m_{k-1}|z| + u m_k + 8l. Unrolled, these identities give P_n
+// = p(z) + sum_k E_k z^(n-k) exactly, so |P_n - p(z)| <= u (3 + 9u) |z|
+// M_{n-1} + u M_n + 8 (n + 1) l carried, M_{n-1} the sum up to n - 1, and
+// |z| M_{n-1} <= M_n: at most u (4 + 9u) M_n, and the losses carried.
+//
+// Scaling P_k by a power of two, as the evaluation does after some steps,
+// keeps these identities for the polynomial whose coefficients are scaled
+// alike, up to an underflow loss for each part; M is scaled with P, and a
+// coefficient that the scaling takes out of range loses less than 2^-15000,
+// as in the a priori bound, which carried to the end is below 2^-13900 S.
+//
+// The computed M: each step rounds a product and two sums of non-negative
+// numbers, so it is at least (1 - u)^(3n) times the exact sum of the m_k
+// with the same |z| (which M uses, from above, |z| itself being at most
+// that), less three losses a step carried. Every loss to underflow, carried
+// to the end by |z|^(n-k) and powers of two at most 1, is at most l for |z|
+// < 1, and below 2^-15300 S for |z| >= 1, where S_k >= 2^-1074 at every
+// step k (an unscaled a_0, or a scaled S above 2^-1048, growing) and S >=
+// S_k |z|^(n-k) scaled alike; 16 (n + 1) of each cover the eleven a step and
+// the three of each scaling. The margin (1 + (4n + 8)u) covers (1 - u)^(-3n)
+// and 9u/4, and (1 + 8u) the six roundings of the bound itself.
+Extended runningBound(int n, const Extended& m, const Extended& sAbove) {
+  const Extended u = extendedRoundoff();
+  const Extended count = static_cast<double>(n);
+  return (4 * u * m * (1 + (4 * count + 8) * u) +
+          16 * (count + 1) * (underflowLoss() + kCarriedLosses * sAbove) +
+          (count + 1) * kLostCoefficients * sAbove) *
+         (1 + 8 * u);
+}
+
 // One evaluation, with what a compensated one of the same polynomial at the
 // same point needs: where the partial sums were scaled, and S.
 struct Evaluation {
@@ -123,9 +171,14 @@ struct Evaluation {
   Extended sAbove;
 };
 
+// Which bound on the error of p(z) an evaluation gives: the a priori one,
+// a multiple of n u S, or the running one, from the partial sums that the
+// evaluation computes, which near a root is seldom more than a tenth of it.
+enum class ErrorBound { apriori, running };
+
 // p(z) with its bound, and p'(z) only where withDerivative is set (0
 // otherwise); p and its bound do not depend on it.
-template <bool withDerivative>
+template <bool withDerivative, ErrorBound kind = ErrorBound::apriori>
 Evaluation evaluated(std::span<const double> coefficients,
                      std::complex<double> z) {
   const int n = static_cast<int>(coefficients.size()) - 1;
@@ -165,17 +218,23 @@ Evaluation evaluated(std::span<const double> coefficients,
   // |z| > 1, far beyond the range of Extended.
   ExtendedComplex p{Extended(coefficients[0]), Extended(0)};
   ExtendedComplex d{Extended(0), Extended(0)};
+  // For the running bound: M, the sum of (|Re P_k| + |Im P_k|) |z|^(n - k).
+  Extended running = magnitude(p.re);
   hornerSteps(
       coefficients, rescaledAfter,
-      [&x, &y, &p, &d](const Extended& a) {
+      [&x, &y, &p, &d, &running, &absZ](const Extended& a) {
         if constexpr (withDerivative) {
           d = {d.re * x - d.im * y + p.re, d.re * y + d.im * x + p.im};
         }
         p = {p.re * x - p.im * y + a, p.re * y + p.im * x};
+        if constexpr (kind == ErrorBound::running) {
+          running = running * absZ + (magnitude(p.re) + magnitude(p.im));
+        }
       },
-      [&p, &d](const Extended& factor) {
+      [&p, &d, &running](const Extended& factor) {
         p = {p.re * factor, p.im * factor};
         if constexpr (withDerivative) d = {d.re * factor, d.im * factor};
+        if constexpr (kind == ErrorBound::running) running = running * factor;
       });
   const long long exponent =
       static_cast<long long>(rescaledAfter.size()) * kRescaleStep;
@@ -198,8 +257,11 @@ Evaluation evaluated(std::span<const double> coefficients,
   // |z| > 1, where s has passed 2^-1048 and only grows) loses less than
   // 2^-15000, which carried to the end is below 2^-13900 S: the last term.
   const Extended bound =
-      ((8 * n + 2) * u * sAbove + 8 * (n + 1) * underflowLoss()) * (1 + 4 * u) +
-      (n + 1) * kLostCoefficients * sAbove;
+      kind == ErrorBound::running
+          ? runningBound(n, running, sAbove)
+          : ((8 * n + 2) * u * sAbove + 8 * (n + 1) * underflowLoss()) *
+                    (1 + 4 * u) +
+                (n + 1) * kLostCoefficients * sAbove;
   return {{p, d, bound, exponent}, std::move(rescaledAfter), sAbove};
 }
 
@@ -235,10 +297,6 @@ Extended sumError(const Extended& a, const Extended& b, const Extended& sum) {
 // Parts of the partial sums at or above this in magnitude, or zero, keep
 // every transformation below exact.
 const Extended kLeastExactPart = powerOfTwo(-15000);
-
-// What the compensated bound allows for each loss to underflow carried to
-// the end, against S, where |z| >= 1.
-const Extended kCarriedLosses = powerOfTwo(-15300);
 
 bool exactPart(const Extended& a) {
   return a == 0 || !(magnitude(a) < kLeastExactPart);
@@ -445,8 +503,8 @@ ScaledValue sharpened(std::span<const double> coefficients,
 
 ScaledMagnitude scaledMagnitudeAbove(std::span<const double> coefficients,
                                      std::complex<double> z) {
-  return scaledMagnitudeOf(
-      sharpened(coefficients, z, evaluated<false>(coefficients, z)));
+  return scaledMagnitudeOf(sharpened(
+      coefficients, z, evaluated<false, ErrorBound::running>(coefficients, z)));
 }
 
 NewtonPoint newtonPoint(std::span<const double> coefficients,
@@ -456,7 +514,8 @@ NewtonPoint newtonPoint(std::span<const double> coefficients,
   // of a unit of z, the plain value steps as well as the compensated one,
   // at a tenth of the cost; its bound on |p| only ranks the iterates.
   static const Extended kStepNoise = powerOfTwo(-60);
-  const Evaluation plain = evaluated<true>(coefficients, z);
+  const Evaluation plain =
+      evaluated<true, ErrorBound::running>(coefficients, z);
   const ExtendedComplex& slope = plain.value.derivative;
   const Extended noise =
       kStepNoise * (magnitude(slope.re) + magnitude(slope.im)) *

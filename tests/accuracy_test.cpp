@@ -156,6 +156,24 @@ const KnownRoots kKnownRoots[] = {
 };
 
 using Complex50 = boost::multiprecision::cpp_complex_50;
+using Real50 = boost::multiprecision::cpp_bin_float_50;
+
+// x * 2^exponent exactly, in 50 digits: brought within 1 to 2^64 by exact
+// scalings, x's 64-bit significand is the sum of two doubles.
+Real50 exactly(const Extended& x, long long exponent) {
+  Extended scaled = x;
+  while (scaled != Extended(0) && magnitude(scaled) < Extended(1)) {
+    scaled = scaledByPowerOfTwo(scaled, 64);
+    exponent -= 64;
+  }
+  while (!(magnitude(scaled) < scaledByPowerOfTwo(Extended(1), 64))) {
+    scaled = scaledByPowerOfTwo(scaled, -64);
+    exponent += 64;
+  }
+  const double high = toDouble(scaled);
+  const double low = toDouble(scaled - Extended(high));
+  return ldexp(Real50(high) + low, static_cast<int>(exponent));
+}
 
 // p(z) in 50 digits, exact for these coefficients and points.
 Complex50 valueIn50Digits(const std::vector<double>& coefficients, Complex z) {
@@ -204,6 +222,53 @@ TEST(PolynomialValue, BoundNearIllConditionedRootsIsWithinAThousandthOfIt) {
   const ScaledMagnitude atRoot = scaledMagnitudeAbove(coefficients, {1, 1});
   EXPECT_LT(toDouble(scaledByPowerOfTwo(atRoot.fraction, atRoot.exponent)),
             1e-29);
+}
+
+// Random integer polynomials with their roots scaled by 2^s, at the roots
+// found and a few units from them, where the plain evaluation's bound stands
+// (order 40 is never compensated), where the compensated one takes over,
+// and where the partial sums are scaled against overflow (roots near 2^15,
+// coefficients up to 2^1000): the bound on |p| is at least |p|, and it is
+// the same, bit for bit, at the conjugate point, which the disks rely on to
+// evaluate each conjugate pair once.
+TEST(PolynomialValue, BoundHoldsNearRootsAndIsTheSameAtTheConjugate) {
+  struct Case {
+    int order;
+    int lead;   // the highest coefficient's power of two
+    int scale;  // s
+  };
+  const Case cases[] = {{5, 0, 0},     {12, 0, 0},    {20, 0, 0},
+                        {40, 0, 0},    {20, 700, 15}, {20, -700, -15},
+                        {12, -1000, 0}};
+  std::mt19937_64 engine(15);
+  for (const Case& c : cases) {
+    std::vector<double> coefficients(c.order + 1);
+    for (int k = 0; k <= c.order; ++k) {
+      const int digit = static_cast<int>(engine() % 19) - 9;
+      coefficients[k] =
+          std::ldexp(digit == 0 ? 1 : digit, c.lead + c.scale * k);
+    }
+    Options options;
+    options.engine = Engine::aberth;
+    options.polish = false;
+    const Solution solution = solve(coefficients, options);
+    ASSERT_EQ(solution.status, Status::solved) << c.order << " " << c.scale;
+    for (const Complex& root : solution.roots) {
+      for (int units : {-3, 0, 1}) {
+        auto nudged = [units](double v) { return v + units * 0x1p-52 * v; };
+        const Complex at{nudged(root.real()), nudged(root.imag())};
+        const ScaledMagnitude bound = scaledMagnitudeAbove(coefficients, at);
+        const Real50 exact = abs(valueIn50Digits(coefficients, at));
+        EXPECT_GE(exactly(bound.fraction, bound.exponent), exact)
+            << "order " << c.order << " scale " << c.scale << " at " << at;
+        const ScaledMagnitude mirrored =
+            scaledMagnitudeAbove(coefficients, std::conj(at));
+        EXPECT_TRUE(mirrored.fraction == bound.fraction &&
+                    mirrored.exponent == bound.exponent)
+            << "order " << c.order << " scale " << c.scale << " at " << at;
+      }
+    }
+  }
 }
 
 TEST(InclusionDisks, HoldTheTrueRootsInGroupsOfTheRightSize) {

@@ -153,11 +153,11 @@ const Case kCases[] = {
     // The roots are about -1e400 and -1e-200.
     {"RootBeyondTheRangeText", "--bounds 1e-200 1e200 1", "",
      "-inf +0.000000000000000e+00I inf 1 beyond double range\n"
-     "-1.000000000000000e-200 +0.000000000000000e+00I 1.19e-216 1\n",
+     "-1.000000000000000e-200 +0.000000000000000e+00I 6.64e-217 1\n",
      "", 0},
     {"RootBeyondTheRangeJson", "--bounds --format json 1e-200 1e200 1", "",
      "{\"line\":1,\"status\":\"solved\",\"engine\":\"bairstow\",\"roots\":"
-     "[[null,0],[-1e-200,0]],\"radii\":[null,1.0028870102288965e-216],"
+     "[[null,0],[-1e-200,0]],\"radii\":[null,4.84096273955782e-217],"
      "\"clusters\":[1,1],\"beyond_range\":[true,false]}\n",
      "", 0},
     {"RootBeyondTheRangeCsv", "--format csv 1e-200 1e200 1", "",
@@ -174,9 +174,9 @@ const Case kCases[] = {
      "",
      "+inf +0.000000000000000e+00I inf 5 beyond double range\n"
      "-inf +0.000000000000000e+00I inf 5 beyond double range\n"
-     "+3.000000000000000e+00 +0.000000000000000e+00I 3.41e-16 5\n"
-     "-1.500000000000000e+00 +2.598076211353316e+00I 7.65e-16 5\n"
-     "-1.500000000000000e+00 -2.598076211353316e+00I 7.65e-16 5\n",
+     "+3.000000000000000e+00 +0.000000000000000e+00I 3.37e-16 5\n"
+     "-1.500000000000000e+00 +2.598076211353316e+00I 7.61e-16 5\n"
+     "-1.500000000000000e+00 -2.598076211353316e+00I 7.61e-16 5\n",
      "", 0},
     {"EngineAberth", "--engine aberth --format csv 1 -2", "",
      "line,status,engine,real,imag,message\n1,solved,aberth,2,0,\n", "", 0},
@@ -313,22 +313,22 @@ const Case kCases[] = {
     // The stored root -0.14285714285714284921... lies 4.92e-17 from the
     // printed centre, six times its radius of 8.09e-18.
     {"BoundsTextCoversThePrintedCentre", "--bounds -7 -1", "",
-     "-1.428571428571428e-01 +0.000000000000000e+00I 5.73e-17 1\n", "", 0},
+     "-1.428571428571428e-01 +0.000000000000000e+00I 5.72e-17 1\n", "", 0},
     {"BoundsJsonTripleRootIsOneGroup", "--bounds --format json 1 -3 3 -1", "",
      "{\"line\":1,\"status\":\"solved\",\"engine\":\"bairstow\",\"roots\":"
      "[[1,0],[1,0],[1,0]],"
-     "\"radii\":[1.8189894035469738e-11,1.8189894035469738e-11,"
-     "1.8189894035469738e-11],\"clusters\":[3,3,3]}\n",
+     "\"radii\":[1.8189894035469793e-11,1.8189894035469793e-11,"
+     "1.8189894035469793e-11],\"clusters\":[3,3,3]}\n",
      "", 0},
     {"BoundsPolishedCsv", "--bounds --polish --format csv 1 0 -2", "",
      "line,status,engine,real,imag,radius,cluster,message\n"
-     "1,solved,bairstow,1.4142135623730951,0,9.805411399690178e-17,1,\n"
-     "1,solved,bairstow,-1.4142135623730951,0,9.805411399690178e-17,1,\n",
+     "1,solved,bairstow,1.4142135623730951,0,9.698080860522917e-17,1,\n"
+     "1,solved,bairstow,-1.4142135623730951,0,9.698080860522917e-17,1,\n",
      "", 0},
     {"BoundsUnpolishedCsv", "--bounds --no-polish --format csv 1 0 -2", "",
      "line,status,engine,real,imag,radius,cluster,message\n"
-     "1,solved,bairstow,1.4142135623730951,0,9.805411399690179e-17,1,\n"
-     "1,solved,bairstow,-1.414213562373095,0,1.2676503322429798e-16,1,\n",
+     "1,solved,bairstow,1.4142135623730951,0,9.69808086052292e-17,1,\n"
+     "1,solved,bairstow,-1.414213562373095,0,1.256917278326271e-16,1,\n",
      "", 0},
     {"PolishAndNoPolish", "--polish --no-polish 1 2", "", "",
      "polyroots: --polish excludes --no-polish (see polyroots --help)\n", 2},
@@ -352,9 +352,9 @@ const Case kCases[] = {
      "Polynomial order (1 <= n <= 20): Enter coefficients, high order to low "
      "order\nC[5] * x^5 : C[4] * x^4 : C[3] * x^3 : C[2] * x^2 : C[1] * x^1 "
      ": C[0] * x^0 : \nRoots (5 found):\n"
-     "-8.575557493957136e-01 +0.000000000000000e+00I 9.87e-17 1\n"
-     "-1.071222125302143e+00 +2.648625638590260e+00I 7.01e-16 1\n"
-     "-1.071222125302143e+00 -2.648625638590260e+00I 7.01e-16 1\n"
+     "-8.575557493957136e-01 +0.000000000000000e+00I 9.68e-17 1\n"
+     "-1.071222125302143e+00 +2.648625638590260e+00I 6.95e-16 1\n"
+     "-1.071222125302143e+00 -2.648625638590260e+00I 6.95e-16 1\n"
      "+1.000000000000000e+00 +0.000000000000000e+00I 1.82e-12 2\n"
      "+1.000000000000000e+00 +0.000000000000000e+00I 1.82e-12 2\n",
      "", 0},
