@@ -310,25 +310,32 @@ void doubleSums(std::span<const std::complex<double>> z,
                 std::span<std::complex<double>> sums) {
   const std::size_t n = z.size();
   std::fill(sums.begin(), sums.end(), std::complex<double>{0.0, 0.0});
-  // The term of i and j, added to i's sum and subtracted from j's, in the
-  // order of j for i and of i for j, as doubleSum adds them.
-  auto pair = [&](std::size_t i, std::size_t j) {
-    const double dr = z[i].real() - z[j].real();
-    const double di = z[i].imag() - z[j].imag();
-    const double q = 1.0 / (dr * dr + di * di);
-    const double re = dr * q;
-    const double im = di * q;
-    sums[i] = {sums[i].real() + re, sums[i].imag() - im};
-    sums[j] = {sums[j].real() - re, sums[j].imag() + im};
-  };
   for (std::size_t i = 0; i < n; ++i) {
+    // The term of i and j > i, added to i's sum and subtracted from j's, in
+    // the order of j for i and of i for j, as doubleSum adds them; i's sum
+    // stays in registers for its row, as no j is i.
+    const double x = z[i].real();
+    const double y = z[i].imag();
+    double re = sums[i].real();
+    double im = sums[i].imag();
+    auto pair = [&](std::size_t j) {
+      const double dr = x - z[j].real();
+      const double di = y - z[j].imag();
+      const double q = 1.0 / (dr * dr + di * di);
+      const double termRe = dr * q;
+      const double termIm = di * q;
+      re += termRe;
+      im -= termIm;
+      sums[j] = {sums[j].real() - termRe, sums[j].imag() + termIm};
+    };
     if (moving[i]) {
-      for (std::size_t j = i + 1; j < n; ++j) pair(i, j);
+      for (std::size_t j = i + 1; j < n; ++j) pair(j);
     } else {
       for (std::size_t j = i + 1; j < n; ++j) {
-        if (moving[j]) pair(i, j);
+        if (moving[j]) pair(j);
       }
     }
+    sums[i] = {re, im};
   }
 }
 
