@@ -17,41 +17,66 @@ namespace {
 // rest only guards against a slow start.
 constexpr int kNewtonSteps = 6;
 
-// The Newton iterate with the least bound on |p|, z itself when none betters
-// it, from the evaluation at z.
-std::complex<double> refined(std::span<const double> coefficients,
-                             std::complex<double> z, const NewtonPoint& atZ) {
-  std::complex<double> best = z;
+// The Newton iterate with the least bound on |p| and the evaluation there,
+// z itself and atZ when none betters it.
+struct Iterate {
+  std::complex<double> point;
+  NewtonPoint at;
+};
+
+Iterate refined(std::span<const double> coefficients, std::complex<double> z,
+                const NewtonPoint& atZ) {
+  Iterate best{z, atZ};
   NewtonPoint at = atZ;
-  Extended bestValue = at.magnitude;
   std::complex<double> current = z;
   for (int step = 0; step < kNewtonSteps; ++step) {
     if (at.next == current) break;
     current = at.next;
     at = newtonPoint(coefficients, current);
-    if (at.magnitude < bestValue) {
-      best = current;
-      bestValue = at.magnitude;
-    }
+    if (at.magnitude < best.at.magnitude) best = {current, at};
   }
   return best;
 }
 
-// Whether the step from the isolated root z, with a disk of radius r and
-// the bound on |p| at, to the iterate with the bound atIterate may be
-// proven closer. The disk around the iterate comes out about as large as r
-// scaled by the ratio of the bounds, as the distances to the other roots
-// barely change; a step within twice that, with room for the change, would
-// be taken back once the disks of every root had been computed anew for it.
-bool worthTrying(std::complex<double> z, double r, const ScaledMagnitude& at,
-                 std::complex<double> iterate,
-                 const ScaledMagnitude& atIterate) {
+// Whether the step from z to iterate may be proven closer, where the disk
+// around the iterate is expected to come out about as large as expected: a
+// step within twice that, with room for the change, would be taken back
+// once the disks of every root had been computed for it.
+bool worthTrying(std::complex<double> z, std::complex<double> iterate,
+                 const Extended& expected) {
   if (iterate == z) return false;
-  const Extended ratio = scaledByPowerOfTwo(atIterate.fraction / at.fraction,
-                                            atIterate.exponent - at.exponent);
-  if (!std::isfinite(r) || !isFiniteExtended(ratio)) return true;
-  const double expected = toDouble(Extended(r) * ratio);
-  return !(std::abs(iterate - z) <= 2 * expected * (1 - 0x1p-20));
+  if (!isFiniteExtended(expected)) return true;
+  return !(std::abs(iterate - z) <= 2 * toDouble(expected) * (1 - 0x1p-20));
+}
+
+// The disk around the iterate, from the disk of radius r around the root
+// with the bound on |p| at, and the bound atIterate at the iterate: about
+// as large as r scaled by the ratio of the bounds, as the distances to the
+// other roots barely change.
+Extended scaledRadius(double r, const ScaledMagnitude& at,
+                      const ScaledMagnitude& atIterate) {
+  return Extended(r) * scaledByPowerOfTwo(atIterate.fraction / at.fraction,
+                                          atIterate.exponent - at.exponent);
+}
+
+// About the disk around a point z_i of roots that lies well apart from the
+// others, from the bound at on |p| there: its Weierstrass correction |p(z_i)|
+// / (|a_n| prod_{j != i} |z_i - z_j|). A product beyond the range of
+// Extended, at a high order of badly scaled roots, gives 0 or +infinity,
+// and the step is tried.
+Extended expectedRadius(std::span<const double> coefficients,
+                        std::span<const std::complex<double>> roots,
+                        std::size_t i, const ScaledMagnitude& at) {
+  Extended product = 1;
+  for (std::size_t j = 0; j < roots.size(); ++j) {
+    if (j == i) continue;
+    const Extended re = Extended(roots[i].real()) - roots[j].real();
+    const Extended im = Extended(roots[i].imag()) - roots[j].imag();
+    product = product * (re * re + im * im);
+  }
+  return scaledByPowerOfTwo(
+      at.fraction / magnitude(Extended(coefficients[0])) / squareRoot(product),
+      at.exponent);
 }
 
 // For each root with a non-zero imaginary part, the least index of its exact
@@ -140,69 +165,105 @@ bool sameBits(std::span<const std::complex<double>> a,
   return std::memcmp(a.data(), b.data(), a.size_bytes()) == 0;
 }
 
-}  // namespace
+// Whether z, polished from found with a disk of radius r among the disks
+// of the polished roots, is proven closer than found to the root nearest
+// found. The disk of radius r around z holds exactly one root x, as its
+// group has no other disk, and the disk around found that holds it misses
+// every other disk, where all other roots lie: x is the only root that
+// close to found, so the nearest; and where |z - found| > 2r, |found - x| >=
+// |z - found| - |z - x| > r >= |z - x|.
+bool provenNearer(std::complex<double> found, std::size_t i,
+                  std::span<const std::complex<double>> polished,
+                  const InclusionDisks& disks) {
+  const double r = disks.radii[i];
+  const std::complex<double> z = polished[i];
+  return disks.clusters[i] == 1 && std::isfinite(r) &&
+         !disksMeet(z, r, found, r) &&
+         !meetsAnother(found, holdingRadius(found, z, r), polished, disks.radii,
+                       i);
+}
 
-PolishedRoots polishRoots(std::span<const double> coefficients,
-                          std::span<const std::complex<double>> roots,
-                          int threads) {
-  const std::size_t n = roots.size();
-  const std::vector<std::complex<double>> found(roots.begin(), roots.end());
-  // The bounds on |p| at the roots, for the disks, and the first Newton
-  // steps.
-  std::vector<NewtonPoint> start(n);
-  std::vector<ScaledMagnitude> values(n);
-  shared(n, threads, [&](std::size_t i) {
-    start[i] = newtonPoint(coefficients, found[i]);
-    values[i] = start[i].above ? *start[i].above
-                               : scaledMagnitudeAbove(coefficients, found[i]);
-  });
-  const InclusionDisks before =
-      inclusionDisks(coefficients, found, values, threads);
-  const std::vector<int> groupsBefore =
-      diskGroups(found, before.radii, threads);
+// Whether root i is the partner, with a negative imaginary part, of a pair
+// of exact conjugates, which follows the other.
+bool follows(std::span<const std::complex<double>> found,
+             const std::vector<int>& conjugate, std::size_t i) {
+  return conjugate[i] >= 0 && found[i].imag() < 0.0;
+}
 
-  // Each isolated root refined on its own, a pair's partner with a
-  // negative imaginary part left to be set from the other. The iterates of
-  // a real root are real, with a zero imaginary part whose sign changes no
-  // bound on |p|.
-  std::vector<std::complex<double>> polished = found;
-  std::vector<ScaledMagnitude> polishedValues = values;
-  const std::vector<int> conjugate = conjugates(found);
-  shared(n, threads, [&](std::size_t i) {
-    if (before.clusters[i] != 1) return;
-    const std::complex<double> z = found[i];
-    if (conjugate[i] >= 0 && z.imag() < 0.0) return;
-    const std::complex<double> better = refined(coefficients, z, start[i]);
-    if (better == z) return;
-    const ScaledMagnitude atBetter = scaledMagnitudeAbove(coefficients, better);
-    if (!worthTrying(z, before.radii[i], values[i], better, atBetter)) return;
-    polished[i] = z.imag() == 0.0
-                      ? std::complex<double>{better.real(), z.imag()}
-                      : better;
-    polishedValues[i] = atBetter;
-  });
-  // The partner of a refined root is its conjugate, where the bound on |p|
-  // is the same, as the coefficients are real.
-  std::vector<int> partner(n, -1);
-  for (std::size_t i = 0; i < n; ++i) {
+// The roots with the steps that the rule tried(i) lets be tried; the
+// partner of a tried root follows it as its conjugate. partner, where
+// given, links the two.
+template <typename Rule>
+std::vector<std::complex<double>> triedSteps(
+    std::span<const std::complex<double>> found,
+    const std::vector<Iterate>& iterates, const std::vector<int>& conjugate,
+    const Rule& tried, std::vector<int>* partner = nullptr) {
+  std::vector<std::complex<double>> roots(found.begin(), found.end());
+  for (std::size_t i = 0; i < found.size(); ++i) {
+    if (iterates[i].point == found[i] || follows(found, conjugate, i) ||
+        !tried(i)) {
+      continue;
+    }
+    roots[i] = iterates[i].point;
     const int j = conjugate[i];
-    if (before.clusters[i] != 1 || found[i].imag() <= 0.0) continue;
-    if (j >= 0) {
-      partner[i] = j;
-      partner[j] = static_cast<int>(i);
-      polished[j] = std::conj(polished[i]);
-      polishedValues[j] = polishedValues[i];
+    if (j < 0) continue;
+    roots[j] = std::conj(roots[i]);
+    if (partner) {
+      (*partner)[i] = j;
+      (*partner)[j] = static_cast<int>(i);
     }
   }
+  return roots;
+}
 
-  // Roots not proven closer go back to where they were found, with their
-  // partners, until every moved root is. The disk of a root sent back
-  // widens to hold its disk around the polished point, which keeps every
-  // group's count; where that merges no groups, the disks need not be
-  // computed anew. Where no root moved, bit for bit, the disks found are
-  // the answer.
+// The bounds on |p| at the roots: those at the roots as found where a root
+// stayed, and at its iterate where it moved, or at its partner's, the same,
+// as the coefficients are real.
+std::vector<ScaledMagnitude> boundsAt(
+    std::span<const std::complex<double>> found,
+    const std::vector<std::complex<double>>& roots,
+    const std::vector<ScaledMagnitude>& atFound,
+    const std::vector<Iterate>& iterates, const std::vector<int>& conjugate) {
+  std::vector<ScaledMagnitude> bounds = atFound;
+  for (std::size_t i = 0; i < found.size(); ++i) {
+    if (roots[i] == found[i]) continue;
+    const std::size_t k = follows(found, conjugate, i) ? conjugate[i] : i;
+    bounds[i] = *iterates[k].at.above;
+  }
+  return bounds;
+}
+
+// The polish proven against the disks of the roots as found: the roots
+// they isolate are refined, and roots not proven closer go back to where
+// they were found, with their partners, until every moved root is. The
+// disk of a root sent back widens to hold its disk around the polished
+// point, which keeps every group's count; where that merges no groups, the
+// disks need not be computed anew. Where no root moved, bit for bit, the
+// disks found are the answer.
+PolishedRoots checkedPolish(std::span<const double> coefficients,
+                            const std::vector<std::complex<double>>& found,
+                            const std::vector<ScaledMagnitude>& values,
+                            const std::vector<Iterate>& iterates,
+                            const std::vector<int>& conjugate, int threads) {
+  const std::size_t n = found.size();
+  const InclusionDisks before =
+      inclusionDisks(coefficients, found, values, threads);
+  std::vector<int> partner(n, -1);
+  std::vector<std::complex<double>> polished = triedSteps(
+      found, iterates, conjugate,
+      [&](std::size_t i) {
+        return before.clusters[i] == 1 &&
+               worthTrying(found[i], iterates[i].point,
+                           scaledRadius(before.radii[i], values[i],
+                                        *iterates[i].at.above));
+      },
+      &partner);
+  std::vector<ScaledMagnitude> polishedValues =
+      boundsAt(found, polished, values, iterates, conjugate);
+  if (sameBits(polished, found)) return {found, before};
+  const std::vector<int> groupsBefore =
+      diskGroups(found, before.radii, threads);
   while (true) {
-    if (sameBits(polished, found)) return {found, before};
     std::vector<char> moved(n);
     for (std::size_t i = 0; i < n; ++i) moved[i] = polished[i] != found[i];
     InclusionDisks after =
@@ -246,6 +307,73 @@ PolishedRoots polishRoots(std::span<const double> coefficients,
     if (!valid) return {found, before};
     return {polished, result};
   }
+}
+
+}  // namespace
+
+PolishedRoots polishRoots(std::span<const double> coefficients,
+                          std::span<const std::complex<double>> roots,
+                          int threads) {
+  const std::size_t n = roots.size();
+  const std::vector<std::complex<double>> found(roots.begin(), roots.end());
+  const std::vector<int> conjugate = conjugates(found);
+  // The best Newton iterate of each root that does not follow its partner,
+  // with the bound on |p| there, and whether its step is worth trying: the
+  // disk around the iterate expected from its Weierstrass correction. The
+  // iterates of a real root are real, with a zero imaginary part whose sign
+  // changes no bound on |p|. The bounds on |p| at the roots as found, for
+  // their disks, only where the first evaluation gives them or where they
+  // may be needed.
+  std::vector<Iterate> iterates(n);
+  std::vector<char> worth(n, 0);
+  std::vector<ScaledMagnitude> atFound(n);
+  std::vector<char> known(n, 0);
+  shared(n, threads, [&](std::size_t i) {
+    const std::complex<double> z = found[i];
+    iterates[i].point = z;
+    if (follows(found, conjugate, i)) return;
+    const NewtonPoint start = newtonPoint(coefficients, z);
+    if (start.above) {
+      atFound[i] = *start.above;
+      known[i] = 1;
+    }
+    Iterate best = refined(coefficients, z, start);
+    if (best.point == z) return;
+    if (!best.at.above) {
+      best.at.above = scaledMagnitudeAbove(coefficients, best.point);
+    }
+    if (z.imag() == 0.0) best.point = {best.point.real(), z.imag()};
+    worth[i] = worthTrying(
+        z, best.point, expectedRadius(coefficients, found, i, *best.at.above));
+    iterates[i] = best;
+  });
+  const auto boundsAtFound = [&](const auto& needed) {
+    shared(n, threads, [&](std::size_t i) {
+      if (known[i] || !needed(i)) return;
+      atFound[i] = scaledMagnitudeAbove(coefficients, found[i]);
+      known[i] = 1;
+    });
+  };
+
+  // Most steps are proven from the disks of the polished roots alone. Where
+  // a step is not proven that way, the disks of the roots as found decide.
+  const std::vector<std::complex<double>> tried = triedSteps(
+      found, iterates, conjugate, [&](std::size_t i) { return worth[i]; });
+  boundsAtFound([&](std::size_t i) { return tried[i] == found[i]; });
+  if (sameBits(tried, found)) {
+    return {found, inclusionDisks(coefficients, found, atFound, threads)};
+  }
+  InclusionDisks after = inclusionDisks(
+      coefficients, tried, boundsAt(found, tried, atFound, iterates, conjugate),
+      threads);
+  bool proven = true;
+  for (std::size_t i = 0; proven && i < n; ++i) {
+    proven = tried[i] == found[i] || provenNearer(found[i], i, tried, after);
+  }
+  if (proven) return {tried, std::move(after)};
+  boundsAtFound([](std::size_t) { return true; });
+  return checkedPolish(coefficients, found, atFound, iterates, conjugate,
+                       threads);
 }
 
 }  // namespace polyroots

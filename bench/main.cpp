@@ -2,7 +2,9 @@
 // order, and closes with a table of the time per polynomial and the ratios.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <map>
 #include <string>
 #include <vector>
@@ -26,6 +28,8 @@ const std::vector<Solver>& peers() {
       {"bairstow", timeBairstowEngine},
       {"aberth", timeAberth},
       {"aberth-api", timeAberthEngine},
+      {"bairstow+polish", timeBairstowPolished},
+      {"aberth+polish", timeAberthPolished},
       {"auto", timeAutomatic},
       {"auto+radii", timeAutomaticWithRadii},
       {"auto+polish", timeAutomaticPolished},
@@ -104,10 +108,17 @@ void printSummary(const SummaryReporter& reporter,
       "time over the other's (polyroots: factorize and rootsFromFactors; "
       "aberth: the second engine alone, without radii; bairstow, "
       "aberth-api, auto: solve() with that engine, auto+radii with "
-      "Options::bounds, auto+polish with bounds and polish; software: the "
+      "Options::bounds, bairstow+polish, aberth+polish and auto+polish with "
+      "bounds and polish; software: the "
       "same root finder with its extended arithmetic in software).\n");
   std::printf("order  polys  left out  polyroots");
-  for (const Solver& peer : peers()) std::printf("  %9s   ratio", peer.name);
+  // Each column as wide as its name, at least nine characters.
+  const auto width = [](const Solver& peer) {
+    return std::max(9, static_cast<int>(std::strlen(peer.name)));
+  };
+  for (const Solver& peer : peers()) {
+    std::printf("  %*s   ratio", width(peer), peer.name);
+  }
   std::printf("\n");
   for (const OrderCorpus& corpus : corpora) {
     const double ours =
@@ -120,9 +131,10 @@ void printSummary(const SummaryReporter& reporter,
       const double theirs =
           reporter.secondsPerIteration(benchmarkName(peer.name, corpus.order));
       if (theirs < 0.0) {
-        std::printf("  %9s  %6s", "-", "-");
+        std::printf("  %*s  %6s", width(peer), "-", "-");
       } else {
-        std::printf("  %9.2f  %6.3g", theirs / polys * 1e6, ours / theirs);
+        std::printf("  %*.2f  %6.3g", width(peer), theirs / polys * 1e6,
+                    ours / theirs);
       }
     }
     std::printf("\n");

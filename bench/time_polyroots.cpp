@@ -63,6 +63,14 @@ void timeAberthEngine(benchmark::State& state, const OrderCorpus& corpus) {
   timeLibrary(state, corpus, Engine::aberth, false, false);
 }
 
+void timeBairstowPolished(benchmark::State& state, const OrderCorpus& corpus) {
+  timeLibrary(state, corpus, Engine::bairstow, true, true);
+}
+
+void timeAberthPolished(benchmark::State& state, const OrderCorpus& corpus) {
+  timeLibrary(state, corpus, Engine::aberth, true, true);
+}
+
 void timeAutomatic(benchmark::State& state, const OrderCorpus& corpus) {
   timeLibrary(state, corpus, Engine::automatic, false, false);
 }

@@ -23,11 +23,13 @@ void timePolyroots(benchmark::State& state, const OrderCorpus& corpus);
 // The Aberth-Ehrlich engine alone, without radii, on one thread.
 void timeAberth(benchmark::State& state, const OrderCorpus& corpus);
 
-// solve() as the library's users call it: with Bairstow's engine, the
-// Aberth-Ehrlich engine, and the automatic choice without radii, with radii
-// and with radii and polish.
+// solve() as the library's users call it: with Bairstow's engine and the
+// Aberth-Ehrlich engine, without radii and with radii and polish, and the
+// automatic choice without radii, with radii and with radii and polish.
 void timeBairstowEngine(benchmark::State& state, const OrderCorpus& corpus);
 void timeAberthEngine(benchmark::State& state, const OrderCorpus& corpus);
+void timeBairstowPolished(benchmark::State& state, const OrderCorpus& corpus);
+void timeAberthPolished(benchmark::State& state, const OrderCorpus& corpus);
 void timeAutomatic(benchmark::State& state, const OrderCorpus& corpus);
 void timeAutomaticWithRadii(benchmark::State& state, const OrderCorpus& corpus);
 void timeAutomaticPolished(benchmark::State& state, const OrderCorpus& corpus);
