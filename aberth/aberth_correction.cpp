@@ -1,35 +1,184 @@
 #include "aberth_correction.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
+#include <limits>
+
+#include "shared_work.h"
 
 namespace polyroots {
 
 namespace {
 
-// In double: the common case, about twice as fast as Extended.
-bool doubleSum(std::span<const std::complex<double>> z, std::size_t i,
-               ExtendedComplex& sum) {
-  const double x = z[i].real();
-  const double y = z[i].imag();
-  double re = 0.0;
-  double im = 0.0;
-  auto add = [&](std::size_t from, std::size_t to) {
-    for (std::size_t j = from; j < to; ++j) {
-      const double dr = x - z[j].real();
-      const double di = y - z[j].imag();
-      const double q = 1.0 / (dr * dr + di * di);
-      re += dr * q;
-      im -= di * q;
-    }
-  };
-  add(0, i);
-  add(i + 1, z.size());
-  if (!std::isfinite(re) || !std::isfinite(im)) return false;
-  sum = {Extended(re), Extended(im)};
-  return true;
+// A complex number in double or in Extended, with the few operations of the
+// steps written out: std::complex's product checks every result for
+// infinities, a call each time.
+template <typename Real>
+struct Pair {
+  Real re;
+  Real im;
+};
+
+template <typename Real>
+Pair<Real> times(const Pair<Real>& a, const Pair<Real>& b) {
+  return {a.re * b.re - a.im * b.im, a.re * b.im + a.im * b.re};
 }
 
+double absolute(double x) { return std::abs(x); }
+Extended absolute(const Extended& x) { return magnitude(x); }
+double nearestDouble(double x) { return x; }
+double nearestDouble(const Extended& x) { return toDouble(x); }
+
+template <typename Real>
+Real larger(const Real& a, const Real& b) {
+  return a < b ? b : a;
+}
+
+// Where both parts of a lie below kPlainQuotient and those of b within
+// 1/kPlainQuotient to kPlainQuotient, a / b takes no scaling in double.
+constexpr double kPlainQuotient = 0x1p450;
+
+// a / b, scaled by the larger part of b against overflow where it needs
+// it; not finite when b is 0.
+template <typename Real>
+inline Pair<Real> quotient(const Pair<Real>& a, const Pair<Real>& b) {
+  const Real size = larger(absolute(b.re), absolute(b.im));
+  if (larger(absolute(a.re), absolute(a.im)) < Real(kPlainQuotient) &&
+      Real(1 / kPlainQuotient) < size && size < Real(kPlainQuotient)) {
+    const Real factor = Real(1) / (b.re * b.re + b.im * b.im);
+    return {(a.re * b.re + a.im * b.im) * factor,
+            (a.im * b.re - a.re * b.im) * factor};
+  }
+  const Real inverse = Real(1) / size;
+  const Real br = b.re * inverse;
+  const Real bi = b.im * inverse;
+  const Real factor = inverse / (br * br + bi * bi);
+  return {(a.re * br + a.im * bi) * factor, (a.im * br - a.re * bi) * factor};
+}
+
+// Horner's rule in z itself where the larger part of z is at most 1, as
+// for |z| <= 1, or where |z|^n < 2^kHornerInZ: then with coefficients that
+// suit double the partial sums and S below stay far inside the range of a
+// double at any order.
+constexpr std::size_t kHornerInZ = 400;
+
+bool hornerInZ(double size, std::size_t n) {
+  if (size <= 1.0) return true;
+  // 2^e <= size < 2^(e + 1) for a normal size above 1, so that
+  // |z| < sqrt(2) 2^(e + 1) < 2^(e + 2).
+  const auto e =
+      static_cast<std::size_t>(std::bit_cast<std::uint64_t>(size) >> 52) -
+      1023;
+  return n * (e + 2) <= kHornerInZ;
+}
+
+// The correction p / (p' - p s) at z, or z r / (n r - w r' - z r s) on the
+// reversed side, computed in Real for coefficients that suit double and z
+// in the double range: there the partial sums of Horner's rule stay below
+// (n + 1) 2^500. Quiet, without a correction, where |p| lies within
+// noise S, S = sum |a_k| |x|^k at the point x of evaluation: the rounding
+// error of Horner's rule in Real.
+template <typename Real>
+struct Correction {
+  Pair<Real> value;
+  bool quiet = false;
+};
+
+template <typename Real>
+Correction<Real> correction(std::span<const double> coefficients,
+                            std::complex<double> z, const Pair<Real>& s,
+                            double noise) {
+  const std::size_t n = coefficients.size() - 1;
+  const bool reversed =
+      !hornerInZ(std::max(std::abs(z.real()), std::abs(z.imag())), n);
+  const Pair<Real> point{z.real(), z.imag()};
+  // The point of evaluation.
+  Pair<Real> x = point;
+  if (reversed) {
+    const Real inverse = Real(1) / (point.re * point.re + point.im * point.im);
+    x = {point.re * inverse, -(point.im * inverse)};
+  }
+  const double xr = nearestDouble(x.re);
+  const double xi = nearestDouble(x.im);
+  const double absX = std::sqrt(xr * xr + xi * xi);
+  const double first = coefficients[reversed ? n : 0];
+  Pair<Real> p{first, 0.0};
+  Pair<Real> d{0.0, 0.0};
+  double sum = std::abs(first);
+  for (std::size_t k = 1; k <= n; ++k) {
+    const double a = coefficients[reversed ? n - k : k];
+    d = {d.re * x.re - d.im * x.im + p.re, d.re * x.im + d.im * x.re + p.im};
+    p = {p.re * x.re - p.im * x.im + a, p.re * x.im + p.im * x.re};
+    sum = sum * absX + std::abs(a);
+  }
+  const Real pSize = larger(absolute(p.re), absolute(p.im));
+  if (!(pSize > Real(noise * sum))) {
+    return {{}, true};
+  }
+  // p / (p' - p s), or z r / (n r - w r' - z r s) on the reversed side.
+  Pair<Real> numerator = p;
+  Pair<Real> denominator;
+  if (!reversed) {
+    const Pair<Real> ps = times(p, s);
+    denominator = {d.re - ps.re, d.im - ps.im};
+  } else {
+    numerator = times(point, p);
+    const Pair<Real> xd = times(x, d);
+    const Pair<Real> zps = times(numerator, s);
+    const Real order = static_cast<double>(n);
+    denominator = {order * p.re - xd.re - zps.re, order * p.im - xd.im - zps.im};
+  }
+  return {quotient(numerator, denominator)};
+}
+
+// Values in double whose rounding errors are within 4 (n + 1) 2^-53 S are
+// taken as noise, and in Extended those within the bound of the scale-safe
+// evaluation, (8n + 2) 2^-64 S.
+double doubleNoise(std::size_t n) {
+  return 4.0 * static_cast<double>(n + 1) * 0x1p-53;
+}
+double extendedNoise(std::size_t n) {
+  return (8.0 * static_cast<double>(n) + 2.0) * 0x1p-64;
+}
+
+constexpr double kDoubleLimitLow = 0x1p-500;
+constexpr double kDoubleLimitHigh = 0x1p500;
+
+// The step to z - c in Extended, rounded to double.
+AberthStep corrected(std::complex<double> z, const ExtendedComplex& c) {
+  const double re = toDouble(Extended(z.real()) - c.re);
+  const double im = toDouble(Extended(z.imag()) - c.im);
+  if (!std::isfinite(re) || !std::isfinite(im)) return {z, false};
+  const double size = std::max(std::abs(z.real()), std::abs(z.imag()));
+  // A correction that leaves both parts as they are is below the spacing of
+  // doubles there, which for a subnormal approximation is wider than
+  // kStoppingCorrection of its size.
+  const bool unmoved = re == z.real() && im == z.imag();
+  const bool small = magnitude(c.re) <= kStoppingCorrection * size &&
+                     magnitude(c.im) <= kStoppingCorrection * size;
+  return {{re, im}, small || unmoved};
+}
+
+// The step with the scale-safe evaluation, for coefficients or
+// approximations of any size.
+AberthStep scaledStep(std::span<const double> coefficients,
+                      std::complex<double> z, const ExtendedComplex& s) {
+  const ScaledValue v = scaledValue(coefficients, z);
+  const ExtendedComplex& p = v.value;
+  if (!(v.errorBound < modulusBelow(p.re, p.im))) return {z, true};
+  ExtendedComplex ps{p.re * s.re - p.im * s.im, p.re * s.im + p.im * s.re};
+  if (!isFiniteExtended(ps.re) || !isFiniteExtended(ps.im)) ps = {0, 0};
+  const ExtendedComplex denominator{v.derivative.re - ps.re,
+                                    v.derivative.im - ps.im};
+  ExtendedComplex c;
+  if (!extendedQuotient(p, denominator, c)) return {z, false};
+  return corrected(z, c);
+}
+
+// The sum of 1 / (z_i - z_j) in Extended, for approximations of any size;
+// not finite only where two approximations coincide.
 ExtendedComplex extendedSum(std::span<const std::complex<double>> z,
                             std::size_t i) {
   Extended re = 0;
@@ -45,26 +194,162 @@ ExtendedComplex extendedSum(std::span<const std::complex<double>> z,
   return {re, im};
 }
 
-// a / b in double, scaled by the larger part of b; not finite when b is 0.
-std::complex<double> quotient(std::complex<double> a, std::complex<double> b) {
-  const double inverse = 1.0 / std::max(std::abs(b.real()), std::abs(b.imag()));
-  const double br = b.real() * inverse;
-  const double bi = b.imag() * inverse;
-  const double factor = inverse / (br * br + bi * bi);
-  return {(a.real() * br + a.imag() * bi) * factor,
-          (a.imag() * br - a.real() * bi) * factor};
+// The step in double; false where it is to be taken in Extended instead.
+bool roughStep(std::span<const double> coefficients, std::complex<double> z,
+               std::complex<double> s, AberthStep& step) {
+  const Correction<double> c =
+      correction<double>(coefficients, z, {s.real(), s.imag()},
+                         doubleNoise(coefficients.size() - 1));
+  if (c.quiet) return false;
+  const std::complex<double> next{z.real() - c.value.re, z.imag() - c.value.im};
+  if (!std::isfinite(next.real()) || !std::isfinite(next.imag())) return false;
+  const double size = std::max(std::abs(z.real()), std::abs(z.imag()));
+  step.next = next;
+  step.stopped = false;
+  step.near = std::abs(c.value.re) <= kNearCorrection * size &&
+              std::abs(c.value.im) <= kNearCorrection * size;
+  return true;
 }
 
-std::complex<double> times(std::complex<double> a, std::complex<double> b) {
-  return {a.real() * b.real() - a.imag() * b.imag(),
-          a.real() * b.imag() + a.imag() * b.real()};
+// Two doubles side by side, each operation taken on both as on each alone:
+// the rough steps of two approximations in the instructions of one.
+using Lanes = double __attribute__((vector_size(16)));
+
+// The rough steps of the approximations z[0] and z[1] with sums s[0] and
+// s[1], both evaluated in z itself, lane by lane bit for bit those of
+// roughStep; done[l] is false where roughStep takes another way for
+// approximation l (its value is quiet or the correction not finite, or its
+// quotient needs scaling), and steps[l] is then left as it is.
+void roughSteps(std::span<const double> coefficients,
+                const std::complex<double> (&z)[2],
+                const std::complex<double> (&s)[2], AberthStep* const (&steps)[2],
+                bool (&done)[2]) {
+  const std::size_t n = coefficients.size() - 1;
+  const Lanes xr{z[0].real(), z[1].real()};
+  const Lanes xi{z[0].imag(), z[1].imag()};
+  const Lanes squares = xr * xr + xi * xi;
+  const Lanes absX{std::sqrt(squares[0]), std::sqrt(squares[1])};
+  const double first = coefficients[0];
+  Lanes pr{first, first};
+  Lanes pi{0.0, 0.0};
+  Lanes dr{0.0, 0.0};
+  Lanes di{0.0, 0.0};
+  Lanes sum{std::abs(first), std::abs(first)};
+  for (std::size_t k = 1; k <= n; ++k) {
+    const double a = coefficients[k];
+    const Lanes nextDr = dr * xr - di * xi + pr;
+    const Lanes nextDi = dr * xi + di * xr + pi;
+    const Lanes nextPr = pr * xr - pi * xi + a;
+    pi = pr * xi + pi * xr;
+    pr = nextPr;
+    dr = nextDr;
+    di = nextDi;
+    sum = sum * absX + std::abs(a);
+  }
+  const Lanes sr{s[0].real(), s[1].real()};
+  const Lanes si{s[0].imag(), s[1].imag()};
+  const Lanes br = dr - (pr * sr - pi * si);
+  const Lanes bi = di - (pr * si + pi * sr);
+  const Lanes factor = 1.0 / (br * br + bi * bi);
+  const Lanes cr = (pr * br + pi * bi) * factor;
+  const Lanes ci = (pi * br - pr * bi) * factor;
+  const Lanes nextR = xr - cr;
+  const Lanes nextI = xi - ci;
+  const double noise = doubleNoise(n);
+  for (int l = 0; l < 2; ++l) {
+    const double pSize = larger(std::abs(pr[l]), std::abs(pi[l]));
+    const double bSize = larger(std::abs(br[l]), std::abs(bi[l]));
+    done[l] = pSize > noise * sum[l] && pSize < kPlainQuotient &&
+              1 / kPlainQuotient < bSize && bSize < kPlainQuotient &&
+              std::isfinite(nextR[l]) && std::isfinite(nextI[l]);
+    if (!done[l]) continue;
+    const double size = std::max(std::abs(z[l].real()), std::abs(z[l].imag()));
+    *steps[l] = {{nextR[l], nextI[l]},
+                 false,
+                 std::abs(cr[l]) <= kNearCorrection * size &&
+                     std::abs(ci[l]) <= kNearCorrection * size};
+  }
 }
 
-// Values in double whose rounding errors are within this many times
-// n 2^-53 sum |a_k| |x|^k are taken as noise.
-constexpr double kDoubleNoise = 4.0;
-constexpr double kDoubleLimitLow = 0x1p-500;
-constexpr double kDoubleLimitHigh = 0x1p500;
+AberthStep extendedStep(std::span<const double> coefficients,
+                        std::complex<double> z, const ExtendedComplex& s) {
+  const bool helped = isFiniteExtended(s.re) && isFiniteExtended(s.im);
+  const Correction<Extended> c = correction<Extended>(
+      coefficients, z, helped ? Pair<Extended>{s.re, s.im} : Pair<Extended>{0, 0},
+      extendedNoise(coefficients.size() - 1));
+  if (c.quiet) return {z, true};
+  return corrected(z, {c.value.re, c.value.im});
+}
+
+// The sum of 1 / (z_i - z_j) in double, for approximations all in the
+// double range; not finite where a difference is too small for double.
+std::complex<double> doubleSum(std::span<const std::complex<double>> z,
+                               std::size_t i) {
+  const double x = z[i].real();
+  const double y = z[i].imag();
+  double re = 0.0;
+  double im = 0.0;
+  auto add = [&](std::size_t from, std::size_t to) {
+    for (std::size_t j = from; j < to; ++j) {
+      const double dr = x - z[j].real();
+      const double di = y - z[j].imag();
+      const double q = 1.0 / (dr * dr + di * di);
+      re += dr * q;
+      im -= di * q;
+    }
+  };
+  add(0, i);
+  add(i + 1, z.size());
+  return {re, im};
+}
+
+// doubleSum for every approximation i that moving marks, into sums[i], bit
+// for bit the same; other entries of sums are left unspecified.
+void doubleSums(std::span<const std::complex<double>> z,
+                std::span<const char> moving,
+                std::span<std::complex<double>> sums) {
+  const std::size_t n = z.size();
+  std::fill(sums.begin(), sums.end(), std::complex<double>{0.0, 0.0});
+  for (std::size_t i = 0; i < n; ++i) {
+    // The term of i and j > i, added to i's sum and subtracted from j's, in
+    // the order of j for i and of i for j, as doubleSum adds them; i's sum
+    // stays in registers for its row, as no j is i.
+    const double x = z[i].real();
+    const double y = z[i].imag();
+    double re = sums[i].real();
+    double im = sums[i].imag();
+    auto pair = [&](std::size_t j) {
+      const double dr = x - z[j].real();
+      const double di = y - z[j].imag();
+      const double q = 1.0 / (dr * dr + di * di);
+      const double termRe = dr * q;
+      const double termIm = di * q;
+      re += termRe;
+      im -= termIm;
+      sums[j] = {sums[j].real() - termRe, sums[j].imag() + termIm};
+    };
+    if (moving[i]) {
+      for (std::size_t j = i + 1; j < n; ++j) pair(j);
+    } else {
+      for (std::size_t j = i + 1; j < n; ++j) {
+        if (moving[j]) pair(j);
+      }
+    }
+    sums[i] = {re, im};
+  }
+}
+
+void aberthStep(std::span<const double> coefficients,
+                std::span<const std::complex<double>> z, std::size_t i,
+                std::complex<double> sum, bool rough, bool suits,
+                AberthStep& step) {
+  const bool finite = std::isfinite(sum.real()) && std::isfinite(sum.imag());
+  if (rough && finite && roughStep(coefficients, z[i], sum, step)) return;
+  const ExtendedComplex s =
+      finite ? ExtendedComplex{sum.real(), sum.imag()} : extendedSum(z, i);
+  step = suits && inDoubleRange(z[i]) ? extendedStep(coefficients, z[i], s)
+                                      : scaledStep(coefficients, z[i], s);
+}
 
 }  // namespace
 
@@ -75,68 +360,52 @@ bool suitsDouble(std::span<const double> coefficients) {
   });
 }
 
-RoughStep roughStep(std::span<const double> coefficients,
-                    std::complex<double> z, std::complex<double> s) {
-  const std::size_t n = coefficients.size() - 1;
-  const double size = std::max(std::abs(z.real()), std::abs(z.imag()));
-  const bool reversed = size > 1.0;
-  // The point of evaluation, inside the unit disk.
-  const std::complex<double> x = reversed ? quotient({1.0, 0.0}, z) : z;
-  const double absX = std::sqrt(x.real() * x.real() + x.imag() * x.imag());
-  std::complex<double> p{0.0, 0.0};
-  std::complex<double> d{0.0, 0.0};
-  double sum = 0.0;
-  for (std::size_t k = 0; k <= n; ++k) {
-    const double a = coefficients[reversed ? n - k : k];
-    d = times(d, x) + p;
-    p = times(p, x) + a;
-    sum = sum * absX + std::abs(a);
+void aberthSweep(const Sweep& sweep, std::span<std::complex<double>> sums,
+                 std::span<AberthStep> steps) {
+  const std::span<const double> coefficients = sweep.coefficients;
+  const std::span<const std::complex<double>> z = sweep.z;
+  const std::span<const std::size_t> moving = sweep.moving;
+  if (!sweep.doubleRange || sweep.threads > 1) {
+    constexpr double kNotANumber = std::numeric_limits<double>::quiet_NaN();
+    shared(moving.size(), sweep.threads, [&](std::size_t k) {
+      const std::size_t i = moving[k];
+      const std::complex<double> sum =
+          sweep.doubleRange ? doubleSum(z, i)
+                            : std::complex<double>{kNotANumber, kNotANumber};
+      aberthStep(coefficients, z, i, sum, sweep.rough[i] != 0, sweep.suits,
+                 steps[k]);
+    });
+    return;
   }
-  const double pSize = std::max(std::abs(p.real()), std::abs(p.imag()));
-  if (!(pSize > kDoubleNoise * static_cast<double>(n + 1) * 0x1p-53 * sum))
-    return {z, false, false};
-  // p / (p' - p s), or z r / (n r - w r' - z r s) on the reversed side.
-  const std::complex<double> c =
-      reversed ? quotient(times(z, p), static_cast<double>(n) * p -
-                                           times(x, d) - times(times(z, p), s))
-               : quotient(p, d - times(p, s));
-  const std::complex<double> next = z - c;
-  if (!std::isfinite(next.real()) || !std::isfinite(next.imag()))
-    return {z, false, false};
-  const bool near = std::abs(c.real()) <= kNearCorrection * size &&
-                    std::abs(c.imag()) <= kNearCorrection * size;
-  return {next, true, near};
-}
-
-ExtendedComplex aberthSum(std::span<const std::complex<double>> approximations,
-                          std::size_t i, bool inDoubleRange) {
-  ExtendedComplex sum;
-  if (inDoubleRange && doubleSum(approximations, i, sum)) return sum;
-  return extendedSum(approximations, i);
-}
-
-AberthStep aberthStep(std::span<const double> coefficients,
-                      std::complex<double> z, const ExtendedComplex& s) {
-  const ScaledValue v = scaledValue(coefficients, z);
-  const ExtendedComplex& p = v.value;
-  if (!(v.errorBound < modulusBelow(p.re, p.im))) return {z, true};
-  ExtendedComplex ps{p.re * s.re - p.im * s.im, p.re * s.im + p.im * s.re};
-  if (!isFiniteExtended(ps.re) || !isFiniteExtended(ps.im)) ps = {0, 0};
-  const ExtendedComplex denominator{v.derivative.re - ps.re,
-                                    v.derivative.im - ps.im};
-  ExtendedComplex c;
-  if (!extendedQuotient(p, denominator, c)) return {z, false};
-  const double re = toDouble(Extended(z.real()) - c.re);
-  const double im = toDouble(Extended(z.imag()) - c.im);
-  if (!std::isfinite(re) || !std::isfinite(im)) return {z, false};
-  const double size = std::max(std::abs(z.real()), std::abs(z.imag()));
-  // A correction that leaves both parts as they are is below the spacing of
-  // doubles there, which for a subnormal approximation is wider than
-  // kStoppingCorrection of its size.
-  const bool unmoved = re == z.real() && im == z.imag();
-  const bool small = magnitude(c.re) <= kStoppingCorrection * size &&
-                     magnitude(c.im) <= kStoppingCorrection * size;
-  return {{re, im}, small || unmoved};
+  doubleSums(z, sweep.isMoving, sums);
+  const std::size_t n = coefficients.size() - 1;
+  // Approximations whose rough steps can be taken two at a time.
+  const auto pairs = [&](std::size_t i) {
+    return sweep.rough[i] && std::isfinite(sums[i].real()) &&
+           std::isfinite(sums[i].imag()) &&
+           hornerInZ(std::max(std::abs(z[i].real()), std::abs(z[i].imag())),
+                     n);
+  };
+  for (std::size_t k = 0; k < moving.size();) {
+    const std::size_t i = moving[k];
+    if (k + 1 < moving.size() && pairs(i) && pairs(moving[k + 1])) {
+      const std::size_t j = moving[k + 1];
+      bool done[2];
+      roughSteps(coefficients, {z[i], z[j]}, {sums[i], sums[j]},
+                 {&steps[k], &steps[k + 1]}, done);
+      for (int l = 0; l < 2; ++l) {
+        if (!done[l]) {
+          aberthStep(coefficients, z, moving[k + l], sums[moving[k + l]],
+                     true, sweep.suits, steps[k + l]);
+        }
+      }
+      k += 2;
+    } else {
+      aberthStep(coefficients, z, i, sums[i], sweep.rough[i] != 0, sweep.suits,
+                 steps[k]);
+      ++k;
+    }
+  }
 }
 
 }  // namespace polyroots

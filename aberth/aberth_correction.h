@@ -1,6 +1,8 @@
 // The Aberth-Ehrlich correction of one approximation.
 #pragma once
 
+#include <algorithm>
+#include <cmath>
 #include <complex>
 #include <span>
 
@@ -12,49 +14,67 @@ namespace polyroots {
 // leaves only the last few places of a double to change.
 inline constexpr double kStoppingCorrection = 0x1p-48;
 
-// The sum of 1 / (z_i - z_j) over every approximation j other than i. In
-// double where the caller has checked that every approximation lies within
-// 2^-400 to 2^400 in modulus (inDoubleRange), so no square of a difference
-// leaves the range, and in Extended otherwise or where a difference is too
-// small for double; not finite only where two approximations coincide.
-ExtendedComplex aberthSum(std::span<const std::complex<double>> approximations,
-                          std::size_t i, bool inDoubleRange);
+// Moduli within which an approximation's values are safe in double: the
+// squares of differences of two such approximations neither overflow nor
+// become subnormal, and Horner's rule on the side of the unit circle it
+// takes, for coefficients that suit double, cannot overflow in double or
+// lose anything that matters to underflow in Extended, at any order.
+inline constexpr double kDoubleRangeLow = 0x1p-400;
+inline constexpr double kDoubleRangeHigh = 0x1p400;
 
-// One step of an approximation z with the sum s above:
-// z - N / (1 - N s), N = p(z) / p'(z), written p / (p' - p s) so that a
-// zero p'(z) needs no special case, with p and p' from the scale-safe Horner
-// evaluation. Stopped where |p(z)| lies within the rounding error bound of
-// its evaluation (next is z) or the correction is below
-// kStoppingCorrection or leaves z as it is in double (next is the corrected
-// z). A correction that is not finite leaves z where it is, not stopped;
-// without the sum's help (s not finite) the step is Newton's.
-struct AberthStep {
-  std::complex<double> next;
-  bool stopped = false;
-};
-AberthStep aberthStep(std::span<const double> coefficients,
-                      std::complex<double> z, const ExtendedComplex& s);
+inline bool inDoubleRange(std::complex<double> z) {
+  const double size = std::max(std::abs(z.real()), std::abs(z.imag()));
+  return size >= kDoubleRangeLow && size <= kDoubleRangeHigh;
+}
 
 // True when every non-zero coefficient lies within 2^-500 to 2^500, so that
 // Horner's rule in double on the side of the unit circle it takes cannot
 // overflow and its values are not lost to underflow.
 bool suitsDouble(std::span<const double> coefficients);
 
-// The same step in double, for approximations still far from their roots:
-// Horner's rule in z for |z| <= 1 and on the reversed polynomial in 1/z
-// beyond, where p / (p' - p s) = z r / (n r - w r' - z r s) for
-// p(z) = z^n r(w), w = 1/z. Near (the step is taken, and the next one
-// should be in Extended) once the correction is below kNearCorrection of
-// the approximation's larger part; not done (next is z) where |p| lies
-// within the rounding error of double or a value is not finite, and the
-// step is then to be taken in Extended.
+// One sweep's step of every approximation i = moving[k] of z, into
+// steps[k]: z_i - N / (1 - N s), N = p(z_i) / p'(z_i), s the sum of
+// 1 / (z_i - z_j) over j other than i, written p / (p' - p s) so that a
+// zero p'(z_i) needs no special case. Horner's rule runs in z_i itself where
+// |z_i|^n stays far inside the range, and in 1/z_i on the reversed
+// polynomial beyond, where p / (p' - p s) = z r / (n r - w r' - z r s) for
+// p(z) = z^n r(w), w = 1/z. The steps are shared among threads; on one
+// thread each pair's term of the sums is computed once and taken for both
+// of its approximations, negated for the second, which is exact, so the
+// sums are the same bit for bit.
+//
+// While rough[i] is set (the coefficients suit double, as suits says, and
+// every approximation lies in the double range, as doubleRange says, so
+// that the sum is taken in double) the step is in double, and near once its
+// correction is below kNearCorrection of z_i's larger part; where the sum
+// or a value is not finite, or |p| lies within the rounding error of
+// double, it is taken in Extended instead. In Extended, with the sum in
+// double where it is finite and in Extended otherwise, the step is stopped
+// where |p(z_i)| lies within the rounding error of its evaluation (next is
+// z_i) or the correction is below kStoppingCorrection or leaves z_i as it
+// is in double (next is the corrected z_i). A correction that is not finite
+// leaves z_i where it is, not stopped; without the sum's help (not finite
+// even in Extended) the step is Newton's. Where the coefficients do not
+// suit double or z_i lies outside the double range, the scale-safe
+// evaluation carries the values with a separate exponent.
 inline constexpr double kNearCorrection = 0x1p-26;
-struct RoughStep {
+struct AberthStep {
   std::complex<double> next;
-  bool done = false;
-  bool near = false;
+  bool stopped = false;
+  // The next step is to be taken in Extended.
+  bool near = true;
 };
-RoughStep roughStep(std::span<const double> coefficients,
-                    std::complex<double> z, std::complex<double> s);
+struct Sweep {
+  std::span<const double> coefficients;
+  std::span<const std::complex<double>> z;
+  std::span<const std::size_t> moving;
+  std::span<const char> isMoving;  // by approximation
+  std::span<const char> rough;     // by approximation
+  bool suits = false;
+  bool doubleRange = false;
+  int threads = 1;
+};
+void aberthSweep(const Sweep& sweep, std::span<std::complex<double>> sums,
+                 std::span<AberthStep> steps);
 
 }  // namespace polyroots

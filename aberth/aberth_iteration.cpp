@@ -4,13 +4,14 @@
 // and of how they are shared among threads.
 #include <algorithm>
 #include <cmath>
+#include <numeric>
 #include <thread>
 
 #include "aberth_correction.h"
 #include "aberth_roots.h"
 #include "conjugate_pairs.h"
-#include "shared_work.h"
 #include "starting_points.h"
+#include "working_memory.h"
 
 namespace polyroots {
 
@@ -22,17 +23,6 @@ namespace {
 constexpr int kMaxSweeps = 500;
 // ... and earlier once this many sweeps in a row stop no approximation.
 constexpr int kStalledSweeps = 100;
-
-// Moduli within which the sums of the iteration are safe in double.
-constexpr double kDoubleRangeLow = 0x1p-400;
-constexpr double kDoubleRangeHigh = 0x1p400;
-
-bool inDoubleRange(const std::vector<std::complex<double>>& z) {
-  return std::all_of(z.begin(), z.end(), [](std::complex<double> x) {
-    const double size = std::max(std::abs(x.real()), std::abs(x.imag()));
-    return size >= kDoubleRangeLow && size <= kDoubleRangeHigh;
-  });
-}
 
 int threadCount(const AberthOptions& options, int n) {
   if (options.threads > 0) return options.threads;
@@ -49,41 +39,47 @@ AberthRoots aberthRoots(std::span<const double> coefficients,
   AberthRoots result;
   std::vector<std::complex<double>>& z = result.roots;
   z = startingPoints(coefficients);
+  const std::size_t count = z.size();
 
-  std::vector<std::size_t> moving(z.size());
-  for (std::size_t i = 0; i < z.size(); ++i) moving[i] = i;
-  std::vector<AberthStep> steps(z.size());
+  WorkingMemory memory;
+  std::pmr::vector<std::size_t> moving(count, memory.resource());
+  std::iota(moving.begin(), moving.end(), std::size_t{0});
+  std::pmr::vector<char> isMoving(count, 1, memory.resource());
+  std::pmr::vector<AberthStep> steps(count, memory.resource());
+  std::pmr::vector<std::complex<double>> sums(count, memory.resource());
   // Approximations far from their roots step in double, the rest in
-  // Extended; nearing marks the steps after which an approximation is near.
-  std::vector<char> rough(z.size(), suitsDouble(coefficients) ? 1 : 0);
-  std::vector<char> nearing(z.size(), 0);
+  // Extended.
+  const bool suits = suitsDouble(coefficients);
+  std::pmr::vector<char> rough(count, suits ? 1 : 0, memory.resource());
+  // The sums are taken in double while no approximation is outside the
+  // double range.
+  std::size_t outside = static_cast<std::size_t>(std::count_if(
+      z.begin(), z.end(), [](auto x) { return !inDoubleRange(x); }));
   int stalled = 0;
   while (!moving.empty() && result.sweeps < kMaxSweeps &&
          stalled < kStalledSweeps) {
     ++result.sweeps;
-    const bool doubleRange = inDoubleRange(z);
-    shared(moving.size(), threads, [&](std::size_t k) {
-      const std::size_t i = moving[k];
-      const ExtendedComplex s = aberthSum(z, i, doubleRange);
-      if (rough[i] && doubleRange) {
-        const RoughStep step =
-            roughStep(coefficients, z[i], {toDouble(s.re), toDouble(s.im)});
-        if (step.done) {
-          steps[k].next = step.next;
-          steps[k].stopped = false;
-          nearing[k] = step.near;
-          return;
-        }
-      }
-      steps[k] = aberthStep(coefficients, z[i], s);
-      nearing[k] = true;
-    });
+    aberthSweep({.coefficients = coefficients,
+                 .z = z,
+                 .moving = moving,
+                 .isMoving = isMoving,
+                 .rough = rough,
+                 .suits = suits,
+                 .doubleRange = outside == 0,
+                 .threads = threads},
+                sums, steps);
     std::size_t still = 0;
     for (std::size_t k = 0; k < moving.size(); ++k) {
       const std::size_t i = moving[k];
+      outside -= !inDoubleRange(z[i]);
       z[i] = steps[k].next;
-      if (nearing[k]) rough[i] = false;
-      if (!steps[k].stopped) moving[still++] = i;
+      outside += !inDoubleRange(z[i]);
+      if (steps[k].near) rough[i] = false;
+      if (steps[k].stopped) {
+        isMoving[i] = 0;
+      } else {
+        moving[still++] = i;
+      }
     }
     stalled = still < moving.size() ? 0 : stalled + 1;
     moving.resize(still);

@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "extended.h"
+#include "working_memory.h"
 
 namespace polyroots {
 
@@ -29,28 +30,32 @@ void pairConjugates(std::vector<std::complex<double>>& approximations) {
   // one, and pairs those that are each other's nearest to their mirror
   // images, until a round settles none. One that a pairing left alone is
   // taken as real in a later round.
-  std::vector<std::size_t> open;
+  WorkingMemory memory;
+  std::pmr::vector<std::size_t> open(memory.resource());
+  open.reserve(n);
   for (std::size_t i = 0; i < n; ++i) {
     if (z[i].imag() != 0.0) open.push_back(i);
   }
-  std::vector<std::size_t> nearest(n);
-  std::vector<bool> real(n);
+  std::pmr::vector<std::size_t> nearest(n, memory.resource());
+  std::pmr::vector<char> real(n, 0, memory.resource());
   while (!open.empty()) {
     for (const std::size_t i : open) {
       const std::complex<double> mirror = std::conj(z[i]);
       double best = std::numeric_limits<double>::infinity();
-      nearest[i] = n;
+      std::size_t near = n;
+      // Without branches, which the distances would rarely let the
+      // processor foresee.
       for (const std::size_t j : open) {
-        if (j == i) continue;
         const double d = distance(z[j], mirror);
-        if (d < best) {
-          best = d;
-          nearest[i] = j;
-        }
+        const bool closer = j != i && d < best;
+        best = closer ? d : best;
+        near = closer ? j : near;
       }
+      nearest[i] = near;
       real[i] = distance(z[i], mirror) < best;
     }
-    std::vector<std::size_t> still;
+    std::pmr::vector<std::size_t> still(memory.resource());
+    still.reserve(open.size());
     for (const std::size_t i : open) {
       const std::size_t j = nearest[i];
       if (real[i]) {

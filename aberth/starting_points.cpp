@@ -5,6 +5,8 @@
 #include <limits>
 #include <numbers>
 
+#include "working_memory.h"
+
 namespace polyroots {
 
 namespace {
@@ -23,8 +25,9 @@ constexpr double kLogRadiusLimit = 700.0;
 std::vector<std::complex<double>> startingPoints(
     std::span<const double> coefficients) {
   const int n = static_cast<int>(coefficients.size()) - 1;
+  WorkingMemory memory;
   // Power k holds coefficients[n - k]; zeros are never read.
-  std::vector<double> logs(n + 1);
+  std::pmr::vector<double> logs(n + 1, memory.resource());
   for (int k = 0; k <= n; ++k) {
     if (coefficients[n - k] != 0.0)
       logs[k] = std::log(std::abs(coefficients[n - k]));
@@ -33,7 +36,8 @@ std::vector<std::complex<double>> startingPoints(
   // The upper hull of (k, log|a_k|) over the non-zero coefficients, from
   // k = 0 to k = n: a middle point on or below the line of its neighbours
   // is dropped.
-  std::vector<int> hull;
+  std::pmr::vector<int> hull(memory.resource());
+  hull.reserve(n + 1);
   for (int k = 0; k <= n; ++k) {
     if (coefficients[n - k] == 0.0) continue;
     const double l = logMagnitude(k);
@@ -58,9 +62,14 @@ std::vector<std::complex<double>> startingPoints(
     const double radius = std::exp(logRadius);
     const double turn =
         kTurn + 2.0 * std::numbers::pi * static_cast<double>(c) / n;
+    // Each point is the one before turned by 2 pi / m, which drifts from
+    // the circle by a few units in the last place per point at most.
+    const std::complex<double> step = std::polar(1.0, 2.0 * std::numbers::pi / m);
+    std::complex<double> point = std::polar(radius, turn);
     for (int j = 0; j < m; ++j) {
-      points.push_back(
-          std::polar(radius, 2.0 * std::numbers::pi * j / m + turn));
+      points.push_back(point);
+      point = {point.real() * step.real() - point.imag() * step.imag(),
+               point.real() * step.imag() + point.imag() * step.real()};
     }
   }
   return points;

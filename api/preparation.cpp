@@ -140,22 +140,19 @@ std::optional<PowerOfTwoScaling> roundedScaling(
 }
 
 std::vector<std::complex<double>> scaledBack(
-    std::span<const std::complex<double>> roots, int rootExponent,
+    std::vector<std::complex<double>> roots, int rootExponent,
     std::vector<bool>& beyondRange) {
-  std::vector<std::complex<double>> scaled;
-  scaled.reserve(roots.size());
   beyondRange.assign(roots.size(), false);
   for (std::size_t j = 0; j < roots.size(); ++j) {
+    std::complex<double>& root = roots[j];
     // ldexp is a call, and by 2^0 it changes nothing.
-    const std::complex<double> root =
-        rootExponent == 0
-            ? roots[j]
-            : std::complex<double>{std::ldexp(roots[j].real(), rootExponent),
-                                   std::ldexp(roots[j].imag(), rootExponent)};
+    if (rootExponent != 0) {
+      root = {std::ldexp(root.real(), rootExponent),
+              std::ldexp(root.imag(), rootExponent)};
+    }
     beyondRange[j] = !std::isfinite(root.real()) || !std::isfinite(root.imag());
-    scaled.push_back(root);
   }
-  return scaled;
+  return roots;
 }
 
 std::vector<std::complex<double>> pointsInRange(

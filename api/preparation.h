@@ -59,7 +59,7 @@ int splitDegree(std::span<const double> coefficients);
 // The roots of p from those of q: each part times 2^s, rounded to the
 // nearest double. beyondRange[j] is set where a part overflows.
 std::vector<std::complex<double>> scaledBack(
-    std::span<const std::complex<double>> roots, int rootExponent,
+    std::vector<std::complex<double>> roots, int rootExponent,
     std::vector<bool>& beyondRange);
 
 // Points at which disks around the roots of the reversed polynomial

@@ -364,7 +364,9 @@ Solution solve(std::span<const double> coefficients, const Options& options) {
   solution.status = Status::solved;
   solution.engine = attempt.engine;
   solution.found = static_cast<int>(roots.size());
-  solution.roots = scaledBack(roots, rootExponent, solution.beyondRange);
+  // The radii are proven around the roots as the engines gave them.
+  solution.roots = scaledBack(options.bounds ? roots : std::move(roots),
+                              rootExponent, solution.beyondRange);
   if (options.bounds && provenOnGiven) {
     const int threads = threadCount(options, static_cast<int>(roots.size()));
     solution.radii =

@@ -315,13 +315,18 @@ TEST(AberthRoots, RandomPolynomialOfOrder1000IsolatesEveryRoot) {
   EXPECT_LT(worst, 1e-9);
 }
 
+// One thread takes the sums by pairs and the rough steps two at a time,
+// more threads one approximation at a time.
 TEST(AberthRoots, SameBitsForEveryThreadCount) {
-  const Polynomial p = randomPolynomial(300, 11);
-  const AberthRoots one = aberthRoots(p, {.threads = 1});
-  for (int threads : {2, 5}) {
-    const AberthRoots more = aberthRoots(p, {.threads = threads});
-    EXPECT_EQ(more.sweeps, one.sweeps);
-    EXPECT_EQ(more.roots, one.roots) << threads << " threads";
+  for (const int n : {5, 20, 300}) {
+    const Polynomial p = randomPolynomial(n, 11);
+    const AberthRoots one = aberthRoots(p, {.threads = 1});
+    for (int threads : {2, 5}) {
+      const AberthRoots more = aberthRoots(p, {.threads = threads});
+      EXPECT_EQ(more.sweeps, one.sweeps);
+      EXPECT_EQ(more.roots, one.roots) << "order " << n << ", " << threads
+                                       << " threads";
+    }
   }
 }
 
