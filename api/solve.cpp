@@ -182,14 +182,17 @@ bool isPoor(const Attempt& attempt, std::span<const double> coefficients) {
 
 // The engine the automatic choice tries first at an order: the one that
 // answers sooner on average, the other's share of the time where the first
-// is poor included. Bairstow's method is the faster at orders up to 4 and
-// at 6 and 8, without disks as well as with disks and polish, as the
-// polish's disks are proven around the polished roots at once; at odd
-// orders it often needs restarts, and from order 10 the Aberth-Ehrlich
-// iteration is as fast or faster while Bairstow's answers are poor more
-// often (a fifth of random ones at order 18).
+// is poor included, with and without disks and polish. Bairstow's method is
+// the faster at orders up to 4, and as fast at 6 without the polish, where
+// it finds a double root as an exact pair; with the polish the
+// Aberth-Ehrlich iteration is faster at 6, but the engine stays the same
+// with and without the polish, so that no polished root is worse than the
+// unpolished one. Beyond these the Aberth-Ehrlich iteration is as fast or
+// faster, while Bairstow's method often needs restarts at odd orders and
+// its answers are poor more often from order 10 (a fifth of random ones at
+// order 18).
 Engine firstEngine(int n) {
-  const bool bairstowFirst = n <= 4 || n == 6 || n == 8;
+  const bool bairstowFirst = n <= 4 || n == 6;
   return bairstowFirst ? Engine::bairstow : Engine::aberth;
 }
 

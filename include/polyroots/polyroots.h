@@ -101,7 +101,7 @@ struct Options {
   // of conjugates, and a real root stays real. False gives the roots as
   // found, which are the console's, bit for bit.
   bool polish = true;
-  // Which engine finds the roots. Automatic: at orders 1 to 4, 6 and 8
+  // Which engine finds the roots. Automatic: at orders 1 to 4 and 6
   // Bairstow's method first, at the other orders up to kMaxOrder the
   // Aberth-Ehrlich iteration first, the faster there; the other runs too
   // where the first finds no roots or its answer is poor: a root whose
