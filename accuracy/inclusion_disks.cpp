@@ -182,10 +182,10 @@ bool productInExtended(std::span<const std::complex<double>> points,
 // most u_d = 2^-53 each in doubles, where an underflowing square loses less
 // than 2^-600 of the sum, and by at most u in Extended; the product rounds
 // at most n - 1 times more. So the true product is at least the computed
-// one divided by (1 + u_d)^(6n); its square root, the quotients and the
-// root's own rounding leave |W_i| at most (1 + u_d)^(3n) (1 + u)^4 times the
-// computed quotient, which the margin (1 + (4n + 16)u_d) with its own
-// rounding covers. The product is carried as product * 2^carried, so no
+// one divided by (1 + u_d)^(6n). The square root, its product by |a_n| and
+// the quotient round once each, so |W_i| is at most (1 + u_d)^(3n) (1 + u)^3
+// times the computed quotient, which the margin (1 + (4n + 16)u_d) with its
+// own rounding covers. The product is carried as product * 2^carried, so no
 // order or scale takes it out of range.
 std::vector<Extended> correctionBounds(
     std::span<const double> coefficients,
@@ -194,6 +194,7 @@ std::vector<Extended> correctionBounds(
   const int n = static_cast<int>(points.size());
   const Extended margin = 1 + (4 * n + 16) * Extended(0x1p-53);
   const Extended lead = magnitude(Extended(coefficients[0]));
+  const Extended floor = extendedFloor();
   std::vector<Extended> bounds(n, Extended(kInfinity));
   shared(n, threads, [&](std::size_t i) {
     if (!isFiniteExtended(values[i].fraction)) return;
@@ -203,11 +204,11 @@ std::vector<Extended> correctionBounds(
         !productInExtended(points, i, product, carried)) {
       return;
     }
-    const Extended r = values[i].fraction / lead / squareRoot(product);
+    const Extended r = values[i].fraction / (lead * squareRoot(product));
     // Raising a bound that would underflow keeps it an upper bound.
     bounds[i] =
         larger(scaledByPowerOfTwo(r * margin, values[i].exponent - carried / 2),
-               extendedFloor());
+               floor);
   });
   return bounds;
 }
@@ -218,14 +219,8 @@ std::vector<Extended> correctionBounds(
 // union of any m of them that is disjoint from the other n - m holds
 // exactly m roots. From above: the product by n and by the margin are
 // rounded once each.
-std::vector<Extended> weierstrassRadii(const std::vector<Extended>& w) {
-  const Extended n = static_cast<double>(w.size());
-  std::vector<Extended> radii;
-  radii.reserve(w.size());
-  for (const Extended& bound : w) {
-    radii.push_back(n * bound * (1 + 4 * extendedRoundoff()));
-  }
-  return radii;
+Extended weierstrassRadius(const Extended& w, std::size_t n) {
+  return Extended(static_cast<double>(n)) * w * (1 + 4 * extendedRoundoff());
 }
 
 // |a - b|^2 from below, given the unit roundoff u: each part of a - b, its
@@ -314,6 +309,7 @@ std::vector<double> scaledRadii(std::span<const std::complex<double>> points,
   const std::size_t n = points.size();
   const Extended u = extendedRoundoff();
   const Extended others = static_cast<double>(n) - 1;
+  const Extended shrunkAtLargest = 1 + others / kLargestScale;
   std::vector<double> radii(n, kInfinity);
   std::vector<double> near(n);
   for (std::size_t k = 0; k < n; ++k) {
@@ -321,37 +317,70 @@ std::vector<double> scaledRadii(std::span<const std::complex<double>> points,
     near[k] = toDouble(w[k]);
   }
   shared(n, threads, [&](std::size_t i) {
-    // A point k lowers rho only where its distance is below near[i] +
-    // (n - 1 + 2 rho) near[k], which squares show without a square root.
-    double rho = kLargestScale;
-    double grows = n - 1.0 + 2 * rho;
-    for (std::size_t k = 0; k < n; ++k) {
-      if (k == i) continue;
-      const double re = points[i].real() - points[k].real();
-      const double im = points[i].imag() - points[k].imag();
-      const double apart = re * re + im * im;
-      const double within = near[i] + grows * near[k];
-      if (!(apart < within * within)) continue;
-      const double room = std::sqrt(apart) - near[i] - (n - 1.0) * near[k];
-      rho = std::min(rho, room / (2 * near[k]));
-      grows = n - 1.0 + 2 * rho;
-    }
-    if (!(rho >= 1)) return;
     // Every operation below rounds by at most u of its result, and each
     // margin (1 + ku) is exact and at least covers the roundings before it
     // and its own: four for the own radius, two and the margin's for the
     // grown factor.
-    const Extended own = w[i] * (1 + others / rho) * (1 + 8 * u);
-    const Extended grown = (others + rho) * (1 + 4 * u);
-    const double ownNear = toDouble(own);
-    const double grownNear = toDouble(grown);
-    bool isolated = isFiniteExtended(own);
-    for (std::size_t k = 0; k < n && isolated; ++k) {
+    struct Scaled {
+      Extended own;
+      Extended grown;
+      double ownNear;
+      double grownNear;
+      bool apartFrom(const std::complex<double>& a,
+                     const std::complex<double>& b, const Extended& wb,
+                     double wbNear) const {
+        return scaledDisksApart(a, b, own, ownNear, wb, wbNear, grown,
+                                grownNear);
+      }
+    };
+    const auto scaledWith = [&](double rho) {
+      const Extended shrunk =
+          rho == kLargestScale ? shrunkAtLargest : 1 + others / rho;
+      const Extended own = w[i] * shrunk * (1 + 8 * u);
+      const Extended grown = (others + rho) * (1 + 4 * u);
+      return Scaled{own, grown, toDouble(own), toDouble(grown)};
+    };
+    // A point k lowers rho only where its distance is below near[i] +
+    // (n - 1 + 2 rho) near[k], which squares show without a square root.
+    // Most points lie so far from the others that none lowers it from
+    // kLargestScale; the disks are checked with it in the same pass, and
+    // with the lowered rho anew where a point does lower it. A point that
+    // does not lower kLargestScale lowers no smaller rho either.
+    double rho = kLargestScale;
+    double grows = n - 1.0 + 2 * rho;
+    Scaled scaled = scaledWith(rho);
+    bool isolated = isFiniteExtended(scaled.own);
+    std::size_t k = 0;
+    for (; k < n; ++k) {
       if (k == i) continue;
-      isolated = scaledDisksApart(points[i], points[k], own, ownNear, w[k],
-                                  near[k], grown, grownNear);
+      const double re = points[i].real() - points[k].real();
+      const double im = points[i].imag() - points[k].imag();
+      const double within = near[i] + grows * near[k];
+      if (re * re + im * im < within * within) break;
+      isolated =
+          isolated && scaled.apartFrom(points[i], points[k], w[k], near[k]);
     }
-    if (isolated) radii[i] = roundedUp(own);
+    if (k < n) {
+      for (; k < n; ++k) {
+        if (k == i) continue;
+        const double re = points[i].real() - points[k].real();
+        const double im = points[i].imag() - points[k].imag();
+        const double apart = re * re + im * im;
+        const double within = near[i] + grows * near[k];
+        if (!(apart < within * within)) continue;
+        const double room = std::sqrt(apart) - near[i] - (n - 1.0) * near[k];
+        rho = std::min(rho, room / (2 * near[k]));
+        grows = n - 1.0 + 2 * rho;
+      }
+      if (!(rho >= 1)) return;
+      scaled = scaledWith(rho);
+      isolated = isFiniteExtended(scaled.own);
+      for (k = 0; k < n && isolated; ++k) {
+        if (k == i) continue;
+        isolated = scaled.apartFrom(points[i], points[k], w[k], near[k]);
+      }
+    }
+    if (isolated) radii[i] = roundedUp(scaled.own);
   });
   return radii;
 }
@@ -546,19 +575,19 @@ CandidateDisks disksFromPoints(std::span<const double> coefficients,
                                std::span<const ScaledMagnitude> values,
                                int threads) {
   const std::size_t n = roots.size();
-  const std::vector<Extended> corrections =
+  std::vector<Extended> corrections =
       correctionBounds(coefficients, points, values, threads);
-  const std::vector<Extended> bounds = weierstrassRadii(corrections);
   std::vector<double> isolated = scaledRadii(points, corrections, threads);
   std::vector<double> radii(n);
   for (std::size_t i = 0; i < n; ++i) {
+    const Extended bound = weierstrassRadius(corrections[i], n);
     if (points[i] == roots[i]) {
-      radii[i] = roundedUp(bounds[i]);
+      radii[i] = roundedUp(bound);
       continue;
     }
     const Extended shift = distanceAbove(roots[i], points[i]);
     const Extended u = extendedRoundoff();
-    radii[i] = roundedUp((bounds[i] + shift) * (1 + 2 * u));
+    radii[i] = roundedUp((bound + shift) * (1 + 2 * u));
     if (std::isfinite(isolated[i])) {
       isolated[i] = roundedUp((shift + isolated[i]) * (1 + 2 * u));
     }
@@ -710,7 +739,7 @@ bool meetsAnother(std::complex<double> z, double r,
 std::vector<int> diskGroups(std::span<const std::complex<double>> roots,
                             std::span<const double> radii, int threads) {
   const std::size_t n = roots.size();
-  auto root = [](std::vector<std::size_t>& parent, std::size_t i) {
+  auto root = [](std::span<std::size_t> parent, std::size_t i) {
     while (parent[i] != i) i = parent[i] = parent[parent[i]];
     return i;
   };
@@ -739,10 +768,13 @@ std::vector<int> diskGroups(std::span<const std::complex<double>> roots,
   // depend only on which pairs meet.
   const std::size_t parts =
       std::max<std::size_t>(1, std::min<std::size_t>(n, std::max(threads, 1)));
-  std::vector<std::vector<std::size_t>> parents(parts);
+  // The parents of the union-find forest of each part, side by side.
+  std::vector<std::size_t> parents(parts * n);
+  const auto forest = [&parents, n](std::size_t part) {
+    return std::span<std::size_t>(parents).subspan(part * n, n);
+  };
   onThreads(parts, [&](std::size_t part) {
-    std::vector<std::size_t>& parent = parents[part];
-    parent.resize(n);
+    const std::span<std::size_t> parent = forest(part);
     std::iota(parent.begin(), parent.end(), std::size_t{0});
     for (std::size_t a = part; a < n; a += parts) {
       const std::size_t i = order[a];
@@ -759,21 +791,24 @@ std::vector<int> diskGroups(std::span<const std::complex<double>> roots,
       }
     }
   });
-  std::vector<std::size_t>& parent = parents[0];
+  const std::span<std::size_t> parent = forest(0);
   for (std::size_t part = 1; part < parts; ++part) {
     for (std::size_t i = 0; i < n; ++i) {
       const std::size_t a = root(parent, i);
-      const std::size_t b = root(parent, root(parents[part], i));
+      const std::size_t b = root(parent, root(forest(part), i));
       if (a != b) parent[b] = a;
     }
   }
-  std::vector<int> groups(n, -1);
-  std::vector<int> label(n, -1);
+  // The label of each root's group, n where none is given yet, in the
+  // order's place, which is done with.
+  std::vector<std::size_t>& label = order;
+  std::fill(label.begin(), label.end(), n);
+  std::vector<int> groups(n);
   int next = 0;
   for (std::size_t i = 0; i < n; ++i) {
     const std::size_t r = root(parent, i);
-    if (label[r] < 0) label[r] = next++;
-    groups[i] = label[r];
+    if (label[r] == n) label[r] = next++;
+    groups[i] = static_cast<int>(label[r]);
   }
   return groups;
 }
@@ -814,10 +849,11 @@ InclusionDisks inclusionDisks(std::span<const double> coefficients,
                               int threads) {
   CandidateDisks first =
       disksFromPoints(coefficients, roots, roots, values, threads);
-  InclusionDisks best = reportedDisks(roots, first.radii, threads);
+  InclusionDisks best = reportedDisks(roots, std::move(first.radii), threads);
   std::vector<double> isolated = std::move(first.isolated);
-  // The points and corrections that gave the best disks.
-  std::vector<std::complex<double>> bestPoints(roots.begin(), roots.end());
+  // The points and corrections that gave the best disks: the roots
+  // themselves while bestPoints is empty.
+  std::vector<std::complex<double>> bestPoints;
   std::vector<Extended> bestCorrections = std::move(first.corrections);
   // Any distinct points give valid disks. Where roots coincide or nearly
   // do, the rounding errors of p at them swamp the corrections, and points
@@ -837,7 +873,8 @@ InclusionDisks inclusionDisks(std::span<const double> coefficients,
     // Reporting only enlarges radii, finite ones and the count of infinite
     // ones alike, so radii that are not tighter before it are not after.
     if (!(measure(candidate.radii) < measure(best.radii))) continue;
-    InclusionDisks reported = reportedDisks(roots, candidate.radii, threads);
+    InclusionDisks reported =
+        reportedDisks(roots, std::move(candidate.radii), threads);
     if (tighter(reported, best)) {
       best = std::move(reported);
       bestPoints = points;
@@ -854,9 +891,11 @@ InclusionDisks inclusionDisks(std::span<const double> coefficients,
   // points, which the disks they had hold.
   if (std::any_of(best.clusters.begin(), best.clusters.end(),
                   [](int size) { return size > 1; })) {
-    const std::vector<double> grouped =
-        groupedRadii(roots, bestPoints, bestCorrections,
-                     diskGroups(roots, best.radii, threads), threads);
+    const std::vector<double> grouped = groupedRadii(
+        roots,
+        bestPoints.empty() ? roots
+                           : std::span<const std::complex<double>>(bestPoints),
+        bestCorrections, diskGroups(roots, best.radii, threads), threads);
     for (std::size_t i = 0; i < roots.size(); ++i) {
       best.radii[i] = std::min(best.radii[i], grouped[i]);
     }

@@ -347,12 +347,20 @@ PolishedRoots polishRoots(std::span<const double> coefficients,
         z, best.point, expectedRadius(coefficients, found, i, *best.at.above));
     iterates[i] = best;
   });
+  // A pair's partner takes the bound of the other, the same bit for bit,
+  // as the coefficients are real.
   const auto boundsAtFound = [&](const auto& needed) {
     shared(n, threads, [&](std::size_t i) {
-      if (known[i] || !needed(i)) return;
+      if (known[i] || follows(found, conjugate, i) || !needed(i)) return;
       atFound[i] = scaledMagnitudeAbove(coefficients, found[i]);
       known[i] = 1;
     });
+    for (std::size_t i = 0; i < n; ++i) {
+      if (follows(found, conjugate, i) && !known[i] && needed(i)) {
+        atFound[i] = atFound[conjugate[i]];
+        known[i] = 1;
+      }
+    }
   };
 
   // Most steps are proven from the disks of the polished roots alone. Where

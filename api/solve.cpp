@@ -186,9 +186,11 @@ bool isPoor(const Attempt& attempt, std::span<const double> coefficients) {
 // The engine the automatic choice tries first at an order: the one that
 // answers sooner on average, the other's share of the time where the first
 // is poor included. Bairstow's method is the faster at orders up to 4 and
-// at 6 and 8; at odd orders it often needs restarts, and from order 10 the
-// Aberth-Ehrlich iteration is as fast or faster while Bairstow's answers
-// are poor more often (a fifth of random ones at order 18).
+// at 6 and 8, without disks as well as with disks and polish, as the
+// polish's disks are proven around the polished roots at once; at odd
+// orders it often needs restarts, and from order 10 the Aberth-Ehrlich
+// iteration is as fast or faster while Bairstow's answers are poor more
+// often (a fifth of random ones at order 18).
 Engine firstEngine(int n) {
   const bool bairstowFirst = n <= 4 || n == 6 || n == 8;
   return bairstowFirst ? Engine::bairstow : Engine::aberth;
