@@ -58,20 +58,21 @@ inline Pair<Real> quotient(const Pair<Real>& a, const Pair<Real>& b) {
   return {(a.re * br + a.im * bi) * factor, (a.im * br - a.re * bi) * factor};
 }
 
-// Horner's rule in z itself where the larger part of z is at most 1, as
-// for |z| <= 1, or where |z|^n < 2^kHornerInZ: then with coefficients that
-// suit double the partial sums and S below stay far inside the range of a
-// double at any order.
+// Horner's rule in z itself for |z| <= 1 and where |z|^n < 2^kHornerInZ:
+// then with coefficients that suit double the partial sums and S below
+// stay far inside the range of a double at any order. For z in the double
+// range |z|^2 neither overflows nor becomes subnormal.
 constexpr std::size_t kHornerInZ = 400;
 
-bool hornerInZ(double size, std::size_t n) {
-  if (size <= 1.0) return true;
-  // 2^e <= size < 2^(e + 1) for a normal size above 1, so that
-  // |z| < sqrt(2) 2^(e + 1) < 2^(e + 2).
+bool hornerInZ(std::complex<double> z, std::size_t n) {
+  const double square = z.real() * z.real() + z.imag() * z.imag();
+  if (square <= 1.0) return true;
+  // 2^e <= |z|^2 < 2^(e + 1) for a normal square above 1, so that
+  // |z|^n < 2^(n (e + 1) / 2).
   const auto e =
-      static_cast<std::size_t>(std::bit_cast<std::uint64_t>(size) >> 52) -
+      static_cast<std::size_t>(std::bit_cast<std::uint64_t>(square) >> 52) -
       1023;
-  return n * (e + 2) <= kHornerInZ;
+  return n * (e + 1) <= 2 * kHornerInZ;
 }
 
 // The correction p / (p' - p s) at z, or z r / (n r - w r' - z r s) on the
@@ -91,8 +92,7 @@ Correction<Real> correction(std::span<const double> coefficients,
                             std::complex<double> z, const Pair<Real>& s,
                             double noise) {
   const std::size_t n = coefficients.size() - 1;
-  const bool reversed =
-      !hornerInZ(std::max(std::abs(z.real()), std::abs(z.imag())), n);
+  const bool reversed = !hornerInZ(z, n);
   const Pair<Real> point{z.real(), z.imag()};
   // The point of evaluation.
   Pair<Real> x = point;
@@ -383,8 +383,7 @@ void aberthSweep(const Sweep& sweep, std::span<std::complex<double>> sums,
   const auto pairs = [&](std::size_t i) {
     return sweep.rough[i] && std::isfinite(sums[i].real()) &&
            std::isfinite(sums[i].imag()) &&
-           hornerInZ(std::max(std::abs(z[i].real()), std::abs(z[i].imag())),
-                     n);
+           hornerInZ(z[i], n);
   };
   for (std::size_t k = 0; k < moving.size();) {
     const std::size_t i = moving[k];

@@ -268,8 +268,9 @@ bool scaledDisksApart(std::complex<double> a, std::complex<double> b,
 }
 
 // The largest scale tried: the shrunk part of a radius is then at most
-// 2^-44 (n - 1) of it, which no figure shows, and points closer than about
-// 2^-9 of their magnitude are the only ones that may lower it.
+// 2^-44 (n - 1) of it, which no printed figure shows, and only points closer
+// to each other than about 2^45 times their corrections may lower it, which
+// for roots accurate to a few units is about 2^-8 of their magnitude.
 constexpr double kLargestScale = 0x1p44;
 
 // Disks around the roots themselves that are smaller than the Braess-Hadeler

@@ -98,23 +98,20 @@ std::optional<PowerOfTwoScaling> firstScaling(
   return std::nullopt;
 }
 
-// Coefficients within 2^-490 to 2^490 in magnitude (or 0) need no scaling,
-// as a cheap test shows: their monic form lies within 2^-980 to 2^980, and
-// every rise of the root bound is below 980.
-bool inPlainRange(double coefficient) {
-  const double m = std::abs(coefficient);
-  return m == 0.0 || (m >= 0x1p-490 && m <= 0x1p490);
-}
-
 bool needsScaling(std::span<const double> coefficients) {
-  if (std::all_of(coefficients.begin(), coefficients.end(), inPlainRange)) {
-    return false;
-  }
+  if (inPlainRange(coefficients)) return false;
   return !monicFormInRange(coefficients) ||
          rootBoundExponent(coefficients) >= kLargeRootExponent;
 }
 
 }  // namespace
+
+bool inPlainRange(std::span<const double> coefficients) {
+  return std::all_of(coefficients.begin(), coefficients.end(), [](double a) {
+    const double m = std::abs(a);
+    return m == 0.0 || (m >= 0x1p-490 && m <= 0x1p490);
+  });
+}
 
 int zeroRootCount(std::span<const double> coefficients) {
   int count = 0;

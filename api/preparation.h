@@ -14,6 +14,11 @@ namespace polyroots {
 // first: the multiplicity of the root at exactly zero.
 int zeroRootCount(std::span<const double> coefficients);
 
+// True when every coefficient is 0 or within 2^-490 to 2^490 in magnitude:
+// then no scaling is needed, as this cheap test shows, since the monic form
+// lies within 2^-980 to 2^980 and every rise of the root bound is below 980.
+bool inPlainRange(std::span<const double> coefficients);
+
 // The polynomial q(y) = 2^t p(2^s y) for a polynomial p, coefficients
 // highest order first. Each coefficient of q is that of p times a power of
 // two, exactly, so the roots of q are those of p divided by 2^s, exactly;

@@ -103,7 +103,10 @@ Attempt bairstowAttempt(std::span<const double> coefficients,
                         const Options& options) {
   Attempt attempt;
   const int n = static_cast<int>(coefficients.size()) - 1;
-  if (!hasFiniteMonicForm(coefficients.data(), n)) {
+  // Coefficients in the plain range have a finite monic form; the check
+  // divides each by the highest in Extended.
+  if (!inPlainRange(coefficients) &&
+      !hasFiniteMonicForm(coefficients.data(), n)) {
     attempt.status = Status::invalidInput;
     attempt.reason = Reason::outOfRange;
     attempt.message = kMonicOverflow;

@@ -302,17 +302,23 @@ TEST(AberthRoots, RandomPolynomialsOfOrder50AreSolvedAndProven) {
   }
 }
 
-TEST(AberthRoots, RandomPolynomialOfOrder1000IsolatesEveryRoot) {
-  const Polynomial p = randomPolynomial(1000, 7);
-  const AberthRoots found = aberthRoots(p);
-  EXPECT_TRUE(found.converged);
-  ASSERT_EQ(found.roots.size(), 1000u);
-  const InclusionDisks disks = inclusionDisks(p, found.roots);
-  // 1000 disjoint disks each hold exactly one root: all of them.
-  EXPECT_EQ(std::count(disks.clusters.begin(), disks.clusters.end(), 1), 1000);
-  const double worst =
-      *std::max_element(disks.radii.begin(), disks.radii.end());
-  EXPECT_LT(worst, 1e-9);
+// At order 10,000, |z|^n overflows a double for approximations that pass
+// through 1 < |z| <= sqrt(2) on their way, whose larger part is still at
+// most 1.
+TEST(AberthRoots, RandomPolynomialsOfOrders1000And10000IsolateEveryRoot) {
+  for (const int n : {1000, 10000}) {
+    const Polynomial p = randomPolynomial(n, 7);
+    const AberthRoots found = aberthRoots(p);
+    EXPECT_TRUE(found.converged);
+    ASSERT_EQ(found.roots.size(), static_cast<std::size_t>(n));
+    const InclusionDisks disks = inclusionDisks(p, found.roots);
+    // n disjoint disks each hold exactly one root: all of them.
+    EXPECT_EQ(std::count(disks.clusters.begin(), disks.clusters.end(), 1), n)
+        << "order " << n;
+    const double worst =
+        *std::max_element(disks.radii.begin(), disks.radii.end());
+    EXPECT_LT(worst, 1e-9) << "order " << n;
+  }
 }
 
 // One thread takes the sums by pairs and the rough steps two at a time,
