@@ -85,14 +85,11 @@ std::vector<int> conjugates(std::span<const std::complex<double>> roots) {
   const auto less = [](std::complex<double> x, std::complex<double> y) {
     return x.real() < y.real() || (x.real() == y.real() && x.imag() < y.imag());
   };
-  // Equal roots by their indices, as a stable sort would leave them, with
-  // no buffer to allocate.
   std::vector<std::size_t> order(roots.size());
   std::iota(order.begin(), order.end(), std::size_t{0});
-  std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
-    return less(roots[a], roots[b]) ||
-           (!less(roots[b], roots[a]) && a < b);
-  });
+  std::stable_sort(
+      order.begin(), order.end(),
+      [&](std::size_t a, std::size_t b) { return less(roots[a], roots[b]); });
   std::vector<int> conjugate(roots.size(), -1);
   for (std::size_t i = 0; i < roots.size(); ++i) {
     if (roots[i].imag() == 0.0) continue;
