@@ -62,14 +62,16 @@ std::vector<std::complex<double>> startingPoints(
     const double radius = std::exp(logRadius);
     const double turn =
         kTurn + 2.0 * std::numbers::pi * static_cast<double>(c) / n;
-    // Each point is the one before turned by 2 pi / m, which drifts from
-    // the circle by a few units in the last place per point at most.
-    const std::complex<double> step = std::polar(1.0, 2.0 * std::numbers::pi / m);
     std::complex<double> point = std::polar(radius, turn);
-    for (int j = 0; j < m; ++j) {
-      points.push_back(point);
+    points.push_back(point);
+    if (m == 1) continue;
+    // Each further point is the one before turned by 2 pi / m, which drifts
+    // from the circle by a few units in the last place per point at most.
+    const std::complex<double> step = std::polar(1.0, 2.0 * std::numbers::pi / m);
+    for (int j = 1; j < m; ++j) {
       point = {point.real() * step.real() - point.imag() * step.imag(),
                point.real() * step.imag() + point.imag() * step.real()};
+      points.push_back(point);
     }
   }
   return points;

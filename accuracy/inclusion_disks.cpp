@@ -1,6 +1,7 @@
 #include "inclusion_disks.h"
 
 #include <algorithm>
+#include <atomic>
 #include <bit>
 #include <cmath>
 #include <cstdint>
@@ -42,7 +43,9 @@ constexpr double kOffsetSquares[] = {0x1p-80, 0x1p-64, 0x1p-52,
 std::size_t closestOffset(std::span<const std::complex<double>> roots,
                           int threads) {
   const std::size_t count = std::size(kOffsetExponents);
-  std::vector<std::size_t> closestAfter(roots.size(), count);
+  // The least index any root has met so far: the same least one at the end
+  // whatever order the threads lower it in.
+  std::atomic<std::size_t> least = count;
   interleaved(roots.size(), threads, [&](std::size_t i) {
     // Four running minima, so that the squares do not wait on each other.
     double nearest[4] = {kInfinity, kInfinity, kInfinity, kInfinity};
@@ -66,14 +69,15 @@ std::size_t closestOffset(std::span<const std::complex<double>> roots,
     const double size = std::norm(roots[i]);
     for (std::size_t k = 0; k < count; ++k) {
       if (apart <= size * kOffsetSquares[k]) {
-        closestAfter[i] = k;
+        std::size_t seen = least.load(std::memory_order_relaxed);
+        while (k < seen && !least.compare_exchange_weak(
+                               seen, k, std::memory_order_relaxed)) {
+        }
         break;
       }
     }
   });
-  return closestAfter.empty()
-             ? count
-             : *std::min_element(closestAfter.begin(), closestAfter.end());
+  return least.load();
 }
 
 // The least double at or above x >= 0; +infinity for a not-a-number.
