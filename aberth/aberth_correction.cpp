@@ -128,7 +128,8 @@ Correction<Real> correction(std::span<const double> coefficients,
     const Pair<Real> xd = times(x, d);
     const Pair<Real> zps = times(numerator, s);
     const Real order = static_cast<double>(n);
-    denominator = {order * p.re - xd.re - zps.re, order * p.im - xd.im - zps.im};
+    denominator = {order * p.re - xd.re - zps.re,
+                   order * p.im - xd.im - zps.im};
   }
   return {quotient(numerator, denominator)};
 }
@@ -222,8 +223,8 @@ using Lanes = double __attribute__((vector_size(16)));
 // quotient needs scaling), and steps[l] is then left as it is.
 void roughSteps(std::span<const double> coefficients,
                 const std::complex<double> (&z)[2],
-                const std::complex<double> (&s)[2], AberthStep* const (&steps)[2],
-                bool (&done)[2]) {
+                const std::complex<double> (&s)[2],
+                AberthStep* const (&steps)[2], bool (&done)[2]) {
   const std::size_t n = coefficients.size() - 1;
   const Lanes xr{z[0].real(), z[1].real()};
   const Lanes xi{z[0].imag(), z[1].imag()};
@@ -275,7 +276,8 @@ AberthStep extendedStep(std::span<const double> coefficients,
                         std::complex<double> z, const ExtendedComplex& s) {
   const bool helped = isFiniteExtended(s.re) && isFiniteExtended(s.im);
   const Correction<Extended> c = correction<Extended>(
-      coefficients, z, helped ? Pair<Extended>{s.re, s.im} : Pair<Extended>{0, 0},
+      coefficients, z,
+      helped ? Pair<Extended>{s.re, s.im} : Pair<Extended>{0, 0},
       extendedNoise(coefficients.size() - 1));
   if (c.quiet) return {z, true};
   return corrected(z, {c.value.re, c.value.im});
@@ -382,8 +384,7 @@ void aberthSweep(const Sweep& sweep, std::span<std::complex<double>> sums,
   // Approximations whose rough steps can be taken two at a time.
   const auto pairs = [&](std::size_t i) {
     return sweep.rough[i] && std::isfinite(sums[i].real()) &&
-           std::isfinite(sums[i].imag()) &&
-           hornerInZ(z[i], n);
+           std::isfinite(sums[i].imag()) && hornerInZ(z[i], n);
   };
   for (std::size_t k = 0; k < moving.size();) {
     const std::size_t i = moving[k];
@@ -394,8 +395,8 @@ void aberthSweep(const Sweep& sweep, std::span<std::complex<double>> sums,
                  {&steps[k], &steps[k + 1]}, done);
       for (int l = 0; l < 2; ++l) {
         if (!done[l]) {
-          aberthStep(coefficients, z, moving[k + l], sums[moving[k + l]],
-                     true, sweep.suits, steps[k + l]);
+          aberthStep(coefficients, z, moving[k + l], sums[moving[k + l]], true,
+                     sweep.suits, steps[k + l]);
         }
       }
       k += 2;

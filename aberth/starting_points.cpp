@@ -67,7 +67,8 @@ std::vector<std::complex<double>> startingPoints(
     if (m == 1) continue;
     // Each further point is the one before turned by 2 pi / m, which drifts
     // from the circle by a few units in the last place per point at most.
-    const std::complex<double> step = std::polar(1.0, 2.0 * std::numbers::pi / m);
+    const std::complex<double> step =
+        std::polar(1.0, 2.0 * std::numbers::pi / m);
     for (int j = 1; j < m; ++j) {
       point = {point.real() * step.real() - point.imag() * step.imag(),
                point.real() * step.imag() + point.imag() * step.real()};

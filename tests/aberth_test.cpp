@@ -330,8 +330,8 @@ TEST(AberthRoots, SameBitsForEveryThreadCount) {
     for (int threads : {2, 5}) {
       const AberthRoots more = aberthRoots(p, {.threads = threads});
       EXPECT_EQ(more.sweeps, one.sweeps);
-      EXPECT_EQ(more.roots, one.roots) << "order " << n << ", " << threads
-                                       << " threads";
+      EXPECT_EQ(more.roots, one.roots)
+          << "order " << n << ", " << threads << " threads";
     }
   }
 }
