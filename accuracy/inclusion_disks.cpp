@@ -471,7 +471,8 @@ std::pmr::vector<int> groupsOf(std::span<const std::complex<double>> roots,
 }
 
 // The members of each group, in the order of their indices.
-std::vector<std::vector<std::size_t>> groupMembers(std::span<const int> groups) {
+std::vector<std::vector<std::size_t>> groupMembers(
+    std::span<const int> groups) {
   std::vector<std::vector<std::size_t>> members(groups.size());
   for (std::size_t i = 0; i < groups.size(); ++i) {
     members[groups[i]].push_back(i);

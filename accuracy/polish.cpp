@@ -92,7 +92,8 @@ std::pmr::vector<int> conjugates(std::span<const std::complex<double>> roots,
   if (roots.size() <= kMostScannedRoots) {
     for (std::size_t i = 0; i < roots.size(); ++i) {
       if (roots[i].imag() == 0.0) continue;
-      const auto at = std::find(roots.begin(), roots.end(), std::conj(roots[i]));
+      const auto at =
+          std::find(roots.begin(), roots.end(), std::conj(roots[i]));
       if (at != roots.end()) {
         conjugate[i] = static_cast<int>(at - roots.begin());
       }
@@ -393,7 +394,8 @@ PolishedRoots polishRoots(std::span<const double> coefficients,
   boundsAtFound([&](std::size_t i) { return tried[i] == found[i]; });
   // Bit for bit the roots as found.
   if (sameBits(tried, found)) {
-    InclusionDisks disks = inclusionDisks(coefficients, found, atFound, threads);
+    InclusionDisks disks =
+        inclusionDisks(coefficients, found, atFound, threads);
     return {std::move(tried), std::move(disks)};
   }
   InclusionDisks after = inclusionDisks(
