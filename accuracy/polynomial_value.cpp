@@ -65,11 +65,6 @@ Modulus computedModulus(const Extended& a, const Extended& b) {
 
 }  // namespace
 
-Extended extendedRoundoff() {
-  static const Extended u = powerOfTwo(-64);
-  return u;
-}
-
 Extended extendedFloor() {
   static const Extended floor = powerOfTwo(-16000);
   return floor;
@@ -463,14 +458,6 @@ bool extendedQuotient(const ExtendedComplex& a, const ExtendedComplex& b,
   quotient = {(a.re * br + a.im * bi) / denominator / scale,
               (a.im * br - a.re * bi) / denominator / scale};
   return true;
-}
-
-Extended scaledByPowerOfTwo(const Extended& x, long long exponent) {
-  using std::ldexp;
-  if (exponent == 0) return x;
-  // Beyond these, every finite non-zero Extended overflows or vanishes.
-  constexpr long long kLimit = 40000;
-  return ldexp(x, static_cast<int>(std::clamp(exponent, -kLimit, kLimit)));
 }
 
 BoundedValue valueWithBound(std::span<const double> coefficients,
