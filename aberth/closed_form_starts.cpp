@@ -27,6 +27,11 @@ constexpr double kLeastSeparation = 0x1p-12;
 // them astray (a resolvent root that should be 0, say), they do not.
 constexpr double kLargestBackwardError = 0x1p-26;
 
+// The quintic's real root is searched in at most this many steps, and
+// taken where a step moves it by at most kRealRootSettled of its size.
+constexpr int kRealRootSteps = 100;
+constexpr double kRealRootSettled = 0x1p-44;
+
 constexpr std::uint64_t kExponentBits = 0x7ffULL << 52;
 constexpr std::uint64_t kExponentOne = 1023ULL << 52;
 
@@ -132,15 +137,49 @@ bool quarticRoots(const double* a, Complex* y) {
   return true;
 }
 
+// A real root of the monic quintic y^5 + a_1 y^4 + ... + a_5 by Newton's
+// method kept inside an interval where the quintic changes sign, halved
+// where a step would leave it; then the quartic left by dividing out y - x,
+// by Ferrari's method.
+bool quinticRoots(const double* a, Complex* y) {
+  // Every root lies below 1 + max |a_k| in size (Cauchy's bound).
+  double bound = 0;
+  for (int k = 1; k <= 5; ++k) bound = std::max(bound, std::abs(a[k]));
+  double low = -1 - bound;
+  double high = 1 + bound;
+  double x = 0;
+  for (int step = 0;; ++step) {
+    if (step == kRealRootSteps) return false;
+    double p = 1;
+    double d = 0;
+    for (int k = 1; k <= 5; ++k) {
+      d = d * x + p;
+      p = p * x + a[k];
+    }
+    if (p == 0) break;
+    (p < 0 ? low : high) = x;
+    const double newton = x - p / d;
+    if (std::abs(newton - x) <= kRealRootSettled * std::abs(newton)) {
+      x = newton;
+      break;
+    }
+    x = low < newton && newton < high ? newton : low / 2 + high / 2;
+  }
+  double quartic[5] = {1};
+  for (int k = 1; k <= 4; ++k) quartic[k] = a[k] + x * quartic[k - 1];
+  y[0] = x;
+  return quarticRoots(quartic, y + 1);
+}
+
 }  // namespace
 
 std::vector<Complex> closedFormStarts(std::span<const double> coefficients) {
   const int n = static_cast<int>(coefficients.size()) - 1;
-  if (n != 3 && n != 4) return {};
+  if (n < 3 || n > 5) return {};
   // a_k = m_k 2^(e_k), 1 <= |m_k| < 2; x = 2^s y turns the polynomial into
   // the monic one in y whose constant term is of about unit size.
-  double m[5] = {};
-  int e[5] = {};
+  double m[6] = {};
+  int e[6] = {};
   for (int k = 0; k <= n; ++k) {
     const auto bits = std::bit_cast<std::uint64_t>(coefficients[k]);
     e[k] = static_cast<int>((bits >> 52) & 0x7ff) - 1023;
@@ -151,18 +190,20 @@ std::vector<Complex> closedFormStarts(std::span<const double> coefficients) {
                : std::bit_cast<double>((bits & ~kExponentBits) | kExponentOne);
   }
   const int s = (e[n] - e[0]) / n;
-  double scaled[5] = {1, 0, 0, 0, 0};
+  double scaled[6] = {1};
   for (int k = 1; k <= n; ++k) {
     const int exponent = e[k] - e[0] - k * s;
     if (m[k] != 0 && exponent > kLargestScaledExponent) return {};
     scaled[k] = m[k] / m[0] * powerOfTwo(std::max(exponent, -1022));
   }
-  Complex y[4];
-  const bool solved = n == 3 ? cubicRoots(scaled, y) : quarticRoots(scaled, y);
+  Complex y[5];
+  const bool solved = n == 3   ? cubicRoots(scaled, y)
+                      : n == 4 ? quarticRoots(scaled, y)
+                               : quinticRoots(scaled, y);
   if (!solved) return {};
 
   // The coefficients of the product of y - y_i, highest order first.
-  Complex product[5] = {1};
+  Complex product[6] = {1};
   for (int i = 0; i < n; ++i) {
     for (int k = i + 1; k >= 1; --k) product[k] -= y[i] * product[k - 1];
   }

@@ -1,4 +1,4 @@
-// Where the Aberth-Ehrlich iteration starts on a cubic or a quartic.
+// Where the Aberth-Ehrlich iteration starts at orders 3 to 5.
 #pragma once
 
 #include <complex>
@@ -7,11 +7,13 @@
 
 namespace polyroots {
 
-// The roots of the cubic or quartic whose coefficients are given highest
-// order first (the first and last not zero), by the cubic formula or
-// Ferrari's in double, on the polynomial scaled by a power of two to roots
-// of about unit size: close enough to the roots that the iteration only has
-// to refine them. Empty for other orders and where the formulas make a
+// The roots of the cubic, quartic or quintic whose coefficients are given
+// highest order first (the first and last not zero), in double on the
+// polynomial scaled by a power of two to roots of about unit size: by the
+// cubic formula, by Ferrari's for the quartic, and for the quintic a real
+// root by Newton's method and Ferrari's formula for the quartic left; close
+// enough to the roots that the iteration only has to refine them. Empty
+// for other orders and where the formulas make a
 // poor start: roots of very different sizes, roots close to each other
 // (where the formulas lose half the digits, and near a multiple root may
 // give a pair for two real roots), or a root near the edge of the double

@@ -279,6 +279,10 @@ std::vector<Case> peerFamilies() {
          fromRoots(roots),
          {roots[0], std::conj(roots[0]), roots[1], std::conj(roots[1])}});
   }
+  cases.push_back(
+      {"quintic of a real root and two pairs, scale 1e40",
+       fromRoots({-2e40, {1e40, 1e40}, {3e40, -5e40}}),
+       {-2e40, {1e40, 1e40}, {1e40, -1e40}, {3e40, -5e40}, {3e40, 5e40}}});
   cases.push_back({"(x - 1)(x - 1.00001)(x^2 + 1)",
                    fromRoots({1, 1.00001, {0, 1}}),
                    {1, 1.00001, {0, 1}, {0, -1}}});
@@ -362,7 +366,7 @@ TEST(AberthRoots, LinearAndQuadraticEndCases) {
   EXPECT_EQ(pair.roots[0].real(), 0.0);
 }
 
-TEST(ClosedFormStarts, LieNearTheRootsOfWellSeparatedCubicsAndQuartics) {
+TEST(ClosedFormStarts, LieNearTheRootsOfWellSeparatedPolynomialsOfOrders3To5) {
   // A complex root stands for its pair.
   const std::vector<std::vector<Complex>> rootSets{
       {1, 2, 3},
@@ -374,6 +378,9 @@ TEST(ClosedFormStarts, LieNearTheRootsOfWellSeparatedCubicsAndQuartics) {
       {{1, 1}, {-3, 0.5}},
       {-1e-60, 2e-60, {5e-60, 1e-60}},
       {1e70, 2e70, 3e70, 4e70},
+      {1, 2, 3, 4, 5},
+      {-7, {1, 2}, {0.5, -0.1}},
+      {3e-50, {-1e-50, 1e-50}, {2e-50, 4e-50}},
   };
   for (const std::vector<Complex>& pairs : rootSets) {
     std::vector<Complex> roots;
