@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <memory_resource>
 #include <numbers>
 #include <numeric>
 #include <tuple>
@@ -13,6 +14,7 @@
 #include "extended.h"
 #include "polynomial_value.h"
 #include "shared_work.h"
+#include "working_memory.h"
 
 namespace polyroots {
 
@@ -191,23 +193,21 @@ bool productInExtended(std::span<const std::complex<double>> points,
 // times the computed quotient, which the margin (1 + (4n + 16)u_d) with its
 // own rounding covers. The product is carried as product * 2^carried, so no
 // order or scale takes it out of range.
-std::vector<Extended> correctionBounds(
+std::pmr::vector<Extended> correctionBounds(
     std::span<const double> coefficients,
     std::span<const std::complex<double>> points,
-    std::span<const ScaledMagnitude> values, int threads) {
+    std::span<const ScaledMagnitude> values, int threads,
+    std::pmr::memory_resource* memory) {
   const int n = static_cast<int>(points.size());
   const Extended margin = 1 + (4 * n + 16) * Extended(0x1p-53);
   const Extended lead = magnitude(Extended(coefficients[0]));
   const Extended floor = extendedFloor();
-  std::vector<Extended> bounds(n, Extended(kInfinity));
+  std::pmr::vector<Extended> bounds(n, Extended(kInfinity), memory);
   shared(n, threads, [&](std::size_t i) {
     if (!isFiniteExtended(values[i].fraction)) return;
     Extended product;
     long long carried;
-    if (!productInDoubles(points, i, product, carried) &&
-        !productInExtended(points, i, product, carried)) {
-      return;
-    }
+    if (!squaredDistanceProduct(points, i, product, carried)) return;
     const Extended r = values[i].fraction / (lead * squareRoot(product));
     // Raising a bound that would underflow keeps it an upper bound.
     bounds[i] =
@@ -309,14 +309,15 @@ constexpr double kLargestScale = 0x1p44;
 // below and above with every rounding counted. The choice of rho itself
 // need not be exact. Returns +infinity for a disk that is not proven
 // isolated.
-std::vector<double> scaledRadii(std::span<const std::complex<double>> points,
-                                const std::vector<Extended>& w, int threads) {
+std::pmr::vector<double> scaledRadii(
+    std::span<const std::complex<double>> points, std::span<const Extended> w,
+    int threads, std::pmr::memory_resource* memory) {
   const std::size_t n = points.size();
   const Extended u = extendedRoundoff();
   const Extended others = static_cast<double>(n) - 1;
   const Extended shrunkAtLargest = 1 + others / kLargestScale;
-  std::vector<double> radii(n, kInfinity);
-  std::vector<double> near(n);
+  std::pmr::vector<double> radii(n, kInfinity, memory);
+  std::pmr::vector<double> near(n, memory);
   for (std::size_t k = 0; k < n; ++k) {
     if (!isFiniteExtended(w[k])) return radii;
     near[k] = toDouble(w[k]);
@@ -390,9 +391,88 @@ std::vector<double> scaledRadii(std::span<const std::complex<double>> points,
   return radii;
 }
 
+// The groups of diskGroups, in memory.
+std::pmr::vector<int> groupsOf(std::span<const std::complex<double>> roots,
+                               std::span<const double> radii, int threads,
+                               std::pmr::memory_resource* memory) {
+  const std::size_t n = roots.size();
+  auto root = [](std::span<std::size_t> parent, std::size_t i) {
+    while (parent[i] != i) i = parent[i] = parent[parent[i]];
+    return i;
+  };
+  // The disks by the real parts of their centres, and the largest radius
+  // (+infinity if any is not a number). A disk meets none whose centre lies
+  // further to the right than its own radius and the largest one, with
+  // room: beyond that, the difference of the real parts, rounded once, and
+  // the reach, rounded three times, put the distance of the centres above
+  // (1 + 2^-31) times the sum of the two radii, which disksMeet proves
+  // apart. So each disk is tried only against the disks after it in this
+  // order up to there.
+  std::pmr::vector<std::size_t> order(n, memory);
+  std::iota(order.begin(), order.end(), std::size_t{0});
+  std::sort(order.begin(), order.end(), [&roots](std::size_t a, std::size_t b) {
+    const double x = roots[a].real();
+    const double y = roots[b].real();
+    return x < y || (x == y && a < b);
+  });
+  double widest = 0.0;
+  for (const double r : radii) {
+    widest = std::isnan(r) ? kInfinity : std::max(widest, r);
+    if (widest == kInfinity) break;
+  }
+  // Each thread joins the disks of its own rows, skipping pairs already
+  // joined; the groups are the same however the rows are shared, as they
+  // depend only on which pairs meet.
+  const std::size_t parts =
+      std::max<std::size_t>(1, std::min<std::size_t>(n, std::max(threads, 1)));
+  // The parents of the union-find forest of each part, side by side.
+  std::pmr::vector<std::size_t> parents(parts * n, memory);
+  const auto forest = [&parents, n](std::size_t part) {
+    return std::span<std::size_t>(parents).subspan(part * n, n);
+  };
+  onThreads(parts, [&](std::size_t part) {
+    const std::span<std::size_t> parent = forest(part);
+    std::iota(parent.begin(), parent.end(), std::size_t{0});
+    for (std::size_t a = part; a < n; a += parts) {
+      const std::size_t i = order[a];
+      const double reach = (radii[i] + widest) * (1 + 0x1p-30);
+      const std::size_t ri = root(parent, i);
+      for (std::size_t b = a + 1; b < n; ++b) {
+        const std::size_t j = order[b];
+        if (roots[j].real() - roots[i].real() > reach) break;
+        if (apartInDouble(roots[i], radii[i], roots[j], radii[j])) continue;
+        const std::size_t rj = root(parent, j);
+        if (rj != ri && disksMeet(roots[i], radii[i], roots[j], radii[j])) {
+          parent[rj] = ri;
+        }
+      }
+    }
+  });
+  const std::span<std::size_t> parent = forest(0);
+  for (std::size_t part = 1; part < parts; ++part) {
+    for (std::size_t i = 0; i < n; ++i) {
+      const std::size_t a = root(parent, i);
+      const std::size_t b = root(parent, root(forest(part), i));
+      if (a != b) parent[b] = a;
+    }
+  }
+  // The label of each root's group, n where none is given yet, in the
+  // order's place, which is done with.
+  std::pmr::vector<std::size_t>& label = order;
+  std::fill(label.begin(), label.end(), n);
+  std::pmr::vector<int> groups(n, memory);
+  int next = 0;
+  for (std::size_t i = 0; i < n; ++i) {
+    const std::size_t r = root(parent, i);
+    if (label[r] == n) label[r] = next++;
+    groups[i] = static_cast<int>(label[r]);
+  }
+  return groups;
+}
+
 // The members of each group, in the order of their indices.
 std::vector<std::vector<std::size_t>> groupMembers(
-    const std::vector<int>& groups) {
+    std::span<const int> groups) {
   std::vector<std::vector<std::size_t>> members(groups.size());
   for (std::size_t i = 0; i < groups.size(); ++i) {
     members[groups[i]].push_back(i);
@@ -427,10 +507,9 @@ std::vector<std::vector<std::size_t>> groupMembers(
 // point, +infinity where the group's union is not proven, and for a point
 // in no such group.
 std::vector<double> groupScaledRadii(
-    std::span<const std::complex<double>> points,
-    const std::vector<Extended>& w,
+    std::span<const std::complex<double>> points, std::span<const Extended> w,
     const std::vector<std::vector<std::size_t>>& members,
-    const std::vector<int>& groups, int threads) {
+    std::span<const int> groups, int threads) {
   const std::size_t n = points.size();
   const Extended u = extendedRoundoff();
   std::vector<double> radii(n, kInfinity);
@@ -482,7 +561,7 @@ std::vector<double> groupScaledRadii(
   return radii;
 }
 
-std::vector<int> groupSizes(const std::vector<int>& groups) {
+std::vector<int> groupSizes(std::span<const int> groups) {
   std::vector<int> count(groups.size(), 0);
   for (int g : groups) ++count[g];
   std::vector<int> sizes(groups.size());
@@ -494,8 +573,7 @@ std::vector<int> groupSizes(const std::vector<int>& groups) {
 // whole group's union, and with it at least one root.
 std::vector<double> enclosingRadii(std::span<const std::complex<double>> roots,
                                    std::span<const double> radii,
-                                   const std::vector<int>& groups,
-                                   int threads) {
+                                   std::span<const int> groups, int threads) {
   const std::vector<std::vector<std::size_t>> members = groupMembers(groups);
   std::vector<double> enclosing(radii.begin(), radii.end());
   shared(roots.size(), threads, [&](std::size_t i) {
@@ -544,7 +622,9 @@ std::vector<std::complex<double>> movedPoints(
   };
   std::vector<double> near(n, 0.0);
   for (std::size_t i = 0; i < n; ++i) near[i] = offsetAt(roots[i]);
-  const std::vector<int> chains = diskGroups(roots, near, threads);
+  WorkingMemory memory;
+  const std::pmr::vector<int> chains =
+      groupsOf(roots, near, threads, memory.resource());
   std::vector<std::complex<double>> points(roots.begin(), roots.end());
   for (const std::vector<std::size_t>& members : groupMembers(chains)) {
     std::complex<double> sum = 0.0;
@@ -570,19 +650,20 @@ std::vector<std::complex<double>> movedPoints(
 // proven isolated.
 struct CandidateDisks {
   std::vector<double> radii;
-  std::vector<double> isolated;
-  std::vector<Extended> corrections;
+  std::pmr::vector<double> isolated;
+  std::pmr::vector<Extended> corrections;
 };
 
 CandidateDisks disksFromPoints(std::span<const double> coefficients,
                                std::span<const std::complex<double>> roots,
                                std::span<const std::complex<double>> points,
                                std::span<const ScaledMagnitude> values,
-                               int threads) {
+                               int threads, std::pmr::memory_resource* memory) {
   const std::size_t n = roots.size();
-  std::vector<Extended> corrections =
-      correctionBounds(coefficients, points, values, threads);
-  std::vector<double> isolated = scaledRadii(points, corrections, threads);
+  std::pmr::vector<Extended> corrections =
+      correctionBounds(coefficients, points, values, threads, memory);
+  std::pmr::vector<double> isolated =
+      scaledRadii(points, corrections, threads, memory);
   std::vector<double> radii(n);
   for (std::size_t i = 0; i < n; ++i) {
     const Extended bound = weierstrassRadius(corrections[i], n);
@@ -606,8 +687,8 @@ CandidateDisks disksFromPoints(std::span<const double> coefficients,
 // where the group's scaled disks are not proven.
 std::vector<double> groupedRadii(std::span<const std::complex<double>> roots,
                                  std::span<const std::complex<double>> points,
-                                 const std::vector<Extended>& corrections,
-                                 const std::vector<int>& groups, int threads) {
+                                 std::span<const Extended> corrections,
+                                 std::span<const int> groups, int threads) {
   std::vector<double> radii = groupScaledRadii(
       points, corrections, groupMembers(groups), groups, threads);
   for (std::size_t i = 0; i < roots.size(); ++i) {
@@ -658,14 +739,15 @@ struct ConjugateKey {
 // zero from an exact cancellation, which changes no magnitude after it; and
 // the bound takes magnitudes only. The points are evaluated once for each
 // real part and magnitude of the imaginary part.
-std::vector<ScaledMagnitude> valuesAt(
+std::pmr::vector<ScaledMagnitude> valuesAt(
     std::span<const double> coefficients,
     std::span<const std::complex<double>> roots,
     std::span<const std::complex<double>> points,
-    std::span<const ScaledMagnitude> rootValues, int threads) {
+    std::span<const ScaledMagnitude> rootValues, int threads,
+    std::pmr::memory_resource* memory) {
   const std::size_t n = points.size();
-  std::vector<ScaledMagnitude> values(n);
-  std::vector<ConjugateKey> keys;
+  std::pmr::vector<ScaledMagnitude> values(n, memory);
+  std::pmr::vector<ConjugateKey> keys(memory);
   keys.reserve(n);
   for (std::size_t i = 0; i < n; ++i) {
     if (rootValues.empty() || points[i] != roots[i]) {
@@ -712,6 +794,27 @@ bool tightensMovedRoot(std::span<const std::complex<double>> roots,
   return false;
 }
 
+// The disks of reportedDisks, in memory.
+InclusionDisks disksReported(std::span<const std::complex<double>> roots,
+                             std::vector<double> radii, int threads,
+                             std::pmr::memory_resource* memory) {
+  std::pmr::vector<int> groups = groupsOf(roots, radii, threads, memory);
+  // Disks that all stand alone are reported as they are, as most are.
+  if (roots.empty() || groups.back() == static_cast<int>(roots.size()) - 1) {
+    return {std::move(radii), std::vector<int>(roots.size(), 1)};
+  }
+  while (true) {
+    std::vector<double> enclosing =
+        enclosingRadii(roots, radii, groups, threads);
+    if (enclosing == radii) break;
+    radii = std::move(enclosing);
+    std::pmr::vector<int> merged = groupsOf(roots, radii, threads, memory);
+    if (merged == groups) break;
+    groups = std::move(merged);
+  }
+  return {std::move(radii), groupSizes(groups)};
+}
+
 }  // namespace
 
 bool tighter(const InclusionDisks& a, const InclusionDisks& b) {
@@ -743,79 +846,10 @@ bool meetsAnother(std::complex<double> z, double r,
 
 std::vector<int> diskGroups(std::span<const std::complex<double>> roots,
                             std::span<const double> radii, int threads) {
-  const std::size_t n = roots.size();
-  auto root = [](std::span<std::size_t> parent, std::size_t i) {
-    while (parent[i] != i) i = parent[i] = parent[parent[i]];
-    return i;
-  };
-  // The disks by the real parts of their centres, and the largest radius
-  // (+infinity if any is not a number). A disk meets none whose centre lies
-  // further to the right than its own radius and the largest one, with
-  // room: beyond that, the difference of the real parts, rounded once, and
-  // the reach, rounded three times, put the distance of the centres above
-  // (1 + 2^-31) times the sum of the two radii, which disksMeet proves
-  // apart. So each disk is tried only against the disks after it in this
-  // order up to there.
-  std::vector<std::size_t> order(n);
-  std::iota(order.begin(), order.end(), std::size_t{0});
-  std::sort(order.begin(), order.end(), [&roots](std::size_t a, std::size_t b) {
-    const double x = roots[a].real();
-    const double y = roots[b].real();
-    return x < y || (x == y && a < b);
-  });
-  double widest = 0.0;
-  for (const double r : radii) {
-    widest = std::isnan(r) ? kInfinity : std::max(widest, r);
-    if (widest == kInfinity) break;
-  }
-  // Each thread joins the disks of its own rows, skipping pairs already
-  // joined; the groups are the same however the rows are shared, as they
-  // depend only on which pairs meet.
-  const std::size_t parts =
-      std::max<std::size_t>(1, std::min<std::size_t>(n, std::max(threads, 1)));
-  // The parents of the union-find forest of each part, side by side.
-  std::vector<std::size_t> parents(parts * n);
-  const auto forest = [&parents, n](std::size_t part) {
-    return std::span<std::size_t>(parents).subspan(part * n, n);
-  };
-  onThreads(parts, [&](std::size_t part) {
-    const std::span<std::size_t> parent = forest(part);
-    std::iota(parent.begin(), parent.end(), std::size_t{0});
-    for (std::size_t a = part; a < n; a += parts) {
-      const std::size_t i = order[a];
-      const double reach = (radii[i] + widest) * (1 + 0x1p-30);
-      const std::size_t ri = root(parent, i);
-      for (std::size_t b = a + 1; b < n; ++b) {
-        const std::size_t j = order[b];
-        if (roots[j].real() - roots[i].real() > reach) break;
-        if (apartInDouble(roots[i], radii[i], roots[j], radii[j])) continue;
-        const std::size_t rj = root(parent, j);
-        if (rj != ri && disksMeet(roots[i], radii[i], roots[j], radii[j])) {
-          parent[rj] = ri;
-        }
-      }
-    }
-  });
-  const std::span<std::size_t> parent = forest(0);
-  for (std::size_t part = 1; part < parts; ++part) {
-    for (std::size_t i = 0; i < n; ++i) {
-      const std::size_t a = root(parent, i);
-      const std::size_t b = root(parent, root(forest(part), i));
-      if (a != b) parent[b] = a;
-    }
-  }
-  // The label of each root's group, n where none is given yet, in the
-  // order's place, which is done with.
-  std::vector<std::size_t>& label = order;
-  std::fill(label.begin(), label.end(), n);
-  std::vector<int> groups(n);
-  int next = 0;
-  for (std::size_t i = 0; i < n; ++i) {
-    const std::size_t r = root(parent, i);
-    if (label[r] == n) label[r] = next++;
-    groups[i] = static_cast<int>(label[r]);
-  }
-  return groups;
+  WorkingMemory memory;
+  const std::pmr::vector<int> groups =
+      groupsOf(roots, radii, threads, memory.resource());
+  return {groups.begin(), groups.end()};
 }
 
 // Enlarging a disk keeps both properties for the groups of the enlarged
@@ -823,43 +857,42 @@ std::vector<int> diskGroups(std::span<const std::complex<double>> roots,
 // in; the enlargement is repeated until it merges no more groups.
 InclusionDisks reportedDisks(std::span<const std::complex<double>> roots,
                              std::vector<double> radii, int threads) {
-  std::vector<int> groups = diskGroups(roots, radii, threads);
-  // Disks that all stand alone are reported as they are, as most are.
-  if (roots.empty() || groups.back() == static_cast<int>(roots.size()) - 1) {
-    return {std::move(radii), std::vector<int>(roots.size(), 1)};
-  }
-  while (true) {
-    std::vector<double> enclosing =
-        enclosingRadii(roots, radii, groups, threads);
-    if (enclosing == radii) break;
-    radii = std::move(enclosing);
-    std::vector<int> merged = diskGroups(roots, radii, threads);
-    if (merged == groups) break;
-    groups = std::move(merged);
-  }
-  return {std::move(radii), groupSizes(groups)};
+  WorkingMemory memory;
+  return disksReported(roots, std::move(radii), threads, memory.resource());
+}
+
+bool squaredDistanceProduct(std::span<const std::complex<double>> points,
+                            std::size_t i, Extended& product,
+                            long long& carried) {
+  return productInDoubles(points, i, product, carried) ||
+         productInExtended(points, i, product, carried);
 }
 
 InclusionDisks inclusionDisks(std::span<const double> coefficients,
                               std::span<const std::complex<double>> roots,
                               int threads) {
-  return inclusionDisks(coefficients, roots,
-                        valuesAt(coefficients, roots, roots, {}, threads),
-                        threads);
+  WorkingMemory memory;
+  return inclusionDisks(
+      coefficients, roots,
+      valuesAt(coefficients, roots, roots, {}, threads, memory.resource()),
+      threads);
 }
 
 InclusionDisks inclusionDisks(std::span<const double> coefficients,
                               std::span<const std::complex<double>> roots,
-                              const std::vector<ScaledMagnitude>& values,
+                              std::span<const ScaledMagnitude> values,
                               int threads) {
+  WorkingMemory working;
+  std::pmr::memory_resource* const memory = working.resource();
   CandidateDisks first =
-      disksFromPoints(coefficients, roots, roots, values, threads);
-  InclusionDisks best = reportedDisks(roots, std::move(first.radii), threads);
-  std::vector<double> isolated = std::move(first.isolated);
+      disksFromPoints(coefficients, roots, roots, values, threads, memory);
+  InclusionDisks best =
+      disksReported(roots, std::move(first.radii), threads, memory);
+  std::pmr::vector<double> isolated = std::move(first.isolated);
   // The points and corrections that gave the best disks: the roots
   // themselves while bestPoints is empty.
   std::vector<std::complex<double>> bestPoints;
-  std::vector<Extended> bestCorrections = std::move(first.corrections);
+  std::pmr::vector<Extended> bestCorrections = std::move(first.corrections);
   // Any distinct points give valid disks. Where roots coincide or nearly
   // do, the rounding errors of p at them swamp the corrections, and points
   // moved apart give tighter disks.
@@ -871,7 +904,8 @@ InclusionDisks inclusionDisks(std::span<const double> coefficients,
     // |p| is bounded anew at the moved points only.
     CandidateDisks candidate = disksFromPoints(
         coefficients, roots, points,
-        valuesAt(coefficients, roots, points, values, threads), threads);
+        valuesAt(coefficients, roots, points, values, threads, memory), threads,
+        memory);
     for (std::size_t i = 0; i < roots.size(); ++i) {
       isolated[i] = std::min(isolated[i], candidate.isolated[i]);
     }
@@ -879,7 +913,7 @@ InclusionDisks inclusionDisks(std::span<const double> coefficients,
     // ones alike, so radii that are not tighter before it are not after.
     if (!(measure(candidate.radii) < measure(best.radii))) continue;
     InclusionDisks reported =
-        reportedDisks(roots, std::move(candidate.radii), threads);
+        disksReported(roots, std::move(candidate.radii), threads, memory);
     if (tighter(reported, best)) {
       best = std::move(reported);
       bestPoints = points;
@@ -900,7 +934,7 @@ InclusionDisks inclusionDisks(std::span<const double> coefficients,
         roots,
         bestPoints.empty() ? roots
                            : std::span<const std::complex<double>>(bestPoints),
-        bestCorrections, diskGroups(roots, best.radii, threads), threads);
+        bestCorrections, groupsOf(roots, best.radii, threads, memory), threads);
     for (std::size_t i = 0; i < roots.size(); ++i) {
       best.radii[i] = std::min(best.radii[i], grouped[i]);
     }

@@ -5,6 +5,8 @@
 #include <span>
 #include <vector>
 
+#include "extended.h"
+
 namespace polyroots {
 
 // An upper bound on |p| at a point, from polynomial_value.h.
@@ -35,8 +37,16 @@ InclusionDisks inclusionDisks(std::span<const double> coefficients,
 // hand, values[i] at roots[i], as scaledMagnitudeAbove gives them.
 InclusionDisks inclusionDisks(std::span<const double> coefficients,
                               std::span<const std::complex<double>> roots,
-                              const std::vector<ScaledMagnitude>& values,
+                              std::span<const ScaledMagnitude> values,
                               int threads);
+
+// The product of the squared distances from points[i] to the other points,
+// for any points, as product * 2^carried with carried even: in doubles where
+// every squared distance lies within 2^-400 to 2^400, in Extended with exact
+// scalings otherwise. False where points[i] coincides with another point.
+bool squaredDistanceProduct(std::span<const std::complex<double>> points,
+                            std::size_t i, Extended& product,
+                            long long& carried);
 
 // True when the disks a prove more than the disks b: fewer infinite radii,
 // or as many and a smaller sum of the finite ones.

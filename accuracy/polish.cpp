@@ -3,11 +3,14 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <limits>
+#include <memory_resource>
 #include <numeric>
 
 #include "extended.h"
 #include "polynomial_value.h"
 #include "shared_work.h"
+#include "working_memory.h"
 
 namespace polyroots {
 
@@ -61,36 +64,50 @@ Extended scaledRadius(double r, const ScaledMagnitude& at,
 
 // About the disk around a point z_i of roots that lies well apart from the
 // others, from the bound at on |p| there: its Weierstrass correction |p(z_i)|
-// / (|a_n| prod_{j != i} |z_i - z_j|). A product beyond the range of
-// Extended, at a high order of badly scaled roots, gives 0 or +infinity,
-// and the step is tried.
+// / (|a_n| prod_{j != i} |z_i - z_j|); +infinity where z_i coincides with
+// another root, and the step is tried.
 Extended expectedRadius(std::span<const double> coefficients,
                         std::span<const std::complex<double>> roots,
                         std::size_t i, const ScaledMagnitude& at) {
-  Extended product = 1;
-  for (std::size_t j = 0; j < roots.size(); ++j) {
-    if (j == i) continue;
-    const Extended re = Extended(roots[i].real()) - roots[j].real();
-    const Extended im = Extended(roots[i].imag()) - roots[j].imag();
-    product = product * (re * re + im * im);
+  Extended product;
+  long long carried;
+  if (!squaredDistanceProduct(roots, i, product, carried)) {
+    return std::numeric_limits<double>::infinity();
   }
   return scaledByPowerOfTwo(
       at.fraction / magnitude(Extended(coefficients[0])) / squareRoot(product),
-      at.exponent);
+      at.exponent - carried / 2);
 }
 
+// Up to this many roots, the conjugates are looked for among all the roots
+// in turn, which is sooner done than sorting them.
+constexpr std::size_t kMostScannedRoots = 32;
+
 // For each root with a non-zero imaginary part, the least index of its exact
-// conjugate, or -1; by a search in the roots sorted by their parts.
-std::vector<int> conjugates(std::span<const std::complex<double>> roots) {
+// conjugate, or -1; by a search in the roots sorted by their parts, or
+// through all of them for few roots.
+std::pmr::vector<int> conjugates(std::span<const std::complex<double>> roots,
+                                 std::pmr::memory_resource* memory) {
+  std::pmr::vector<int> conjugate(roots.size(), -1, memory);
+  if (roots.size() <= kMostScannedRoots) {
+    for (std::size_t i = 0; i < roots.size(); ++i) {
+      if (roots[i].imag() == 0.0) continue;
+      const auto at =
+          std::find(roots.begin(), roots.end(), std::conj(roots[i]));
+      if (at != roots.end()) {
+        conjugate[i] = static_cast<int>(at - roots.begin());
+      }
+    }
+    return conjugate;
+  }
   const auto less = [](std::complex<double> x, std::complex<double> y) {
     return x.real() < y.real() || (x.real() == y.real() && x.imag() < y.imag());
   };
-  std::vector<std::size_t> order(roots.size());
+  std::pmr::vector<std::size_t> order(roots.size(), memory);
   std::iota(order.begin(), order.end(), std::size_t{0});
   std::stable_sort(
       order.begin(), order.end(),
       [&](std::size_t a, std::size_t b) { return less(roots[a], roots[b]); });
-  std::vector<int> conjugate(roots.size(), -1);
   for (std::size_t i = 0; i < roots.size(); ++i) {
     if (roots[i].imag() == 0.0) continue;
     const std::complex<double> c = std::conj(roots[i]);
@@ -123,7 +140,7 @@ std::vector<double> keptRadii(const InclusionDisks& before,
                               const std::vector<int>& groupsBefore,
                               const InclusionDisks& after,
                               const std::vector<int>& groupsAfter,
-                              const std::vector<char>& moved) {
+                              std::span<const char> moved) {
   const std::vector<std::vector<std::size_t>> inBefore = members(groupsBefore);
   const std::vector<std::vector<std::size_t>> inAfter = members(groupsAfter);
   std::vector<char> kept(inAfter.size(), 0);
@@ -186,7 +203,7 @@ bool provenNearer(std::complex<double> found, std::size_t i,
 // Whether root i is the partner, with a negative imaginary part, of a pair
 // of exact conjugates, which follows the other.
 bool follows(std::span<const std::complex<double>> found,
-             const std::vector<int>& conjugate, std::size_t i) {
+             std::span<const int> conjugate, std::size_t i) {
   return conjugate[i] >= 0 && found[i].imag() < 0.0;
 }
 
@@ -196,8 +213,8 @@ bool follows(std::span<const std::complex<double>> found,
 template <typename Rule>
 std::vector<std::complex<double>> triedSteps(
     std::span<const std::complex<double>> found,
-    const std::vector<Iterate>& iterates, const std::vector<int>& conjugate,
-    const Rule& tried, std::vector<int>* partner = nullptr) {
+    std::span<const Iterate> iterates, std::span<const int> conjugate,
+    const Rule& tried, std::span<int> partner = {}) {
   std::vector<std::complex<double>> roots(found.begin(), found.end());
   for (std::size_t i = 0; i < found.size(); ++i) {
     if (iterates[i].point == found[i] || follows(found, conjugate, i) ||
@@ -208,9 +225,9 @@ std::vector<std::complex<double>> triedSteps(
     const int j = conjugate[i];
     if (j < 0) continue;
     roots[j] = std::conj(roots[i]);
-    if (partner) {
-      (*partner)[i] = j;
-      (*partner)[j] = static_cast<int>(i);
+    if (!partner.empty()) {
+      partner[i] = j;
+      partner[j] = static_cast<int>(i);
     }
   }
   return roots;
@@ -219,12 +236,13 @@ std::vector<std::complex<double>> triedSteps(
 // The bounds on |p| at the roots: those at the roots as found where a root
 // stayed, and at its iterate where it moved, or at its partner's, the same,
 // as the coefficients are real.
-std::vector<ScaledMagnitude> boundsAt(
+std::pmr::vector<ScaledMagnitude> boundsAt(
     std::span<const std::complex<double>> found,
-    const std::vector<std::complex<double>>& roots,
-    const std::vector<ScaledMagnitude>& atFound,
-    const std::vector<Iterate>& iterates, const std::vector<int>& conjugate) {
-  std::vector<ScaledMagnitude> bounds = atFound;
+    std::span<const std::complex<double>> roots,
+    std::span<const ScaledMagnitude> atFound, std::span<const Iterate> iterates,
+    std::span<const int> conjugate, std::pmr::memory_resource* memory) {
+  std::pmr::vector<ScaledMagnitude> bounds(atFound.begin(), atFound.end(),
+                                           memory);
   for (std::size_t i = 0; i < found.size(); ++i) {
     if (roots[i] == found[i]) continue;
     const std::size_t k = follows(found, conjugate, i) ? conjugate[i] : i;
@@ -241,14 +259,18 @@ std::vector<ScaledMagnitude> boundsAt(
 // disks need not be computed anew. Where no root moved, bit for bit, the
 // disks found are the answer.
 PolishedRoots checkedPolish(std::span<const double> coefficients,
-                            const std::vector<std::complex<double>>& found,
-                            const std::vector<ScaledMagnitude>& values,
-                            const std::vector<Iterate>& iterates,
-                            const std::vector<int>& conjugate, int threads) {
+                            std::span<const std::complex<double>> found,
+                            std::span<const ScaledMagnitude> values,
+                            std::span<const Iterate> iterates,
+                            std::span<const int> conjugate, int threads,
+                            std::pmr::memory_resource* memory) {
   const std::size_t n = found.size();
   const InclusionDisks before =
       inclusionDisks(coefficients, found, values, threads);
-  std::vector<int> partner(n, -1);
+  const auto asFound = [&] {
+    return PolishedRoots{{found.begin(), found.end()}, before};
+  };
+  std::pmr::vector<int> partner(n, -1, memory);
   std::vector<std::complex<double>> polished = triedSteps(
       found, iterates, conjugate,
       [&](std::size_t i) {
@@ -257,18 +279,18 @@ PolishedRoots checkedPolish(std::span<const double> coefficients,
                            scaledRadius(before.radii[i], values[i],
                                         *iterates[i].at.above));
       },
-      &partner);
-  std::vector<ScaledMagnitude> polishedValues =
-      boundsAt(found, polished, values, iterates, conjugate);
-  if (sameBits(polished, found)) return {found, before};
+      partner);
+  std::pmr::vector<ScaledMagnitude> polishedValues =
+      boundsAt(found, polished, values, iterates, conjugate, memory);
+  if (sameBits(polished, found)) return asFound();
   const std::vector<int> groupsBefore =
       diskGroups(found, before.radii, threads);
   while (true) {
-    std::vector<char> moved(n);
+    std::pmr::vector<char> moved(n, memory);
     for (std::size_t i = 0; i < n; ++i) moved[i] = polished[i] != found[i];
     InclusionDisks after =
         inclusionDisks(coefficients, polished, polishedValues, threads);
-    std::vector<char> closer(n);
+    std::pmr::vector<char> closer(n, memory);
     shared(n, threads, [&](std::size_t i) {
       closer[i] = !moved[i] ||
                   provenCloser(found, before, i, polished[i], after.radii[i]);
@@ -289,7 +311,7 @@ PolishedRoots checkedPolish(std::span<const double> coefficients,
       }
     }
     if (reverted) {
-      if (sameBits(polished, found)) return {found, before};
+      if (sameBits(polished, found)) return asFound();
       InclusionDisks widenedDisks = reportedDisks(polished, radii, threads);
       if (widenedDisks.clusters != after.clusters) continue;
       after = std::move(widenedDisks);
@@ -304,8 +326,8 @@ PolishedRoots checkedPolish(std::span<const double> coefficients,
     for (std::size_t i = 0; valid && i < n; ++i) {
       valid = result.radii[i] <= before.radii[i];
     }
-    if (!valid) return {found, before};
-    return {polished, result};
+    if (!valid) return asFound();
+    return {std::move(polished), std::move(result)};
   }
 }
 
@@ -315,8 +337,10 @@ PolishedRoots polishRoots(std::span<const double> coefficients,
                           std::span<const std::complex<double>> roots,
                           int threads) {
   const std::size_t n = roots.size();
-  const std::vector<std::complex<double>> found(roots.begin(), roots.end());
-  const std::vector<int> conjugate = conjugates(found);
+  const std::span<const std::complex<double>> found = roots;
+  WorkingMemory working;
+  std::pmr::memory_resource* const memory = working.resource();
+  const std::pmr::vector<int> conjugate = conjugates(found, memory);
   // The best Newton iterate of each root that does not follow its partner,
   // with the bound on |p| there, and whether its step is worth trying: the
   // disk around the iterate expected from its Weierstrass correction. The
@@ -324,10 +348,10 @@ PolishedRoots polishRoots(std::span<const double> coefficients,
   // changes no bound on |p|. The bounds on |p| at the roots as found, for
   // their disks, only where the first evaluation gives them or where they
   // may be needed.
-  std::vector<Iterate> iterates(n);
-  std::vector<char> worth(n, 0);
-  std::vector<ScaledMagnitude> atFound(n);
-  std::vector<char> known(n, 0);
+  std::pmr::vector<Iterate> iterates(n, memory);
+  std::pmr::vector<char> worth(n, 0, memory);
+  std::pmr::vector<ScaledMagnitude> atFound(n, memory);
+  std::pmr::vector<char> known(n, 0, memory);
   shared(n, threads, [&](std::size_t i) {
     const std::complex<double> z = found[i];
     iterates[i].point = z;
@@ -365,23 +389,26 @@ PolishedRoots polishRoots(std::span<const double> coefficients,
 
   // Most steps are proven from the disks of the polished roots alone. Where
   // a step is not proven that way, the disks of the roots as found decide.
-  const std::vector<std::complex<double>> tried = triedSteps(
+  std::vector<std::complex<double>> tried = triedSteps(
       found, iterates, conjugate, [&](std::size_t i) { return worth[i]; });
   boundsAtFound([&](std::size_t i) { return tried[i] == found[i]; });
+  // Bit for bit the roots as found.
   if (sameBits(tried, found)) {
-    return {found, inclusionDisks(coefficients, found, atFound, threads)};
+    InclusionDisks disks =
+        inclusionDisks(coefficients, found, atFound, threads);
+    return {std::move(tried), std::move(disks)};
   }
   InclusionDisks after = inclusionDisks(
-      coefficients, tried, boundsAt(found, tried, atFound, iterates, conjugate),
-      threads);
+      coefficients, tried,
+      boundsAt(found, tried, atFound, iterates, conjugate, memory), threads);
   bool proven = true;
   for (std::size_t i = 0; proven && i < n; ++i) {
     proven = tried[i] == found[i] || provenNearer(found[i], i, tried, after);
   }
-  if (proven) return {tried, std::move(after)};
+  if (proven) return {std::move(tried), std::move(after)};
   boundsAtFound([](std::size_t) { return true; });
   return checkedPolish(coefficients, found, atFound, iterates, conjugate,
-                       threads);
+                       threads, memory);
 }
 
 }  // namespace polyroots

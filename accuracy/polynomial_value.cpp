@@ -65,11 +65,6 @@ Modulus computedModulus(const Extended& a, const Extended& b) {
 
 }  // namespace
 
-Extended extendedRoundoff() {
-  static const Extended u = powerOfTwo(-64);
-  return u;
-}
-
 Extended extendedFloor() {
   static const Extended floor = powerOfTwo(-16000);
   return floor;
@@ -220,22 +215,41 @@ Evaluation evaluated(std::span<const double> coefficients,
   ExtendedComplex d{Extended(0), Extended(0)};
   // For the running bound: M, the sum of (|Re P_k| + |Im P_k|) |z|^(n - k).
   Extended running = magnitude(p.re);
-  hornerSteps(
-      coefficients, rescaledAfter,
-      [&x, &y, &p, &d, &running, &absZ](const Extended& a) {
-        if constexpr (withDerivative) {
-          d = {d.re * x - d.im * y + p.re, d.re * y + d.im * x + p.im};
-        }
-        p = {p.re * x - p.im * y + a, p.re * y + p.im * x};
-        if constexpr (kind == ErrorBound::running) {
-          running = running * absZ + (magnitude(p.re) + magnitude(p.im));
-        }
-      },
-      [&p, &d, &running](const Extended& factor) {
-        p = {p.re * factor, p.im * factor};
-        if constexpr (withDerivative) d = {d.re * factor, d.im * factor};
-        if constexpr (kind == ErrorBound::running) running = running * factor;
-      });
+  const auto scaleDown = [&p, &d, &running](const Extended& factor) {
+    p = {p.re * factor, p.im * factor};
+    if constexpr (withDerivative) d = {d.re * factor, d.im * factor};
+    if constexpr (kind == ErrorBound::running) running = running * factor;
+  };
+  if (kind == ErrorBound::running && z.imag() == 0.0) {
+    // At a real point the imaginary parts of p and p' are zeros and every
+    // product with one is a zero, so the real parts take the same values in
+    // fewer steps, and so do M and the bounds. Only the signs of those
+    // zeros may differ from the complex steps': no bound on |p| depends on
+    // them, and of a Newton step only the sign of its zero imaginary part
+    // does. The values of scaledValue, which the Aberth engine steps with,
+    // keep the complex steps.
+    hornerSteps(
+        coefficients, rescaledAfter,
+        [&x, &p, &d, &running, &absZ](const Extended& a) {
+          if constexpr (withDerivative) d.re = d.re * x + p.re;
+          p.re = p.re * x + a;
+          running = running * absZ + magnitude(p.re);
+        },
+        scaleDown);
+  } else {
+    hornerSteps(
+        coefficients, rescaledAfter,
+        [&x, &y, &p, &d, &running, &absZ](const Extended& a) {
+          if constexpr (withDerivative) {
+            d = {d.re * x - d.im * y + p.re, d.re * y + d.im * x + p.im};
+          }
+          p = {p.re * x - p.im * y + a, p.re * y + p.im * x};
+          if constexpr (kind == ErrorBound::running) {
+            running = running * absZ + (magnitude(p.re) + magnitude(p.im));
+          }
+        },
+        scaleDown);
+  }
   const long long exponent =
       static_cast<long long>(rescaledAfter.size()) * kRescaleStep;
 
@@ -444,14 +458,6 @@ bool extendedQuotient(const ExtendedComplex& a, const ExtendedComplex& b,
   quotient = {(a.re * br + a.im * bi) / denominator / scale,
               (a.im * br - a.re * bi) / denominator / scale};
   return true;
-}
-
-Extended scaledByPowerOfTwo(const Extended& x, long long exponent) {
-  using std::ldexp;
-  if (exponent == 0) return x;
-  // Beyond these, every finite non-zero Extended overflows or vanishes.
-  constexpr long long kLimit = 40000;
-  return ldexp(x, static_cast<int>(std::clamp(exponent, -kLimit, kLimit)));
 }
 
 BoundedValue valueWithBound(std::span<const double> coefficients,

@@ -8,6 +8,8 @@
 // smallest normal number to underflow, which covers flushing to zero too.
 #pragma once
 
+#include <algorithm>
+#include <cmath>
 #include <complex>
 #include <optional>
 #include <span>
@@ -23,7 +25,7 @@ struct ExtendedComplex {
 };
 
 // The unit roundoff of Extended, 2^-64.
-Extended extendedRoundoff();
+inline Extended extendedRoundoff() { return Extended(0x1p-64); }
 
 // A number whose exponent keeps every bound below far from underflow; an
 // upper bound may always be raised to it.
@@ -60,7 +62,15 @@ bool extendedQuotient(const ExtendedComplex& a, const ExtendedComplex& b,
                       ExtendedComplex& quotient);
 
 // x * 2^exponent for any exponent: +-infinity or +-0 beyond Extended's range.
-Extended scaledByPowerOfTwo(const Extended& x, long long exponent);
+// ldexp is found for both variants of Extended: std's for long double, and
+// by argument-dependent lookup for the software type.
+inline Extended scaledByPowerOfTwo(const Extended& x, long long exponent) {
+  using std::ldexp;
+  if (exponent == 0) return x;
+  // Beyond these, every finite non-zero Extended overflows or vanishes.
+  constexpr long long kLimit = 40000;
+  return ldexp(x, static_cast<int>(std::clamp(exponent, -kLimit, kLimit)));
+}
 
 // p(z) by Horner's rule, and a bound on |computed - exact|; infinite or not a
 // number where p(z) lies beyond the range of Extended.
