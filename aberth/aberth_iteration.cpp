@@ -9,6 +9,7 @@
 
 #include "aberth_correction.h"
 #include "aberth_roots.h"
+#include "closed_form_starts.h"
 #include "conjugate_pairs.h"
 #include "starting_points.h"
 #include "working_memory.h"
@@ -38,7 +39,11 @@ AberthRoots aberthRoots(std::span<const double> coefficients,
   const int threads = threadCount(options, n);
   AberthRoots result;
   std::vector<std::complex<double>>& z = result.roots;
-  z = startingPoints(coefficients);
+  // Starts from the closed formulas lie near enough to their roots to take
+  // their first step in Extended.
+  z = closedFormStarts(coefficients);
+  const bool close = !z.empty();
+  if (!close) z = startingPoints(coefficients);
   const std::size_t count = z.size();
 
   WorkingMemory memory;
@@ -50,7 +55,8 @@ AberthRoots aberthRoots(std::span<const double> coefficients,
   // Approximations far from their roots step in double, the rest in
   // Extended.
   const bool suits = suitsDouble(coefficients);
-  std::pmr::vector<char> rough(count, suits ? 1 : 0, memory.resource());
+  std::pmr::vector<char> rough(count, suits && !close ? 1 : 0,
+                               memory.resource());
   // The sums are taken in double while no approximation is outside the
   // double range.
   std::size_t outside = static_cast<std::size_t>(std::count_if(

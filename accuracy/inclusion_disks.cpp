@@ -624,7 +624,7 @@ std::vector<std::complex<double>> movedPoints(
   for (std::size_t i = 0; i < n; ++i) near[i] = offsetAt(roots[i]);
   WorkingMemory memory;
   const std::pmr::vector<int> chains =
-      groupsOf(roots, near, threads, memory.resource());
+      groupsOf(roots, near, threads, memory.resourceFor(n));
   std::vector<std::complex<double>> points(roots.begin(), roots.end());
   for (const std::vector<std::size_t>& members : groupMembers(chains)) {
     std::complex<double> sum = 0.0;
@@ -848,7 +848,7 @@ std::vector<int> diskGroups(std::span<const std::complex<double>> roots,
                             std::span<const double> radii, int threads) {
   WorkingMemory memory;
   const std::pmr::vector<int> groups =
-      groupsOf(roots, radii, threads, memory.resource());
+      groupsOf(roots, radii, threads, memory.resourceFor(roots.size()));
   return {groups.begin(), groups.end()};
 }
 
@@ -858,7 +858,8 @@ std::vector<int> diskGroups(std::span<const std::complex<double>> roots,
 InclusionDisks reportedDisks(std::span<const std::complex<double>> roots,
                              std::vector<double> radii, int threads) {
   WorkingMemory memory;
-  return disksReported(roots, std::move(radii), threads, memory.resource());
+  return disksReported(roots, std::move(radii), threads,
+                       memory.resourceFor(roots.size()));
 }
 
 bool squaredDistanceProduct(std::span<const std::complex<double>> points,
@@ -872,10 +873,10 @@ InclusionDisks inclusionDisks(std::span<const double> coefficients,
                               std::span<const std::complex<double>> roots,
                               int threads) {
   WorkingMemory memory;
-  return inclusionDisks(
-      coefficients, roots,
-      valuesAt(coefficients, roots, roots, {}, threads, memory.resource()),
-      threads);
+  return inclusionDisks(coefficients, roots,
+                        valuesAt(coefficients, roots, roots, {}, threads,
+                                 memory.resourceFor(roots.size())),
+                        threads);
 }
 
 InclusionDisks inclusionDisks(std::span<const double> coefficients,
@@ -883,7 +884,7 @@ InclusionDisks inclusionDisks(std::span<const double> coefficients,
                               std::span<const ScaledMagnitude> values,
                               int threads) {
   WorkingMemory working;
-  std::pmr::memory_resource* const memory = working.resource();
+  std::pmr::memory_resource* const memory = working.resourceFor(roots.size());
   CandidateDisks first =
       disksFromPoints(coefficients, roots, roots, values, threads, memory);
   InclusionDisks best =

@@ -339,7 +339,7 @@ PolishedRoots polishRoots(std::span<const double> coefficients,
   const std::size_t n = roots.size();
   const std::span<const std::complex<double>> found = roots;
   WorkingMemory working;
-  std::pmr::memory_resource* const memory = working.resource();
+  std::pmr::memory_resource* const memory = working.resourceFor(n);
   const std::pmr::vector<int> conjugate = conjugates(found, memory);
   // The best Newton iterate of each root that does not follow its partner,
   // with the bound on |p| there, and whether its step is worth trying: the

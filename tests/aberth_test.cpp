@@ -10,12 +10,14 @@
 #include <cmath>
 #include <complex>
 #include <cstdint>
+#include <limits>
 #include <numbers>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "aberth_roots.h"
+#include "closed_form_starts.h"
 #include "inclusion_disks.h"
 #include "starting_points.h"
 
@@ -267,6 +269,19 @@ std::vector<Case> peerFamilies() {
          {1, -4 * scale, 3 * scale * scale},
          roots});
   }
+  // Quartics with two pairs, and with two real roots 1e-5 apart, which the
+  // closed formulas leave to the circles.
+  for (double scale : {1e-60, 1.0, 1e60}) {
+    const std::vector<Complex> roots{{-scale, 2 * scale}, {3 * scale, scale}};
+    cases.push_back(
+        {"quartic of two pairs, scale 1e" +
+             std::to_string(std::lround(std::log10(scale))),
+         fromRoots(roots),
+         {roots[0], std::conj(roots[0]), roots[1], std::conj(roots[1])}});
+  }
+  cases.push_back({"(x - 1)(x - 1.00001)(x^2 + 1)",
+                   fromRoots({1, 1.00001, {0, 1}}),
+                   {1, 1.00001, {0, 1}, {0, -1}}});
   for (double scale : {1e-100, 1e-50, 1e50, 1e100}) {
     // (x - s)(x^2 + 2 s x + 5 s^2): roots s and s (-1 +- 2i).
     const std::vector<Complex> roots{
@@ -345,6 +360,44 @@ TEST(AberthRoots, LinearAndQuadraticEndCases) {
   EXPECT_EQ(pair.roots[0], std::conj(pair.roots[1]));
   EXPECT_NEAR(std::abs(pair.roots[0].imag()), 1.0, 1e-15);
   EXPECT_EQ(pair.roots[0].real(), 0.0);
+}
+
+TEST(ClosedFormStarts, LieNearTheRootsOfWellSeparatedCubicsAndQuartics) {
+  // A complex root stands for its pair.
+  const std::vector<std::vector<Complex>> rootSets{
+      {1, 2, 3},
+      {-1, {2, 1}},
+      {1e-90, 3e-90, -2e-90},
+      {5e90, {1e90, 7e90}},
+      {1, -2, 3, -4},
+      {{0, 1}, {0, 2}},  // x^4 + 5 x^2 + 4, a quadratic in x^2
+      {{1, 1}, {-3, 0.5}},
+      {-1e-60, 2e-60, {5e-60, 1e-60}},
+      {1e70, 2e70, 3e70, 4e70},
+  };
+  for (const std::vector<Complex>& pairs : rootSets) {
+    std::vector<Complex> roots;
+    for (const Complex& root : pairs) {
+      roots.push_back(root);
+      if (root.imag() != 0.0) roots.push_back(std::conj(root));
+    }
+    const std::vector<Complex> starts = closedFormStarts(fromRoots(pairs));
+    ASSERT_EQ(starts.size(), roots.size()) << roots[0];
+    for (const Complex& root : roots) {
+      double nearest = std::numeric_limits<double>::infinity();
+      for (const Complex& start : starts)
+        nearest = std::min(nearest, std::abs(start - root));
+      EXPECT_LT(nearest, 1e-9 * std::abs(root)) << root;
+    }
+  }
+  // Multiple and close roots, roots of very different sizes, other orders:
+  // the circles start there.
+  const std::vector<Polynomial> leftToCircles{
+      {1, -3, 3, -1}, fromRoots({1, 1 + 1e-6, 5}), fromRoots({1e-8, 1, 1e8}),
+      {1, -2, 1},     {1, 0, 0, 0, 0, -1},
+  };
+  for (const Polynomial& p : leftToCircles)
+    EXPECT_TRUE(closedFormStarts(p).empty()) << p.size() << " " << p[1];
 }
 
 TEST(StartingPoints, OneCirclePerEdgeOfTheNewtonPolygon) {
