@@ -99,7 +99,12 @@ bool residualsWithin(std::span<const double> coefficients,
                      std::span<const std::complex<double>> roots,
                      double limit) {
   const bool plain = inPlainRange(coefficients);
-  for (const std::complex<double> z : roots) {
+  for (std::size_t j = 0; j < roots.size(); ++j) {
+    const std::complex<double> z = roots[j];
+    // With real coefficients the value at the conjugate of z is the
+    // conjugate of the value at z, rounding for rounding, as is each sum:
+    // the answer for z stands for a conjugate just before it too.
+    if (j > 0 && z == std::conj(roots[j - 1]) && z.imag() != 0.0) continue;
     if (plain && plainlyWithin(coefficients, z, limit)) continue;
     if (!std::isfinite(z.real()) || !std::isfinite(z.imag())) return false;
     const Extended r = relativeValue(coefficients, z);

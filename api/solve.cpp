@@ -8,6 +8,7 @@
 
 #include "aberth_roots.h"
 #include "arithmetic_environment.h"
+#include "closed_form_start.h"
 #include "inclusion_disks.h"
 #include "polish.h"
 #include "polyroots/polyroots.h"
@@ -100,7 +101,7 @@ struct Attempt {
 };
 
 Attempt bairstowAttempt(std::span<const double> coefficients,
-                        const Options& options) {
+                        const Options& options, QuadraticFactor start) {
   Attempt attempt;
   const int n = static_cast<int>(coefficients.size()) - 1;
   // Coefficients in the plain range have a finite monic form; the check
@@ -118,7 +119,7 @@ Attempt bairstowAttempt(std::span<const double> coefficients,
   double realParts[kArrayCapacity];
   double imagParts[kArrayCapacity];
   std::copy(coefficients.begin(), coefficients.end(), monic);
-  QuadraticFactor factor = kFirstFactorStart;
+  QuadraticFactor factor = start;
   RestartGenerator restarts;
   const RecoveryPrompt giveUp = [](QuadraticFactor&) { return false; };
   const RecoveryPrompt& askForNewStart =
@@ -199,10 +200,18 @@ Engine firstEngine(int n) {
   return bairstowFirst ? Engine::bairstow : Engine::aberth;
 }
 
+// Bairstow's engine asked for by name starts where the console does; the
+// automatic choice starts it from the factor of the closed formulas where
+// they give one, at orders 3 and 4, and the iteration then takes a step or
+// two instead of some fifteen on average.
 Attempt run(Engine engine, std::span<const double> coefficients,
             const Options& options) {
-  return engine == Engine::bairstow ? bairstowAttempt(coefficients, options)
-                                    : aberthAttempt(coefficients, options);
+  if (engine == Engine::aberth) return aberthAttempt(coefficients, options);
+  const QuadraticFactor start =
+      options.engine == Engine::automatic
+          ? closedFormFactor(coefficients).value_or(kFirstFactorStart)
+          : kFirstFactorStart;
+  return bairstowAttempt(coefficients, options, start);
 }
 
 // The answer of the engine asked for, or of the automatic choice: the first
@@ -214,8 +223,8 @@ Attempt chosenAttempt(std::span<const double> coefficients,
   const int n = static_cast<int>(coefficients.size()) - 1;
   const bool disksAsked = options.bounds || options.polish;
   const auto finished = [&](Attempt attempt) {
-    return disksAsked ? withDisks(std::move(attempt), coefficients, options)
-                      : attempt;
+    if (!disksAsked) return attempt;
+    return withDisks(std::move(attempt), coefficients, options);
   };
   if (options.engine != Engine::automatic) {
     return finished(run(options.engine, coefficients, options));
@@ -252,7 +261,7 @@ std::vector<int> clusterSizes(std::span<const std::complex<double>> roots,
 
 Solution consoleSolve(std::span<const double> coefficients,
                       const Options& options) {
-  Attempt attempt = bairstowAttempt(coefficients, options);
+  Attempt attempt = bairstowAttempt(coefficients, options, kFirstFactorStart);
   if (options.bounds || options.polish) {
     attempt = withDisks(std::move(attempt), coefficients, options);
   }

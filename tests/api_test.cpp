@@ -38,7 +38,10 @@ std::vector<std::string> rootLines(const Solution& solution) {
 }
 
 TEST(Solve, GivesTheRootsInTheConsolesOrder) {
-  const Solution solution = solve(std::vector<double>{1, -10, 35, -50, 24});
+  Options options;
+  options.engine = Engine::bairstow;
+  const Solution solution =
+      solve(std::vector<double>{1, -10, 35, -50, 24}, options);
   EXPECT_EQ(solution.status, Status::solved);
   EXPECT_EQ(solution.found, 4);
   EXPECT_EQ(solution.message, "");

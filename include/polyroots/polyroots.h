@@ -76,9 +76,9 @@ enum class Engine {
 // it, and how to measure it).
 inline constexpr int kDefaultRestarts = 3;
 
-// Settings of a solve. With polish set to false, the others at their
-// defaults give the console's roots wherever the console finds them without
-// asking for new starting values.
+// Settings of a solve. With polish set to false and engine set to
+// Engine::bairstow, the others at their defaults give the console's roots
+// wherever the console finds them without asking for new starting values.
 struct Options {
   // Asked when a quadratic factor still does not fit after its five
   // attempts and its further series (restarts). When empty, the solve gives
@@ -102,7 +102,9 @@ struct Options {
   // found, which are the console's, bit for bit.
   bool polish = true;
   // Which engine finds the roots. Automatic: at orders 1 to 4 and 6
-  // Bairstow's method first, at the other orders up to kMaxOrder the
+  // Bairstow's method first, at orders 3 and 4 from the quadratic factor
+  // that the closed formulas for the roots give in double (the console's
+  // start elsewhere), at the other orders up to kMaxOrder the
   // Aberth-Ehrlich iteration first, the faster there; the other runs too
   // where the first finds no roots or its answer is poor: a root whose
   // backward error exceeds 1024 n units of the double's roundoff (|p(z)|
