@@ -5,9 +5,10 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
-#include <numbers>
+#include <optional>
 
 #include "aberth_correction.h"
+#include "closed_form_start.h"
 
 namespace polyroots {
 
@@ -40,33 +41,6 @@ double powerOfTwo(int k) {
   return std::bit_cast<double>(static_cast<std::uint64_t>(k + 1023) << 52);
 }
 
-// The roots of t^3 + p t + q, the real one first; false where the formula
-// divides by zero.
-bool depressedCubicRoots(double p, double q, std::array<Complex, 3>& t) {
-  const double discriminant = q * q / 4 + p * p * p / 27;
-  if (discriminant > 0) {
-    // One real root u + v, u^3 and v^3 the roots of w^2 + q w - p^3/27, u
-    // the one of larger size, and a pair -(u + v)/2 +- i sqrt(3)/2 (u - v).
-    const double root = std::sqrt(discriminant);
-    const double u = std::cbrt(q > 0 ? -q / 2 - root : -q / 2 + root);
-    if (u == 0) return false;
-    const double v = -p / (3 * u);
-    const double im = std::numbers::sqrt3 / 2 * std::abs(u - v);
-    t = {{{u + v, 0}, {-(u + v) / 2, im}, {-(u + v) / 2, -im}}};
-    return true;
-  }
-  // Three real roots 2 sqrt(-p/3) cos(theta/3 - 2 pi k/3), the largest
-  // first.
-  if (!(p < 0)) return false;
-  const double radius = 2 * std::sqrt(-p / 3);
-  const double cosine = std::clamp(3 * q / (p * radius), -1.0, 1.0);
-  const double angle = std::acos(cosine) / 3;
-  const double c = radius * std::cos(angle);
-  const double s = radius * std::sin(angle) * (std::numbers::sqrt3 / 2);
-  t = {{{c, 0}, {-c / 2 + s, 0}, {-c / 2 - s, 0}}};
-  return true;
-}
-
 // The roots of t^2 + a t + b.
 std::array<Complex, 2> quadraticRoots(double a, double b) {
   const double half = -a / 2;
@@ -80,60 +54,33 @@ std::array<Complex, 2> quadraticRoots(double a, double b) {
   return {{{large, 0}, {large == 0 ? 0 : b / large, 0}}};
 }
 
-// The roots of y^3 + b y^2 + c y + d.
-bool cubicRoots(const double* a, Complex* y) {
-  const double b = a[1];
-  const double third = b / 3;
-  std::array<Complex, 3> t;
-  if (!depressedCubicRoots(a[2] - b * third,
-                           (2 * third * third - a[2]) * third + a[3], t))
-    return false;
-  for (int i = 0; i < 3; ++i) y[i] = t[i] - third;
-  return true;
-}
-
-// The roots of y^4 + b y^3 + c y^2 + d y + e by Ferrari's method: with
-// y = t - b/4 and m > 0 a root of the resolvent cubic
-// m^3 + p m^2 + (p^2/4 - r) m - q^2/8, the depressed quartic
-// t^4 + p t^2 + q t + r is the product of
-// t^2 +- sqrt(2m) t + p/2 + m -+ q / (2 sqrt(2m)).
-bool quarticRoots(const double* a, Complex* y) {
-  const double b = a[1];
-  const double c = a[2];
-  const double d = a[3];
-  const double quarter = b / 4;
-  const double square = quarter * quarter;
-  const double p = c - 6 * square;
-  const double q = d - 2 * quarter * (c - 4 * square);
-  const double r = a[4] - quarter * (d - quarter * (c - 3 * square));
-  if (q == 0) {
-    // t^4 + p t^2 + r, a quadratic in t^2.
-    const auto squares = quadraticRoots(p, r);
+// The roots of the monic cubic or quartic a: those of the quadratic factor
+// of the closed formulas and of its cofactor, or for x^4 + c x^2 + e, the
+// square roots of those of the quadratic in x^2, which the general formula
+// would give to half the digits.
+bool cubicOrQuarticRoots(std::span<const double> a, Complex* y) {
+  if (a.size() == 5 && a[1] == 0 && a[3] == 0) {
+    const auto squares = quadraticRoots(a[2], a[4]);
     for (int i = 0; i < 2; ++i) {
-      const Complex root = std::sqrt(squares[i]);
-      y[2 * i] = root - quarter;
-      y[2 * i + 1] = -root - quarter;
+      y[2 * i] = std::sqrt(squares[i]);
+      y[2 * i + 1] = -y[2 * i];
     }
     return true;
   }
-  // The resolvent's largest real root, the first of its roots, positive as
-  // the resolvent is -q^2/8 at 0.
-  const double third = p / 3;
-  std::array<Complex, 3> t;
-  const double linear = p * p / 4 - r;
-  if (!depressedCubicRoots(linear - p * third,
-                           (2 * third * third - linear) * third - q * q / 8, t))
-    return false;
-  const double m = t[0].real() - third;
-  if (!(m > 0)) return false;
-  const double w = std::sqrt(2 * m);
-  const double offset = q / (2 * w);
-  const auto first = quadraticRoots(w, p / 2 + m - offset);
-  const auto second = quadraticRoots(-w, p / 2 + m + offset);
-  y[0] = first[0] - quarter;
-  y[1] = first[1] - quarter;
-  y[2] = second[0] - quarter;
-  y[3] = second[1] - quarter;
+  const std::optional<QuadraticFactor> factor = closedFormFactor(a);
+  if (!factor) return false;
+  const auto pair = quadraticRoots(factor->r, factor->s);
+  y[0] = pair[0];
+  y[1] = pair[1];
+  // a = (x^2 + r x + s)(x + u) or (x^2 + r x + s)(x^2 + u x + v).
+  const double u = a[1] - factor->r;
+  if (a.size() == 4) {
+    y[2] = -u;
+    return true;
+  }
+  const auto rest = quadraticRoots(u, a[2] - factor->s - factor->r * u);
+  y[2] = rest[0];
+  y[3] = rest[1];
   return true;
 }
 
@@ -168,7 +115,7 @@ bool quinticRoots(const double* a, Complex* y) {
   double quartic[5] = {1};
   for (int k = 1; k <= 4; ++k) quartic[k] = a[k] + x * quartic[k - 1];
   y[0] = x;
-  return quarticRoots(quartic, y + 1);
+  return cubicOrQuarticRoots(quartic, y + 1);
 }
 
 }  // namespace
@@ -197,9 +144,9 @@ std::vector<Complex> closedFormStarts(std::span<const double> coefficients) {
     scaled[k] = m[k] / m[0] * powerOfTwo(std::max(exponent, -1022));
   }
   Complex y[5];
-  const bool solved = n == 3   ? cubicRoots(scaled, y)
-                      : n == 4 ? quarticRoots(scaled, y)
-                               : quinticRoots(scaled, y);
+  const bool solved =
+      n == 5 ? quinticRoots(scaled, y)
+             : cubicOrQuarticRoots(std::span<const double>(scaled, n + 1), y);
   if (!solved) return {};
 
   // The coefficients of the product of y - y_i, highest order first.
