@@ -201,7 +201,9 @@ Evaluation evaluated(std::span<const double> coefficients,
       for (; k <= end; ++k)
         s = s * absZ + magnitude(Extended(coefficients[k]) * scale);
     }
-    while (toDouble(s) > kRescaleAbove) {
+    // s is infinite only at a point that is not finite, which no scaling
+    // brings back: the bounds there come out infinite.
+    while (toDouble(s) > kRescaleAbove && isFiniteExtended(s)) {
       s = s * down;
       scale = scale * down;
       rescaledAfter.push_back(end);

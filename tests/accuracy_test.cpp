@@ -13,6 +13,8 @@
 #include <random>
 #include <vector>
 
+#include "inclusion_disks.h"
+#include "polish.h"
 #include "polynomial_value.h"
 #include "polyroots/polyroots.h"
 #include "root_bits.h"
@@ -503,6 +505,23 @@ TEST(InclusionDisks, RootsFoundAtZeroGetDisksOfTheRootsOwnSize) {
     EXPECT_GE(solution.radii[i], 1e-15);
     EXPECT_LE(solution.radii[i], 1e-14);
     EXPECT_EQ(solution.clusters[i], 4);
+  }
+}
+
+TEST(InclusionDisks, ApproximationsThatAreNotFiniteGetInfiniteRadii) {
+  // (x - 1)(x - 2) with one approximation at infinity: no bound on |p| is
+  // finite there, so that disk is not proven, and its group takes in the
+  // other; the polish leaves both approximations as they are.
+  const std::vector<double> coefficients = {1, -3, 2};
+  const double infinity = std::numeric_limits<double>::infinity();
+  for (const double re : {infinity, -infinity}) {
+    const std::vector<Complex> roots = {{re, 0.0}, {1.0, 0.0}};
+    const InclusionDisks disks = inclusionDisks(coefficients, roots);
+    EXPECT_EQ(disks.radii[0], infinity) << re;
+    EXPECT_EQ(disks.clusters, (std::vector<int>{2, 2})) << re;
+    const PolishedRoots polished = polishRoots(coefficients, roots);
+    EXPECT_EQ(polished.roots, roots) << re;
+    EXPECT_EQ(polished.disks.radii[0], infinity) << re;
   }
 }
 
