@@ -81,12 +81,22 @@ bool plainlyWithin(std::span<const double> coefficients, std::complex<double> z,
   double re = 0.0;
   double im = 0.0;
   double sum = 0.0;
-  for (std::size_t k = 0; k <= n; ++k) {
-    const double a = coefficients[reversed ? n - k : k];
-    const double next = re * wr - im * wi + a;
-    im = re * wi + im * wr;
-    re = next;
-    sum = sum * absW + std::abs(a);
+  if (y == 0.0) {
+    // At a real point the imaginary part stays a zero and the real part
+    // takes the same values, up to the sign of a zero.
+    for (std::size_t k = 0; k <= n; ++k) {
+      const double a = coefficients[reversed ? n - k : k];
+      re = re * wr + a;
+      sum = sum * absW + std::abs(a);
+    }
+  } else {
+    for (std::size_t k = 0; k <= n; ++k) {
+      const double a = coefficients[reversed ? n - k : k];
+      const double next = re * wr - im * wi + a;
+      im = re * wi + im * wr;
+      re = next;
+      sum = sum * absW + std::abs(a);
+    }
   }
   const double error = 16.0 * static_cast<double>(n + 1) * kDoubleRoundoff;
   return std::abs(re) + std::abs(im) + error * sum <=
