@@ -15,7 +15,9 @@ namespace polyroots {
 // than the real root of largest magnitude (by Cardano's formula, or by the
 // trigonometric one for three real roots); at order 4, of the two factors
 // that the largest real root of the resolvent cubic gives (Ferrari), the
-// one whose roots have the smaller product. Nothing at other orders, or
+// one whose roots have the smaller product. At either order, where two
+// real roots lie near each other, as the two of a double root do, the
+// factor of those two instead. Nothing at other orders, or
 // where the formulas leave the range of a double.
 std::optional<QuadraticFactor> closedFormFactor(
     std::span<const double> coefficients);

@@ -38,7 +38,9 @@ TEST(ClosedFormFactor, IsNearTheFactorOfTheSmallerRoots) {
        1,
        {{1, -1, -2}, {1, 30}}},
       {"(x^2 + 1)(x - 5), one real root", -2, {{1, 0, 1}, {1, -5}}},
-      {"(x^2 + 2x + 5)(x - 0.1), the pair the larger", 3, {{1, 2, 5}, {1, -0.1}}},
+      {"(x^2 + 2x + 5)(x - 0.1), the pair the larger",
+       3,
+       {{1, 2, 5}, {1, -0.1}}},
       {"(x - 1)^3, a triple root", 1, {{1, -2, 1}, {1, -1}}},
       {"(x - 1)(x - 2)(x - 3)(x - 4)", 1, {{1, -3, 2}, {1, -7, 12}}},
       {"(x^2 + x + 1)(x^2 - 4x + 20), two pairs",
@@ -48,6 +50,13 @@ TEST(ClosedFormFactor, IsNearTheFactorOfTheSmallerRoots) {
        1,
        {{1, 0, -0.25}, {1, 0, 9}}},
       {"x^4 - 1e-8, roots of size 1e-2", 1, {{1, 0, -1e-4}, {1, 0, 1e-4}}},
+      {"(x - 3)^2 (x - 1), the double root the largest",
+       1,
+       {{1, -6, 9}, {1, -1}}},
+      {"(x - 2)^2 (x + 3)(x - 4), a double root kept together",
+       1,
+       {{1, -4, 4}, {1, 3}, {1, -4}}},
+      {"(x - 1)^2 (x^2 + 1)", 1, {{1, -2, 1}, {1, 0, 1}}},
   };
   for (const auto& c : cases) {
     const std::optional<QuadraticFactor> factor =
