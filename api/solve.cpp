@@ -100,8 +100,12 @@ struct Attempt {
   InclusionDisks disks;  // filled by withDisks
 };
 
+// The console's starts, or, with closedFormStarts, those of the closed
+// formulas where they give one: for the first factor at orders 3 and 4, and
+// for the last one or two at higher orders, where the iteration then takes a
+// step or two instead of some fifteen on average.
 Attempt bairstowAttempt(std::span<const double> coefficients,
-                        const Options& options, QuadraticFactor start) {
+                        const Options& options, bool closedFormStarts) {
   Attempt attempt;
   const int n = static_cast<int>(coefficients.size()) - 1;
   // Coefficients in the plain range have a finite monic form; the check
@@ -119,13 +123,18 @@ Attempt bairstowAttempt(std::span<const double> coefficients,
   double realParts[kArrayCapacity];
   double imagParts[kArrayCapacity];
   std::copy(coefficients.begin(), coefficients.end(), monic);
-  QuadraticFactor factor = start;
+  QuadraticFactor factor =
+      closedFormStarts
+          ? closedFormFactor(coefficients).value_or(kFirstFactorStart)
+          : kFirstFactorStart;
   RestartGenerator restarts;
   const RecoveryPrompt giveUp = [](QuadraticFactor&) { return false; };
   const RecoveryPrompt& askForNewStart =
       options.askForNewStart ? options.askForNewStart : giveUp;
   if (!factorize(monic, n, factor, table, restarts, askForNewStart,
-                 std::max(options.restarts, 0))) {
+                 std::max(options.restarts, 0),
+                 closedFormStarts ? LaterStarts::closedForm
+                                  : LaterStarts::fixed)) {
     attempt.message = "Convergence failure in quadratic x^2 + r*x + s.";
     return attempt;
   }
@@ -200,18 +209,13 @@ Engine firstEngine(int n) {
   return bairstowFirst ? Engine::bairstow : Engine::aberth;
 }
 
-// Bairstow's engine asked for by name starts where the console does; the
-// automatic choice starts it from the factor of the closed formulas where
-// they give one, at orders 3 and 4, and the iteration then takes a step or
-// two instead of some fifteen on average.
+// Bairstow's engine asked for by name starts where the console does, the
+// automatic choice where the closed formulas say.
 Attempt run(Engine engine, std::span<const double> coefficients,
             const Options& options) {
   if (engine == Engine::aberth) return aberthAttempt(coefficients, options);
-  const QuadraticFactor start =
-      options.engine == Engine::automatic
-          ? closedFormFactor(coefficients).value_or(kFirstFactorStart)
-          : kFirstFactorStart;
-  return bairstowAttempt(coefficients, options, start);
+  return bairstowAttempt(coefficients, options,
+                         options.engine == Engine::automatic);
 }
 
 // The answer of the engine asked for, or of the automatic choice: the first
@@ -261,7 +265,7 @@ std::vector<int> clusterSizes(std::span<const std::complex<double>> roots,
 
 Solution consoleSolve(std::span<const double> coefficients,
                       const Options& options) {
-  Attempt attempt = bairstowAttempt(coefficients, options, kFirstFactorStart);
+  Attempt attempt = bairstowAttempt(coefficients, options, false);
   if (options.bounds || options.polish) {
     attempt = withDisks(std::move(attempt), coefficients, options);
   }

@@ -2,8 +2,11 @@
 
 #include <algorithm>
 #include <array>
+#include <optional>
+#include <span>
 
 #include "bairstow_iteration.h"
+#include "closed_form_start.h"
 #include "derivative_refinement.h"
 #include "restart_generator.h"
 #include "synthetic_division.h"
@@ -49,12 +52,22 @@ double runSeries(const double* working, int m, double* quotient,
   return remainder;
 }
 
+QuadraticFactor laterStart(const double* working, int m,
+                           LaterStarts laterStarts) {
+  if (laterStarts == LaterStarts::closedForm) {
+    const std::optional<QuadraticFactor> factor =
+        closedFormFactor(std::span(working, m + 1));
+    if (factor) return *factor;
+  }
+  return kLaterFactorStart;
+}
+
 }  // namespace
 
 bool extractFactors(const double* coefficients, int n, QuadraticFactor& factor,
                     double* table, RestartGenerator& restarts,
                     const RecoveryPrompt& askForNewStart,
-                    int restartsPerFactor) {
+                    int restartsPerFactor, LaterStarts laterStarts) {
   std::array<double, kArrayCapacity> working{};
   std::copy(coefficients, coefficients + n + 1, working.begin());
   std::array<double, kArrayCapacity> quotient{};
@@ -63,7 +76,7 @@ bool extractFactors(const double* coefficients, int n, QuadraticFactor& factor,
 
   int m = n;
   while (m > 2) {
-    if (m < n) factor = kLaterFactorStart;
+    if (m < n) factor = laterStart(working.data(), m, laterStarts);
     int restartsLeft = restartsPerFactor;
     // Written so that a remainder that is not a number is never accepted.
     while (!(runSeries(working.data(), m, quotient.data(), factor, restarts) <=

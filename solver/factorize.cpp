@@ -25,7 +25,8 @@ bool hasFiniteMonicForm(const double* coefficients, int n) {
 
 bool factorize(double* coefficients, int n, QuadraticFactor& factor,
                double* table, RestartGenerator& restarts,
-               const RecoveryPrompt& askForNewStart, int restartsPerFactor) {
+               const RecoveryPrompt& askForNewStart, int restartsPerFactor,
+               LaterStarts laterStarts) {
   const double lead = coefficients[0];
   // A leading 1.0 leaves the array untouched, bit for bit.
   if (lead != 1.0) {
@@ -44,7 +45,7 @@ bool factorize(double* coefficients, int n, QuadraticFactor& factor,
     return true;
   }
   return extractFactors(coefficients, n, factor, table, restarts,
-                        askForNewStart, restartsPerFactor);
+                        askForNewStart, restartsPerFactor, laterStarts);
 }
 
 }  // namespace polyroots

@@ -26,6 +26,12 @@ struct RestartGenerator {
   std::uint64_t state = 22695478;
 };
 
+// Where the factors after the first start: all from the same fixed pair, as
+// the console's do, or, once the working polynomial is a quartic or a cubic,
+// from the factor the closed formulas give for it (closed_form_start.h),
+// which the iteration then refines in a step or two.
+enum class LaterStarts { fixed, closedForm };
+
 // Makes the polynomial of order n (1 to kMaxOrder) monic and factors it.
 //
 // coefficients: n+1 doubles, element 0 not zero; rewritten in place so that
@@ -41,6 +47,8 @@ struct RestartGenerator {
 //   each from a starting pair drawn from restarts, once its first series has
 //   failed and before askForNewStart is consulted; 0, as the console runs,
 //   consults it at once.
+// laterStarts: where the factors after the first start; the console's are
+//   fixed.
 //
 // Returns true when the table is filled, false when askForNewStart ended the
 // run (the table is then incomplete).
@@ -48,7 +56,8 @@ struct RestartGenerator {
                              QuadraticFactor& factor, double* table,
                              RestartGenerator& restarts,
                              const RecoveryPrompt& askForNewStart,
-                             int restartsPerFactor = 0);
+                             int restartsPerFactor = 0,
+                             LaterStarts laterStarts = LaterStarts::fixed);
 
 // True when dividing each coefficient of the polynomial of order n by the
 // highest one, as factorize does, gives only finite values.
