@@ -306,15 +306,21 @@ TEST(InclusionDisks, GroupsApartFromTheRestGetTheBlockScaledRadii) {
     std::vector<Complex> roots;
     Complex groupNear;
     double below;
+    Engine engine;
   } cases[] = {
-      {{0.5, 0.5 + 0x1p-30, -5, 6, -7, {-1, 2}}, 0.5, 1.7e-9},
-      {{2, 2, -3, 4, {0, 1}}, 2, 3.7e-12},
+      {{0.5, 0.5 + 0x1p-30, -5, 6, -7, {-1, 2}},
+       0.5,
+       1.7e-9,
+       Engine::automatic},
+      // Bairstow's method from the console's start finds the double root
+      // as an exact pair.
+      {{2, 2, -3, 4, {0, 1}}, 2, 3.7e-12, Engine::bairstow},
   };
-  // The automatic engine finds the double root as an exact pair.
   Options options;
   options.bounds = true;
   options.polish = false;
   for (const auto& c : cases) {
+    options.engine = c.engine;
     const std::vector<Complex> trueRoots = allRoots(c.roots);
     std::vector<double> coefficients = multipliedOut(c.roots);
     const Solution solution = solve(coefficients, options);

@@ -99,12 +99,14 @@ struct Options {
   // least as close to the true root as the one found, so no root gets
   // worse. Roots in groups are left as found, a complex pair stays a pair
   // of conjugates, and a real root stays real. False gives the roots as
-  // found, which are the console's, bit for bit.
+  // the engine found them; Bairstow's engine's are the console's, bit for
+  // bit.
   bool polish = true;
   // Which engine finds the roots. Automatic: at orders 1 to 4 and 6
   // Bairstow's method first, at orders 3 and 4 from the quadratic factor
-  // that the closed formulas for the roots give in double (the console's
-  // start elsewhere), at the other orders up to kMaxOrder the
+  // that the closed formulas for the roots give in double, and its last
+  // factors at higher orders from that of the quartic or cubic left (the
+  // console's starts elsewhere), at the other orders up to kMaxOrder the
   // Aberth-Ehrlich iteration first, the faster there; the other runs too
   // where the first finds no roots or its answer is poor: a root whose
   // backward error exceeds 1024 n units of the double's roundoff (|p(z)|
