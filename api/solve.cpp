@@ -131,10 +131,10 @@ Attempt bairstowAttempt(std::span<const double> coefficients,
   const RecoveryPrompt giveUp = [](QuadraticFactor&) { return false; };
   const RecoveryPrompt& askForNewStart =
       options.askForNewStart ? options.askForNewStart : giveUp;
-  if (!factorize(monic, n, factor, table, restarts, askForNewStart,
-                 std::max(options.restarts, 0),
-                 closedFormStarts ? LaterStarts::closedForm
-                                  : LaterStarts::fixed)) {
+  if (!factorize(
+          monic, n, factor, table, restarts, askForNewStart,
+          std::max(options.restarts, 0),
+          closedFormStarts ? LaterStarts::closedForm : LaterStarts::fixed)) {
     attempt.message = "Convergence failure in quadratic x^2 + r*x + s.";
     return attempt;
   }

@@ -66,8 +66,8 @@ QuadraticFactor laterStart(const double* working, int m,
 
 bool extractFactors(const double* coefficients, int n, QuadraticFactor& factor,
                     double* table, RestartGenerator& restarts,
-                    const RecoveryPrompt& askForNewStart,
-                    int restartsPerFactor, LaterStarts laterStarts) {
+                    const RecoveryPrompt& askForNewStart, int restartsPerFactor,
+                    LaterStarts laterStarts) {
   std::array<double, kArrayCapacity> working{};
   std::copy(coefficients, coefficients + n + 1, working.begin());
   std::array<double, kArrayCapacity> quotient{};
