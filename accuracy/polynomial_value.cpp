@@ -53,6 +53,11 @@ const Extended kLostCoefficients = powerOfTwo(-13000);
 Modulus computedModulus(const Extended& a, const Extended& b) {
   const Extended x = magnitude(a);
   const Extended y = magnitude(b);
+  // With a zero part the formulas below give the other part's magnitude
+  // exactly: the square of a double-sized value rounds by at most 2^-64 of
+  // itself, and its correctly rounded square root is then the value again.
+  // Real points and the values there take this path.
+  if (b == 0) return {x, 16 * extendedRoundoff()};
   const Extended m = larger(x, y);
   const Extended s = x < y ? x : y;
   if (m == 0) return {Extended(0), Extended(0)};
@@ -454,6 +459,15 @@ bool extendedQuotient(const ExtendedComplex& a, const ExtendedComplex& b,
                       ExtendedComplex& quotient) {
   const Extended scale = larger(magnitude(b.re), magnitude(b.im));
   if (scale == 0) return false;
+  if (b.im == 0) {
+    // A real divisor, as at every real point: b.re / scale is exactly +-1,
+    // b.im / scale is b.im, a zero of the same sign, and the denominator is
+    // exactly 1, so the same quotient comes with one division a part.
+    const Extended br = b.re < 0 ? Extended(-1) : Extended(1);
+    quotient = {(a.re * br + a.im * b.im) / scale,
+                (a.im * br - a.re * b.im) / scale};
+    return true;
+  }
   const Extended br = b.re / scale;
   const Extended bi = b.im / scale;
   const Extended denominator = br * br + bi * bi;
