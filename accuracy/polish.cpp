@@ -27,18 +27,18 @@ struct Iterate {
   NewtonPoint at;
 };
 
-Iterate refined(std::span<const double> coefficients, std::complex<double> z,
-                const NewtonPoint& atZ) {
-  Iterate best{z, atZ};
-  NewtonPoint at = atZ;
-  std::complex<double> current = z;
+// Moves best, a point with its evaluation, to the Newton iterate from it
+// with the least bound on |p|; it stays where none betters it.
+void refine(std::span<const double> coefficients, Iterate& best) {
+  std::complex<double> current = best.point;
+  std::complex<double> next = best.at.next;
   for (int step = 0; step < kNewtonSteps; ++step) {
-    if (at.next == current) break;
-    current = at.next;
-    at = newtonPoint(coefficients, current);
+    if (next == current) break;
+    current = next;
+    const NewtonPoint at = newtonPoint(coefficients, current);
+    next = at.next;
     if (at.magnitude < best.at.magnitude) best = {current, at};
   }
-  return best;
 }
 
 // Whether the step from z to iterate may be proven closer, where the disk
@@ -354,14 +354,15 @@ PolishedRoots polishRoots(std::span<const double> coefficients,
   std::pmr::vector<char> known(n, 0, memory);
   shared(n, threads, [&](std::size_t i) {
     const std::complex<double> z = found[i];
-    iterates[i].point = z;
+    Iterate& best = iterates[i];
+    best.point = z;
     if (follows(found, conjugate, i)) return;
-    const NewtonPoint start = newtonPoint(coefficients, z);
-    if (start.above) {
-      atFound[i] = *start.above;
+    best.at = newtonPoint(coefficients, z);
+    if (best.at.above) {
+      atFound[i] = *best.at.above;
       known[i] = 1;
     }
-    Iterate best = refined(coefficients, z, start);
+    refine(coefficients, best);
     if (best.point == z) return;
     if (!best.at.above) {
       best.at.above = scaledMagnitudeAbove(coefficients, best.point);
@@ -369,7 +370,6 @@ PolishedRoots polishRoots(std::span<const double> coefficients,
     if (z.imag() == 0.0) best.point = {best.point.real(), z.imag()};
     worth[i] = worthTrying(
         z, best.point, expectedRadius(coefficients, found, i, *best.at.above));
-    iterates[i] = best;
   });
   // A pair's partner takes the bound of the other, the same bit for bit,
   // as the coefficients are real.
