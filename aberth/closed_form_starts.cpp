@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <optional>
 
 #include "aberth_correction.h"
@@ -30,6 +32,14 @@ constexpr double kLargestBackwardError = 0x1p-26;
 // taken where a step moves it by at most kRealRootSettled of its size.
 constexpr int kRealRootSteps = 100;
 constexpr double kRealRootSettled = 0x1p-44;
+
+constexpr std::uint64_t kExponentBits = 0x7ffULL << 52;
+constexpr std::uint64_t kExponentOne = 1023ULL << 52;
+
+// 2^k for a normal power, -1022 <= k <= 1023.
+double powerOfTwo(int k) {
+  return std::bit_cast<double>(static_cast<std::uint64_t>(k + 1023) << 52);
+}
 
 // The roots of the monic cubic or quartic a: those of the quadratic factor
 // of the closed formulas and of its cofactor, or for x^4 + c x^2 + e, the
@@ -101,24 +111,25 @@ bool quinticRoots(const double* a, Complex* y) {
 std::vector<Complex> closedFormStarts(std::span<const double> coefficients) {
   const int n = static_cast<int>(coefficients.size()) - 1;
   if (n < 3 || n > 5) return {};
-  // a_k = m_k 2^(e_k), 1 <= |m_k| < 2, and m_k = e_k = 0 for a zero a_k,
-  // which has no exponent; x = 2^s y turns the polynomial into the monic one
-  // in y whose constant term is of about unit size.
+  // a_k = m_k 2^(e_k), 1 <= |m_k| < 2; x = 2^s y turns the polynomial into
+  // the monic one in y whose constant term is of about unit size.
   double m[6] = {};
   int e[6] = {};
   for (int k = 0; k <= n; ++k) {
-    if (coefficients[k] == 0) continue;
+    const auto bits = std::bit_cast<std::uint64_t>(coefficients[k]);
+    e[k] = static_cast<int>((bits >> 52) & 0x7ff) - 1023;
     // Subnormal coefficients lie far outside the sizes the formulas suit.
-    if (!std::isnormal(coefficients[k])) return {};
-    e[k] = std::ilogb(coefficients[k]);
-    m[k] = std::scalbn(coefficients[k], -e[k]);
+    if (coefficients[k] != 0 && e[k] == -1023) return {};
+    m[k] = coefficients[k] == 0
+               ? 0.0
+               : std::bit_cast<double>((bits & ~kExponentBits) | kExponentOne);
   }
   const int s = (e[n] - e[0]) / n;
   double scaled[6] = {1};
   for (int k = 1; k <= n; ++k) {
     const int exponent = e[k] - e[0] - k * s;
     if (m[k] != 0 && exponent > kLargestScaledExponent) return {};
-    scaled[k] = std::ldexp(m[k] / m[0], exponent);
+    scaled[k] = m[k] / m[0] * powerOfTwo(std::max(exponent, -1022));
   }
   Complex y[5];
   const bool solved =
@@ -151,9 +162,12 @@ std::vector<Complex> closedFormStarts(std::span<const double> coefficients) {
       if (!(apart > kLeastSeparation * largest)) return {};
     }
   }
+  // 2^s in two halves, each a normal power of two.
+  const double half = powerOfTwo(s / 2);
+  const double rest = powerOfTwo(s - s / 2);
   std::vector<Complex> x(n);
   for (int i = 0; i < n; ++i) {
-    x[i] = {std::ldexp(y[i].real(), s), std::ldexp(y[i].imag(), s)};
+    x[i] = {y[i].real() * half * rest, y[i].imag() * half * rest};
     if (!inDoubleRange(x[i])) return {};
   }
   return x;
