@@ -41,26 +41,13 @@ double powerOfTwo(int k) {
   return std::bit_cast<double>(static_cast<std::uint64_t>(k + 1023) << 52);
 }
 
-// The roots of t^2 + a t + b.
-std::array<Complex, 2> quadraticRoots(double a, double b) {
-  const double half = -a / 2;
-  const double discriminant = half * half - b;
-  if (discriminant < 0) {
-    const double im = std::sqrt(-discriminant);
-    return {{{half, im}, {half, -im}}};
-  }
-  // The root of larger size without cancellation, the other from the product.
-  const double large = half + std::copysign(std::sqrt(discriminant), half);
-  return {{{large, 0}, {large == 0 ? 0 : b / large, 0}}};
-}
-
 // The roots of the monic cubic or quartic a: those of the quadratic factor
 // of the closed formulas and of its cofactor, or for x^4 + c x^2 + e, the
 // square roots of those of the quadratic in x^2, which the general formula
 // would give to half the digits.
 bool cubicOrQuarticRoots(std::span<const double> a, Complex* y) {
   if (a.size() == 5 && a[1] == 0 && a[3] == 0) {
-    const auto squares = quadraticRoots(a[2], a[4]);
+    const auto squares = quadraticRoots({.r = a[2], .s = a[4]});
     for (int i = 0; i < 2; ++i) {
       y[2 * i] = std::sqrt(squares[i]);
       y[2 * i + 1] = -y[2 * i];
@@ -69,7 +56,7 @@ bool cubicOrQuarticRoots(std::span<const double> a, Complex* y) {
   }
   const std::optional<QuadraticFactor> factor = closedFormFactor(a);
   if (!factor) return false;
-  const auto pair = quadraticRoots(factor->r, factor->s);
+  const auto pair = quadraticRoots(*factor);
   y[0] = pair[0];
   y[1] = pair[1];
   // a = (x^2 + r x + s)(x + u) or (x^2 + r x + s)(x^2 + u x + v).
@@ -78,7 +65,8 @@ bool cubicOrQuarticRoots(std::span<const double> a, Complex* y) {
     y[2] = -u;
     return true;
   }
-  const auto rest = quadraticRoots(u, a[2] - factor->s - factor->r * u);
+  const auto rest =
+      quadraticRoots({.r = u, .s = a[2] - factor->s - factor->r * u});
   y[2] = rest[0];
   y[3] = rest[1];
   return true;

@@ -38,6 +38,9 @@ void pairConjugates(std::vector<std::complex<double>>& approximations) {
   }
   std::pmr::vector<std::size_t> nearest(n, memory.resource());
   std::pmr::vector<char> real(n, 0, memory.resource());
+  // Those a round leaves open, in one array that every round reuses.
+  std::pmr::vector<std::size_t> still(memory.resource());
+  still.reserve(open.size());
   while (!open.empty()) {
     for (const std::size_t i : open) {
       const std::complex<double> mirror = std::conj(z[i]);
@@ -54,8 +57,7 @@ void pairConjugates(std::vector<std::complex<double>>& approximations) {
       nearest[i] = near;
       real[i] = distance(z[i], mirror) < best;
     }
-    std::pmr::vector<std::size_t> still(memory.resource());
-    still.reserve(open.size());
+    still.clear();
     for (const std::size_t i : open) {
       const std::size_t j = nearest[i];
       if (real[i]) {
@@ -73,7 +75,7 @@ void pairConjugates(std::vector<std::complex<double>>& approximations) {
       }
     }
     if (still.size() == open.size()) break;
-    open = std::move(still);
+    open.swap(still);
   }
   // What no round settled: asymmetric approximations, left as they are
   // unless close to the axis.

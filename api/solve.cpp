@@ -8,7 +8,6 @@
 
 #include "aberth_roots.h"
 #include "arithmetic_environment.h"
-#include "closed_form_start.h"
 #include "inclusion_disks.h"
 #include "polish.h"
 #include "polyroots/polyroots.h"
@@ -100,12 +99,12 @@ struct Attempt {
   InclusionDisks disks;  // filled by withDisks
 };
 
-// The console's starts, or, with closedFormStarts, those of the closed
-// formulas where they give one: for the first factor at orders 3 and 4, and
-// for the last one or two at higher orders, where the iteration then takes a
-// step or two instead of some fifteen on average.
+// From the console's starts, or, with FactorStarts::closedForm, from those
+// of the closed formulas where they give one: for the first factor at
+// orders 3 and 4, and for the last one or two at higher orders, where the
+// iteration then takes a step or two instead of some fifteen on average.
 Attempt bairstowAttempt(std::span<const double> coefficients,
-                        const Options& options, bool closedFormStarts) {
+                        const Options& options, FactorStarts starts) {
   Attempt attempt;
   const int n = static_cast<int>(coefficients.size()) - 1;
   // Coefficients in the plain range have a finite monic form; the check
@@ -123,18 +122,13 @@ Attempt bairstowAttempt(std::span<const double> coefficients,
   double realParts[kArrayCapacity];
   double imagParts[kArrayCapacity];
   std::copy(coefficients.begin(), coefficients.end(), monic);
-  QuadraticFactor factor =
-      closedFormStarts
-          ? closedFormFactor(coefficients).value_or(kFirstFactorStart)
-          : kFirstFactorStart;
+  QuadraticFactor factor = kFirstFactorStart;
   RestartGenerator restarts;
   const RecoveryPrompt giveUp = [](QuadraticFactor&) { return false; };
   const RecoveryPrompt& askForNewStart =
       options.askForNewStart ? options.askForNewStart : giveUp;
-  if (!factorize(
-          monic, n, factor, table, restarts, askForNewStart,
-          std::max(options.restarts, 0),
-          closedFormStarts ? LaterStarts::closedForm : LaterStarts::fixed)) {
+  if (!factorize(monic, n, factor, table, restarts, askForNewStart,
+                 std::max(options.restarts, 0), starts)) {
     attempt.message = "Convergence failure in quadratic x^2 + r*x + s.";
     return attempt;
   }
@@ -215,7 +209,9 @@ Attempt run(Engine engine, std::span<const double> coefficients,
             const Options& options) {
   if (engine == Engine::aberth) return aberthAttempt(coefficients, options);
   return bairstowAttempt(coefficients, options,
-                         options.engine == Engine::automatic);
+                         options.engine == Engine::automatic
+                             ? FactorStarts::closedForm
+                             : FactorStarts::fixed);
 }
 
 // The answer of the engine asked for, or of the automatic choice: the first
@@ -265,7 +261,7 @@ std::vector<int> clusterSizes(std::span<const std::complex<double>> roots,
 
 Solution consoleSolve(std::span<const double> coefficients,
                       const Options& options) {
-  Attempt attempt = bairstowAttempt(coefficients, options, false);
+  Attempt attempt = bairstowAttempt(coefficients, options, FactorStarts::fixed);
   if (options.bounds || options.polish) {
     attempt = withDisks(std::move(attempt), coefficients, options);
   }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <complex>
 #include <numbers>
 #include <optional>
 #include <span>
@@ -45,17 +46,16 @@ constexpr double kNearRoots = 0x1p-10;
 
 // The roots of x^2 + r x + s where they are real.
 std::optional<std::array<double, 2>> realRoots(QuadraticFactor f) {
-  const double half = -f.r / 2;
-  const double discriminant = half * half - f.s;
-  if (!(discriminant >= 0)) return std::nullopt;
-  const double w = std::sqrt(discriminant);
-  return std::array{half + w, half - w};
+  const std::array<std::complex<double>, 2> roots = quadraticRoots(f);
+  if (roots[0].imag() != 0) return std::nullopt;
+  return std::array{roots[0].real(), roots[1].real()};
 }
 
 // The factor chosen, unless one of its real roots lies near one of the
 // other real roots: the formulas split a double root into two nearly equal
 // ones, and a factor that holds only one of them converges to half the
-// digits, so the factor of the nearest such two is taken instead.
+// digits, so a double root at the mean of the nearest such two is taken
+// instead.
 QuadraticFactor withNearRootsTogether(QuadraticFactor chosen,
                                       std::span<const double> others) {
   const std::optional<std::array<double, 2>> own = realRoots(chosen);
@@ -69,7 +69,8 @@ QuadraticFactor withNearRootsTogether(QuadraticFactor chosen,
     for (const double v : others) {
       if (std::abs(u - v) <= nearest) {
         nearest = std::abs(u - v);
-        together = {.r = -(u + v), .s = u * v};
+        const double mean = u / 2 + v / 2;
+        together = {.r = -2 * mean, .s = mean * mean};
       }
     }
   }
@@ -103,6 +104,17 @@ QuadraticFactor quarticFactor(double a, double b, double c, double d) {
 }
 
 }  // namespace
+
+std::array<std::complex<double>, 2> quadraticRoots(QuadraticFactor factor) {
+  const double half = -factor.r / 2;
+  const double discriminant = half * half - factor.s;
+  if (discriminant < 0) {
+    const double im = std::sqrt(-discriminant);
+    return {{{half, im}, {half, -im}}};
+  }
+  const double large = half + std::copysign(std::sqrt(discriminant), half);
+  return {{{large, 0}, {large == 0 ? 0 : factor.s / large, 0}}};
+}
 
 std::optional<QuadraticFactor> closedFormFactor(
     std::span<const double> coefficients) {

@@ -2,6 +2,8 @@
 // the roots the closed formulas give in double.
 #pragma once
 
+#include <array>
+#include <complex>
 #include <optional>
 #include <span>
 
@@ -17,9 +19,14 @@ namespace polyroots {
 // that the largest real root of the resolvent cubic gives (Ferrari), the
 // one whose roots have the smaller product. At either order, where two
 // real roots lie near each other, as the two of a double root do, the
-// factor of those two instead. Nothing at other orders, or
+// factor of a double root at their mean instead. Nothing at other orders, or
 // where the formulas leave the range of a double.
 std::optional<QuadraticFactor> closedFormFactor(
     std::span<const double> coefficients);
+
+// The roots of x^2 + r x + s in double: two real ones the larger in
+// magnitude first, without cancellation, and the other from their product;
+// a complex pair with the positive imaginary part first.
+std::array<std::complex<double>, 2> quadraticRoots(QuadraticFactor factor);
 
 }  // namespace polyroots

@@ -52,14 +52,17 @@ double runSeries(const double* working, int m, double* quotient,
   return remainder;
 }
 
-QuadraticFactor laterStart(const double* working, int m,
-                           LaterStarts laterStarts) {
-  if (laterStarts == LaterStarts::closedForm) {
+// The start of the factor of working (order m): the closed formulas' where
+// starts asks for them and they give one, else the first factor's as given
+// and kLaterFactorStart for the later ones.
+QuadraticFactor factorStart(const double* working, int m, bool first,
+                            QuadraticFactor given, FactorStarts starts) {
+  if (starts == FactorStarts::closedForm) {
     const std::optional<QuadraticFactor> factor =
         closedFormFactor(std::span(working, m + 1));
     if (factor) return *factor;
   }
-  return kLaterFactorStart;
+  return first ? given : kLaterFactorStart;
 }
 
 }  // namespace
@@ -67,7 +70,7 @@ QuadraticFactor laterStart(const double* working, int m,
 bool extractFactors(const double* coefficients, int n, QuadraticFactor& factor,
                     double* table, RestartGenerator& restarts,
                     const RecoveryPrompt& askForNewStart, int restartsPerFactor,
-                    LaterStarts laterStarts) {
+                    FactorStarts starts) {
   std::array<double, kArrayCapacity> working{};
   std::copy(coefficients, coefficients + n + 1, working.begin());
   std::array<double, kArrayCapacity> quotient{};
@@ -76,7 +79,7 @@ bool extractFactors(const double* coefficients, int n, QuadraticFactor& factor,
 
   int m = n;
   while (m > 2) {
-    if (m < n) factor = laterStart(working.data(), m, laterStarts);
+    factor = factorStart(working.data(), m, m == n, factor, starts);
     int restartsLeft = restartsPerFactor;
     // Written so that a remainder that is not a number is never accepted.
     while (!(runSeries(working.data(), m, quotient.data(), factor, restarts) <=

@@ -10,12 +10,12 @@ namespace polyroots {
 // starting values for the first factor and is overwritten. A factor whose
 // series of attempts fails is sought in up to restartsPerFactor further
 // series, each from a starting pair drawn from restarts, before
-// askForNewStart is consulted. The factors after the first start as
-// laterStarts says. Returns false when askForNewStart ended the run.
+// askForNewStart is consulted. The factors start as starts says. Returns false
+// when askForNewStart ended the run.
 bool extractFactors(const double* coefficients, int n, QuadraticFactor& factor,
                     double* table, RestartGenerator& restarts,
                     const RecoveryPrompt& askForNewStart,
                     int restartsPerFactor = 0,
-                    LaterStarts laterStarts = LaterStarts::fixed);
+                    FactorStarts starts = FactorStarts::fixed);
 
 }  // namespace polyroots

@@ -26,7 +26,7 @@ bool hasFiniteMonicForm(const double* coefficients, int n) {
 bool factorize(double* coefficients, int n, QuadraticFactor& factor,
                double* table, RestartGenerator& restarts,
                const RecoveryPrompt& askForNewStart, int restartsPerFactor,
-               LaterStarts laterStarts) {
+               FactorStarts starts) {
   const double lead = coefficients[0];
   // A leading 1.0 leaves the array untouched, bit for bit.
   if (lead != 1.0) {
@@ -45,7 +45,7 @@ bool factorize(double* coefficients, int n, QuadraticFactor& factor,
     return true;
   }
   return extractFactors(coefficients, n, factor, table, restarts,
-                        askForNewStart, restartsPerFactor, laterStarts);
+                        askForNewStart, restartsPerFactor, starts);
 }
 
 }  // namespace polyroots

@@ -26,18 +26,20 @@ struct RestartGenerator {
   std::uint64_t state = 22695478;
 };
 
-// Where the factors after the first start: all from the same fixed pair, as
-// the console's do, or, once the working polynomial is a quartic or a cubic,
-// from the factor the closed formulas give for it (closed_form_start.h),
-// which the iteration then refines in a step or two.
-enum class LaterStarts { fixed, closedForm };
+// Where the factors start: the first from the pair given, every later one
+// from the same fixed pair, as the console's do; or, with closedForm, each
+// factor whose working polynomial is a cubic or a quartic from the factor
+// the closed formulas give for it (closed_form_start.h), which the
+// iteration then refines in a step or two.
+enum class FactorStarts { fixed, closedForm };
 
 // Makes the polynomial of order n (1 to kMaxOrder) monic and factors it.
 //
 // coefficients: n+1 doubles, element 0 not zero; rewritten in place so that
 //   element 0 is 1.0 and every other element is divided by the old element 0.
-// factor: starting values for the first quadratic factor (orders 3 and up);
-//   overwritten with the last factor worked on. Orders 1 and 2 leave it alone.
+// factor: starting values for the first quadratic factor (orders 3 and up)
+//   where starts leaves it; overwritten with the last factor worked on. Orders
+//   1 and 2 leave it alone.
 // table: receives the factors. The quadratic taken from the working polynomial
 //   of order k is table[k-2] = r, table[k-1] = s. A quadratic rest is
 //   table[0] = r, table[1] = s; a linear rest x + c is table[0] = c.
@@ -47,8 +49,7 @@ enum class LaterStarts { fixed, closedForm };
 //   each from a starting pair drawn from restarts, once its first series has
 //   failed and before askForNewStart is consulted; 0, as the console runs,
 //   consults it at once.
-// laterStarts: where the factors after the first start; the console's are
-//   fixed.
+// starts: where the factors start; the console's are fixed.
 //
 // Returns true when the table is filled, false when askForNewStart ended the
 // run (the table is then incomplete).
@@ -57,7 +58,7 @@ enum class LaterStarts { fixed, closedForm };
                              RestartGenerator& restarts,
                              const RecoveryPrompt& askForNewStart,
                              int restartsPerFactor = 0,
-                             LaterStarts laterStarts = LaterStarts::fixed);
+                             FactorStarts starts = FactorStarts::fixed);
 
 // True when dividing each coefficient of the polynomial of order n by the
 // highest one, as factorize does, gives only finite values.
