@@ -459,10 +459,11 @@ bool extendedQuotient(const ExtendedComplex& a, const ExtendedComplex& b,
                       ExtendedComplex& quotient) {
   const Extended scale = larger(magnitude(b.re), magnitude(b.im));
   if (scale == 0) return false;
-  if (b.im == 0) {
-    // A real divisor, as at every real point: b.re / scale is exactly +-1,
-    // b.im / scale is b.im, a zero of the same sign, and the denominator is
-    // exactly 1, so the same quotient comes with one division a part.
+  if (b.im == 0 && isFiniteExtended(scale)) {
+    // A finite real divisor, as at every real point: b.re / scale is
+    // exactly +-1, b.im / scale is b.im, a zero of the same sign, and the
+    // denominator is exactly 1, so the same quotient comes with one
+    // division a part.
     const Extended br = b.re < 0 ? Extended(-1) : Extended(1);
     quotient = {(a.re * br + a.im * b.im) / scale,
                 (a.im * br - a.re * b.im) / scale};

@@ -34,10 +34,9 @@ void shared(std::size_t count, int threads, const Work& work) {
   const std::size_t shares =
       std::min(count, static_cast<std::size_t>(std::max(threads, 1)));
   onThreads(shares, [&](std::size_t share) {
-    for (std::size_t k = count * share / shares;
-         k < count * (share + 1) / shares; ++k) {
-      work(k);
-    }
+    const std::size_t begin = count * share / shares;
+    const std::size_t end = count * (share + 1) / shares;
+    for (std::size_t k = begin; k < end; ++k) work(k);
   });
 }
 
