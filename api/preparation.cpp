@@ -98,6 +98,17 @@ std::optional<PowerOfTwoScaling> firstScaling(
   return std::nullopt;
 }
 
+// z times 2^s, each part rounded to the nearest double.
+std::complex<double> scaledRoot(std::complex<double> z, int s) {
+  // ldexp is a call, and by 2^0 it changes nothing.
+  if (s == 0) return z;
+  return {std::ldexp(z.real(), s), std::ldexp(z.imag(), s)};
+}
+
+bool isFinite(std::complex<double> z) {
+  return std::isfinite(z.real()) && std::isfinite(z.imag());
+}
+
 bool needsScaling(std::span<const double> coefficients) {
   if (inPlainRange(coefficients)) return false;
   return !monicFormInRange(coefficients) ||
@@ -136,20 +147,14 @@ std::optional<PowerOfTwoScaling> roundedScaling(
   return scaling;
 }
 
-std::vector<std::complex<double>> scaledBack(
-    std::vector<std::complex<double>> roots, int rootExponent,
-    std::vector<bool>& beyondRange) {
-  beyondRange.assign(roots.size(), false);
+std::vector<bool> scaledBack(std::span<std::complex<double>> roots,
+                             int rootExponent) {
+  std::vector<bool> beyondRange(roots.size());
   for (std::size_t j = 0; j < roots.size(); ++j) {
-    std::complex<double>& root = roots[j];
-    // ldexp is a call, and by 2^0 it changes nothing.
-    if (rootExponent != 0) {
-      root = {std::ldexp(root.real(), rootExponent),
-              std::ldexp(root.imag(), rootExponent)};
-    }
-    beyondRange[j] = !std::isfinite(root.real()) || !std::isfinite(root.imag());
+    roots[j] = scaledRoot(roots[j], rootExponent);
+    if (!isFinite(roots[j])) beyondRange[j] = true;
   }
-  return roots;
+  return beyondRange;
 }
 
 std::vector<std::complex<double>> pointsInRange(
@@ -207,8 +212,7 @@ std::vector<std::complex<double>> reciprocalPoints(
     if (z == 0.0) {
       reciprocals.push_back(std::numeric_limits<double>::max());
     } else {
-      const bool finite = std::isfinite(z.real()) && std::isfinite(z.imag());
-      reciprocals.push_back(finite ? 1.0 / z : 0.0);
+      reciprocals.push_back(isFinite(z) ? 1.0 / z : 0.0);
     }
   }
   return pointsInRange(reciprocals);
@@ -241,8 +245,10 @@ double reciprocalRadius(std::complex<double> w, double rho,
 }
 
 double scaledBackRadius(double radius, std::complex<double> rootOfQ,
-                        int rootExponent, bool beyondRange) {
-  if (beyondRange || !std::isfinite(radius)) return kInfinity;
+                        int rootExponent) {
+  if (!std::isfinite(radius) || !isFinite(scaledRoot(rootOfQ, rootExponent))) {
+    return kInfinity;
+  }
   if (rootExponent == 0) return radius;
   double scaled = std::ldexp(radius, rootExponent);
   if (std::ldexp(scaled, -rootExponent) < radius) {

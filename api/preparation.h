@@ -61,11 +61,10 @@ std::vector<std::complex<double>> pointsInRange(
 // the sum of a_k x^k for k <= m. 0 for a polygon of one edge.
 int splitDegree(std::span<const double> coefficients);
 
-// The roots of p from those of q: each part times 2^s, rounded to the
-// nearest double. beyondRange[j] is set where a part overflows.
-std::vector<std::complex<double>> scaledBack(
-    std::vector<std::complex<double>> roots, int rootExponent,
-    std::vector<bool>& beyondRange);
+// The roots of p from those of q, in place: each part times 2^s, rounded to
+// the nearest double. True, parallel to the roots, where a part overflows.
+std::vector<bool> scaledBack(std::span<std::complex<double>> roots,
+                             int rootExponent);
 
 // Points at which disks around the roots of the reversed polynomial
 // x^n p(1/x) can be proven, for the roots of p: 1/z for each root z, 0 for
@@ -82,8 +81,9 @@ double reciprocalRadius(std::complex<double> w, double rho,
 // The radius around the root scaledBack gave for rootOfQ, from a radius
 // around rootOfQ: times 2^s rounded up, and, where a part of the root lost
 // bits below the least normal double, widened by the least double, which
-// bounds that rounding. +infinity for a root beyond the range.
+// bounds that rounding. +infinity for a root that scaledBack takes beyond
+// the range.
 double scaledBackRadius(double radius, std::complex<double> rootOfQ,
-                        int rootExponent, bool beyondRange);
+                        int rootExponent);
 
 }  // namespace polyroots

@@ -165,9 +165,9 @@ Attempt aberthAttempt(std::span<const double> coefficients,
   return attempt;
 }
 
-Attempt withDisks(Attempt attempt, std::span<const double> coefficients,
-                  const Options& options) {
-  if (attempt.status != Status::solved) return attempt;
+void withDisks(Attempt& attempt, std::span<const double> coefficients,
+               const Options& options) {
+  if (attempt.status != Status::solved) return;
   const int threads =
       threadCount(options, static_cast<int>(coefficients.size()) - 1);
   if (options.polish) {
@@ -177,7 +177,6 @@ Attempt withDisks(Attempt attempt, std::span<const double> coefficients,
   } else {
     attempt.disks = inclusionDisks(coefficients, attempt.roots, threads);
   }
-  return attempt;
 }
 
 // An answer whose roots are no roots of any polynomial near the given one,
@@ -221,30 +220,28 @@ Attempt run(Engine engine, std::span<const double> coefficients,
 Attempt chosenAttempt(std::span<const double> coefficients,
                       const Options& options) {
   const int n = static_cast<int>(coefficients.size()) - 1;
-  const bool disksAsked = options.bounds || options.polish;
-  const auto finished = [&](Attempt attempt) {
-    if (!disksAsked) return attempt;
-    return withDisks(std::move(attempt), coefficients, options);
-  };
-  if (options.engine != Engine::automatic) {
-    return finished(run(options.engine, coefficients, options));
-  }
-  const Engine first = firstEngine(n);
+  const bool automatic = options.engine == Engine::automatic;
+  const Engine first = automatic ? firstEngine(n) : options.engine;
   Attempt answer = run(first, coefficients, options);
-  if (n > kMaxOrder ||
-      (answer.status == Status::solved && !isPoor(answer, coefficients))) {
-    return finished(std::move(answer));
+  if (automatic && n <= kMaxOrder &&
+      (answer.status != Status::solved || isPoor(answer, coefficients))) {
+    const Engine other =
+        first == Engine::bairstow ? Engine::aberth : Engine::bairstow;
+    Attempt second = run(other, coefficients, options);
+    if (second.status == Status::solved) {
+      if (answer.status == Status::solved && isPoor(second, coefficients)) {
+        withDisks(answer, coefficients, options);
+        withDisks(second, coefficients, options);
+        if (tighter(second.disks, answer.disks)) answer = std::move(second);
+        return answer;
+      }
+      answer = std::move(second);
+    }
   }
-  const Engine other =
-      first == Engine::bairstow ? Engine::aberth : Engine::bairstow;
-  Attempt second = run(other, coefficients, options);
-  if (second.status != Status::solved) return finished(std::move(answer));
-  if (answer.status != Status::solved || !isPoor(second, coefficients)) {
-    return finished(std::move(second));
+  if (options.bounds || options.polish) {
+    withDisks(answer, coefficients, options);
   }
-  answer = withDisks(std::move(answer), coefficients, options);
-  second = withDisks(std::move(second), coefficients, options);
-  return tighter(second.disks, answer.disks) ? second : answer;
+  return answer;
 }
 
 // Sizes of the groups that the disks form, with radius 0 around each root
@@ -263,7 +260,7 @@ Solution consoleSolve(std::span<const double> coefficients,
                       const Options& options) {
   Attempt attempt = bairstowAttempt(coefficients, options, FactorStarts::fixed);
   if (options.bounds || options.polish) {
-    attempt = withDisks(std::move(attempt), coefficients, options);
+    withDisks(attempt, coefficients, options);
   }
   if (attempt.status != Status::solved) {
     return failed(attempt.status, attempt.reason, std::move(attempt.message));
@@ -373,25 +370,39 @@ Solution solve(std::span<const double> coefficients, const Options& options) {
     }
   }
 
-  std::vector<std::complex<double>> roots = std::move(attempt.roots);
-  roots.resize(roots.size() + zeros, 0.0);
   Solution solution;
   solution.status = Status::solved;
   solution.engine = attempt.engine;
+  solution.roots = std::move(attempt.roots);
+  std::vector<std::complex<double>>& roots = solution.roots;
+  roots.resize(roots.size() + zeros, 0.0);
   solution.found = static_cast<int>(roots.size());
-  // The radii are proven around the roots as the engines gave them.
-  solution.roots = scaledBack(options.bounds ? roots : std::move(roots),
-                              rootExponent, solution.beyondRange);
+  if (options.bounds && !provenOnGiven) {
+    // The radii are proven around the roots as the engines gave them, and
+    // the disks' own groups stand unless disks of radius 0 at zero join.
+    std::vector<double>& radii = solution.radii =
+        std::move(attempt.disks.radii);
+    if (zeros == 0) {
+      solution.clusters = std::move(attempt.disks.clusters);
+    } else {
+      radii.resize(roots.size(), 0.0);
+      solution.clusters = clusterSizes(
+          roots, radii, threadCount(options, static_cast<int>(roots.size())));
+    }
+    for (std::size_t j = 0; j < roots.size(); ++j) {
+      radii[j] = scaledBackRadius(radii[j], roots[j], rootExponent);
+    }
+  }
+  solution.beyondRange = scaledBack(roots, rootExponent);
   if (options.bounds && provenOnGiven) {
     const int threads = threadCount(options, static_cast<int>(roots.size()));
     solution.radii =
-        inclusionDisks(coefficients, pointsInRange(solution.roots), threads)
-            .radii;
+        inclusionDisks(coefficients, pointsInRange(roots), threads).radii;
     // Beside roots beyond the range the disks of p prove little; those of
     // its reversal, around the reciprocals, where those roots lie near 0,
     // prove more.
     const std::span<const std::complex<double>> ofRest =
-        std::span(solution.roots).first(rest.size() - 1);
+        std::span(roots).first(rest.size() - 1);
     const std::vector<double> reversed(rest.rbegin(), rest.rend());
     const std::vector<std::complex<double>> reciprocals =
         reciprocalPoints(ofRest);
@@ -404,28 +415,14 @@ Solution solve(std::span<const double> coefficients, const Options& options) {
       if (solution.beyondRange[j]) {
         solution.radii[j] = kInfinity;
       } else if (j < around.size()) {
-        solution.radii[j] = std::min(
-            solution.radii[j],
-            reciprocalRadius(reciprocals[j], around[j], solution.roots[j]));
+        solution.radii[j] =
+            std::min(solution.radii[j],
+                     reciprocalRadius(reciprocals[j], around[j], roots[j]));
       }
     }
     // Every disk that is not infinite holds a root, and, with an infinite
     // one among them, all form one group.
-    solution.clusters = clusterSizes(solution.roots, solution.radii, threads);
-  } else if (options.bounds) {
-    std::vector<double>& radii = attempt.disks.radii;
-    // The disks' own groups stand unless disks of radius 0 at zero join.
-    if (zeros == 0) {
-      solution.clusters = std::move(attempt.disks.clusters);
-    } else {
-      radii.resize(roots.size(), 0.0);
-      solution.clusters = clusterSizes(
-          roots, radii, threadCount(options, static_cast<int>(roots.size())));
-    }
-    for (std::size_t j = 0; j < roots.size(); ++j) {
-      solution.radii.push_back(scaledBackRadius(
-          radii[j], roots[j], rootExponent, solution.beyondRange[j]));
-    }
+    solution.clusters = clusterSizes(roots, solution.radii, threads);
   }
   return solution;
 }
