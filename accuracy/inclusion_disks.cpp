@@ -391,11 +391,33 @@ std::pmr::vector<double> scaledRadii(
   return radii;
 }
 
+// Up to this many disks, trying every pair for disks apart is sooner done
+// than sorting them for the groups.
+constexpr std::size_t kMostPairedDisks = 32;
+
+// Whether doubles show every pair of the disks apart, for few disks: each
+// disk is then a group of its own.
+bool fewDisksAllApart(std::span<const std::complex<double>> roots,
+                      std::span<const double> radii) {
+  if (roots.size() > kMostPairedDisks) return false;
+  for (std::size_t i = 0; i < roots.size(); ++i) {
+    for (std::size_t j = i + 1; j < roots.size(); ++j) {
+      if (!apartInDouble(roots[i], radii[i], roots[j], radii[j])) return false;
+    }
+  }
+  return true;
+}
+
 // The groups of diskGroups, in memory.
 std::pmr::vector<int> groupsOf(std::span<const std::complex<double>> roots,
                                std::span<const double> radii, int threads,
                                std::pmr::memory_resource* memory) {
   const std::size_t n = roots.size();
+  if (fewDisksAllApart(roots, radii)) {
+    std::pmr::vector<int> groups(n, memory);
+    std::iota(groups.begin(), groups.end(), 0);
+    return groups;
+  }
   auto root = [](std::span<std::size_t> parent, std::size_t i) {
     while (parent[i] != i) i = parent[i] = parent[parent[i]];
     return i;
@@ -794,30 +816,10 @@ bool tightensMovedRoot(std::span<const std::complex<double>> roots,
   return false;
 }
 
-// Up to this many disks, trying every pair for disks apart is sooner done
-// than sorting them for the groups.
-constexpr std::size_t kMostPairedDisks = 32;
-
-// Whether doubles show every pair of the disks apart, for few disks: each
-// disk is then a group of its own, as groupsOf finds too.
-bool fewDisksAllApart(std::span<const std::complex<double>> roots,
-                      std::span<const double> radii) {
-  if (roots.size() > kMostPairedDisks) return false;
-  for (std::size_t i = 0; i < roots.size(); ++i) {
-    for (std::size_t j = i + 1; j < roots.size(); ++j) {
-      if (!apartInDouble(roots[i], radii[i], roots[j], radii[j])) return false;
-    }
-  }
-  return true;
-}
-
 // The disks of reportedDisks, in memory.
 InclusionDisks disksReported(std::span<const std::complex<double>> roots,
                              std::vector<double> radii, int threads,
                              std::pmr::memory_resource* memory) {
-  if (fewDisksAllApart(roots, radii)) {
-    return {std::move(radii), std::vector<int>(roots.size(), 1)};
-  }
   std::pmr::vector<int> groups = groupsOf(roots, radii, threads, memory);
   // Disks that all stand alone are reported as they are, as most are.
   if (roots.empty() || groups.back() == static_cast<int>(roots.size()) - 1) {
