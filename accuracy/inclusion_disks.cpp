@@ -624,25 +624,37 @@ std::vector<std::complex<double>> movedPoints(
     return std::ldexp(std::max(std::abs(z), std::numeric_limits<double>::min()),
                       exponent);
   };
-  std::vector<double> near(n, 0.0);
+  WorkingMemory working;
+  std::pmr::memory_resource* const memory = working.resourceFor(n);
+  std::pmr::vector<double> near(n, memory);
   for (std::size_t i = 0; i < n; ++i) near[i] = offsetAt(roots[i]);
-  WorkingMemory memory;
-  const std::pmr::vector<int> chains =
-      groupsOf(roots, near, threads, memory.resourceFor(n));
+  const std::pmr::vector<int> chains = groupsOf(roots, near, threads, memory);
+  // The size of each chain, the sum of its roots in the order of their
+  // indices, and the place of each root among the roots of its chain in
+  // that order; then the centre of each chain of two or more roots and the
+  // radius of its circle, from its first root.
+  std::pmr::vector<std::size_t> sizes(n, 0, memory);
+  std::pmr::vector<std::complex<double>> sums(n, 0.0, memory);
+  std::pmr::vector<std::size_t> places(n, memory);
+  for (std::size_t i = 0; i < n; ++i) {
+    places[i] = sizes[chains[i]]++;
+    sums[chains[i]] += roots[i];
+  }
+  std::pmr::vector<std::complex<double>> centres(n, memory);
+  std::pmr::vector<double> offsets(n, memory);
   std::vector<std::complex<double>> points(roots.begin(), roots.end());
-  for (const std::vector<std::size_t>& members : groupMembers(chains)) {
-    std::complex<double> sum = 0.0;
-    for (const std::size_t i : members) sum += roots[i];
-    if (members.size() < 2) continue;
-    const double m = static_cast<double>(members.size());
-    const std::complex<double> centre = sum / m;
-    const double offset = centre == 0.0
-                              ? sizeAtZero(coefficients, members.size())
-                              : offsetAt(centre);
-    for (std::size_t k = 0; k < members.size(); ++k) {
-      const double angle = std::numbers::pi * (2.0 * k + 1.0) / m;
-      points[members[k]] = centre + std::polar(offset, angle);
+  for (std::size_t i = 0; i < n; ++i) {
+    const int chain = chains[i];
+    const std::size_t size = sizes[chain];
+    if (size < 2) continue;
+    const double m = static_cast<double>(size);
+    if (places[i] == 0) {
+      centres[chain] = sums[chain] / m;
+      offsets[chain] = centres[chain] == 0.0 ? sizeAtZero(coefficients, size)
+                                             : offsetAt(centres[chain]);
     }
+    const double angle = std::numbers::pi * (2.0 * places[i] + 1.0) / m;
+    points[i] = centres[chain] + std::polar(offsets[chain], angle);
   }
   return points;
 }
