@@ -254,6 +254,32 @@ Evaluation evaluated(std::span<const double> coefficients,
           running = running * absZ + magnitude(p.re);
         },
         scaleDown);
+  } else if constexpr (withDerivative && kind == ErrorBound::running) {
+    // p, p' and M in one pass need more values than the eight registers of
+    // the x87 unit hold, and the spills to memory take longer than the
+    // steps: M comes with p, and p' from a pass of its own, which takes the
+    // same steps for p again, bit for bit, and keeps them as q.
+    ExtendedComplex q = p;
+    hornerSteps(
+        coefficients, rescaledAfter,
+        [&x, &y, &p, &running, &absZ](const Extended& a) {
+          p = {p.re * x - p.im * y + a, p.re * y + p.im * x};
+          running = running * absZ + (magnitude(p.re) + magnitude(p.im));
+        },
+        [&p, &running](const Extended& factor) {
+          p = {p.re * factor, p.im * factor};
+          running = running * factor;
+        });
+    hornerSteps(
+        coefficients, rescaledAfter,
+        [&x, &y, &q, &d](const Extended& a) {
+          d = {d.re * x - d.im * y + q.re, d.re * y + d.im * x + q.im};
+          q = {q.re * x - q.im * y + a, q.re * y + q.im * x};
+        },
+        [&q, &d](const Extended& factor) {
+          q = {q.re * factor, q.im * factor};
+          d = {d.re * factor, d.im * factor};
+        });
   } else {
     hornerSteps(
         coefficients, rescaledAfter,
