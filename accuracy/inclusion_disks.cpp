@@ -492,16 +492,6 @@ std::pmr::vector<int> groupsOf(std::span<const std::complex<double>> roots,
   return groups;
 }
 
-// The members of each group, in the order of their indices.
-std::vector<std::vector<std::size_t>> groupMembers(
-    std::span<const int> groups) {
-  std::vector<std::vector<std::size_t>> members(groups.size());
-  for (std::size_t i = 0; i < groups.size(); ++i) {
-    members[groups[i]].push_back(i);
-  }
-  return members;
-}
-
 // The same scaling with one factor for a whole group: disks around the
 // members of a group of m >= 2 points whose union holds exactly m roots,
 // smaller than Braess and Hadeler's where the group lies well apart from
@@ -581,14 +571,6 @@ std::vector<double> groupScaledRadii(
     for (std::size_t a = 0; a < m; ++a) radii[group[a]] = roundedUp(own[a]);
   });
   return radii;
-}
-
-std::vector<int> groupSizes(std::span<const int> groups) {
-  std::vector<int> count(groups.size(), 0);
-  for (int g : groups) ++count[g];
-  std::vector<int> sizes(groups.size());
-  for (std::size_t i = 0; i < groups.size(); ++i) sizes[i] = count[groups[i]];
-  return sizes;
 }
 
 // Radii that make the disk of each member of a group of two or more hold the
@@ -864,6 +846,23 @@ bool meetsAnother(std::complex<double> z, double r,
     if (disksMeet(z, r, centres[j], radii[j])) return true;
   }
   return false;
+}
+
+std::vector<std::vector<std::size_t>> groupMembers(
+    std::span<const int> groups) {
+  std::vector<std::vector<std::size_t>> members(groups.size());
+  for (std::size_t i = 0; i < groups.size(); ++i) {
+    members[groups[i]].push_back(i);
+  }
+  return members;
+}
+
+std::vector<int> groupSizes(std::span<const int> groups) {
+  std::vector<int> count(groups.size(), 0);
+  for (int g : groups) ++count[g];
+  std::vector<int> sizes(groups.size());
+  for (std::size_t i = 0; i < groups.size(); ++i) sizes[i] = count[groups[i]];
+  return sizes;
 }
 
 std::vector<int> diskGroups(std::span<const std::complex<double>> roots,

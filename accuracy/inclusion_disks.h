@@ -60,6 +60,13 @@ bool tighter(const InclusionDisks& a, const InclusionDisks& b);
 std::vector<int> diskGroups(std::span<const std::complex<double>> roots,
                             std::span<const double> radii, int threads = 1);
 
+// From the index of the group of each disk, as diskGroups gives it: the
+// members of each group, in the order of their indices.
+std::vector<std::vector<std::size_t>> groupMembers(std::span<const int> groups);
+
+// From the same indices: the size of the group of each disk.
+std::vector<int> groupSizes(std::span<const int> groups);
+
 // False only where the disks of radii ra around a and rb around b are
 // proven disjoint.
 bool disksMeet(std::complex<double> a, double ra, std::complex<double> b,

@@ -123,13 +123,6 @@ std::pmr::vector<int> conjugates(std::span<const std::complex<double>> roots,
   return conjugate;
 }
 
-// The members of each group, in the order of their indices.
-std::vector<std::vector<std::size_t>> members(const std::vector<int>& groups) {
-  std::vector<std::vector<std::size_t>> all(groups.size());
-  for (std::size_t i = 0; i < groups.size(); ++i) all[groups[i]].push_back(i);
-  return all;
-}
-
 // The disks of the polished roots, where a group whose roots all kept their
 // place and which is a group of the unpolished disks too keeps the smaller
 // of its radii: a single root of either set of disks lies in both disks
@@ -141,8 +134,10 @@ std::vector<double> keptRadii(const InclusionDisks& before,
                               const InclusionDisks& after,
                               const std::vector<int>& groupsAfter,
                               std::span<const char> moved) {
-  const std::vector<std::vector<std::size_t>> inBefore = members(groupsBefore);
-  const std::vector<std::vector<std::size_t>> inAfter = members(groupsAfter);
+  const std::vector<std::vector<std::size_t>> inBefore =
+      groupMembers(groupsBefore);
+  const std::vector<std::vector<std::size_t>> inAfter =
+      groupMembers(groupsAfter);
   std::vector<char> kept(inAfter.size(), 0);
   for (std::size_t g = 0; g < inAfter.size(); ++g) {
     const std::vector<std::size_t>& group = inAfter[g];

@@ -244,18 +244,6 @@ Attempt chosenAttempt(std::span<const double> coefficients,
   return answer;
 }
 
-// Sizes of the groups that the disks form, with radius 0 around each root
-// at zero.
-std::vector<int> clusterSizes(std::span<const std::complex<double>> roots,
-                              std::span<const double> radii, int threads) {
-  const std::vector<int> groups = diskGroups(roots, radii, threads);
-  std::vector<int> count(groups.size(), 0);
-  for (int g : groups) ++count[g];
-  std::vector<int> sizes(groups.size());
-  for (std::size_t i = 0; i < groups.size(); ++i) sizes[i] = count[groups[i]];
-  return sizes;
-}
-
 Solution consoleSolve(std::span<const double> coefficients,
                       const Options& options) {
   Attempt attempt = bairstowAttempt(coefficients, options, FactorStarts::fixed);
@@ -386,8 +374,8 @@ Solution solve(std::span<const double> coefficients, const Options& options) {
       solution.clusters = std::move(attempt.disks.clusters);
     } else {
       radii.resize(roots.size(), 0.0);
-      solution.clusters = clusterSizes(
-          roots, radii, threadCount(options, static_cast<int>(roots.size())));
+      solution.clusters = groupSizes(diskGroups(
+          roots, radii, threadCount(options, static_cast<int>(roots.size()))));
     }
     for (std::size_t j = 0; j < roots.size(); ++j) {
       radii[j] = scaledBackRadius(radii[j], roots[j], rootExponent);
@@ -422,7 +410,7 @@ Solution solve(std::span<const double> coefficients, const Options& options) {
     }
     // Every disk that is not infinite holds a root, and, with an infinite
     // one among them, all form one group.
-    solution.clusters = clusterSizes(roots, solution.radii, threads);
+    solution.clusters = groupSizes(diskGroups(roots, solution.radii, threads));
   }
   return solution;
 }
