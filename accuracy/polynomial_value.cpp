@@ -75,9 +75,20 @@ Extended extendedFloor() {
   return floor;
 }
 
-Extended modulusAbove(const Extended& a, const Extended& b) {
+namespace {
+
+// modulusAbove, for the evaluations below to take inline: a call would
+// store both parts to memory and load them back, which takes longer for
+// Extended values than the arithmetic on them.
+[[gnu::always_inline]] inline Extended modulusFromAbove(const Extended& a, const Extended& b) {
   const Modulus m = computedModulus(a, b);
   return larger(m.value * (1 + m.relativeError), extendedFloor());
+}
+
+}  // namespace
+
+Extended modulusAbove(const Extended& a, const Extended& b) {
+  return modulusFromAbove(a, b);
 }
 
 Extended modulusBelow(const Extended& a, const Extended& b) {
@@ -185,7 +196,7 @@ Evaluation evaluated(std::span<const double> coefficients,
   const Extended u = extendedRoundoff();
   const Extended x = z.real();
   const Extended y = z.imag();
-  const Extended absZ = modulusAbove(x, y);
+  const Extended absZ = modulusFromAbove(x, y);
   static const Extended down = powerOfTwo(-kRescaleStep);
 
   // s = sum |a_k| |z|^k, which bounds |p| and, within a factor n, |p'| |z|,
@@ -243,6 +254,32 @@ Evaluation evaluated(std::span<const double> coefficients,
           running = running * absZ + magnitude(p.re);
         },
         scaleDown);
+  } else if constexpr (withDerivative && kind == ErrorBound::running) {
+    // p, p' and M in one pass need more values than the eight registers of
+    // the x87 unit hold, and the spills to memory take longer than the
+    // steps: M comes with p, and p' from a pass of its own, which takes the
+    // same steps for p again, bit for bit, and keeps them as q.
+    ExtendedComplex q = p;
+    hornerSteps(
+        coefficients, rescaledAfter,
+        [&x, &y, &p, &running, &absZ](const Extended& a) {
+          p = {p.re * x - p.im * y + a, p.re * y + p.im * x};
+          running = running * absZ + (magnitude(p.re) + magnitude(p.im));
+        },
+        [&p, &running](const Extended& factor) {
+          p = {p.re * factor, p.im * factor};
+          running = running * factor;
+        });
+    hornerSteps(
+        coefficients, rescaledAfter,
+        [&x, &y, &q, &d](const Extended& a) {
+          d = {d.re * x - d.im * y + q.re, d.re * y + d.im * x + q.im};
+          q = {q.re * x - q.im * y + a, q.re * y + q.im * x};
+        },
+        [&q, &d](const Extended& factor) {
+          q = {q.re * factor, q.im * factor};
+          d = {d.re * factor, d.im * factor};
+        });
   } else {
     hornerSteps(
         coefficients, rescaledAfter,
@@ -440,7 +477,7 @@ bool compensated(std::span<const double> coefficients, std::complex<double> z,
   const ExtendedComplex value{p.re + c.re, p.im + c.im};
   const Extended count = static_cast<double>(n);
   const Extended bound =
-      (u * modulusAbove(value.re, value.im) +
+      (u * modulusFromAbove(value.re, value.im) +
        48 * count * (count + 1) * u * u * plain.sAbove +
        32 * (count + 1) * (underflowLoss() + kCarriedLosses * plain.sAbove)) *
       (1 + 8 * u);
@@ -455,8 +492,12 @@ ScaledValue scaledValue(std::span<const double> coefficients,
   return evaluated<true>(coefficients, z).value;
 }
 
-bool extendedQuotient(const ExtendedComplex& a, const ExtendedComplex& b,
-                      ExtendedComplex& quotient) {
+namespace {
+
+// extendedQuotient, for newtonPoint to take inline, as modulusFromAbove.
+[[gnu::always_inline]] inline bool quotientOf(const ExtendedComplex& a,
+                                              const ExtendedComplex& b,
+                                              ExtendedComplex& quotient) {
   const Extended scale = larger(magnitude(b.re), magnitude(b.im));
   if (scale == 0) return false;
   if (b.im == 0 && isFiniteExtended(scale)) {
@@ -477,6 +518,13 @@ bool extendedQuotient(const ExtendedComplex& a, const ExtendedComplex& b,
   return true;
 }
 
+}  // namespace
+
+bool extendedQuotient(const ExtendedComplex& a, const ExtendedComplex& b,
+                      ExtendedComplex& quotient) {
+  return quotientOf(a, b, quotient);
+}
+
 BoundedValue valueWithBound(std::span<const double> coefficients,
                             std::complex<double> z) {
   const ScaledValue p = evaluated<false>(coefficients, z).value;
@@ -489,7 +537,7 @@ namespace {
 
 ScaledMagnitude scaledMagnitudeOf(const ScaledValue& p) {
   const Extended u = extendedRoundoff();
-  return {(modulusAbove(p.value.re, p.value.im) + p.errorBound) * (1 + 4 * u),
+  return {(modulusFromAbove(p.value.re, p.value.im) + p.errorBound) * (1 + 4 * u),
           p.exponent};
 }
 
@@ -509,25 +557,26 @@ bool worthSharpening(std::span<const double> coefficients,
          16 * v.errorBound > magnitude(v.value.re) + magnitude(v.value.im);
 }
 
-// The plain evaluation, or the compensated one where it is worth it and
-// exact.
-ScaledValue sharpened(std::span<const double> coefficients,
-                      std::complex<double> z, const Evaluation& plain) {
-  const ScaledValue& v = plain.value;
-  ScaledValue sharper;
-  if (worthSharpening(coefficients, v) &&
+// The plain evaluation, or the compensated one, computed into sharper,
+// where it is worth it and exact.
+const ScaledValue& sharpened(std::span<const double> coefficients,
+                             std::complex<double> z, const Evaluation& plain,
+                             ScaledValue& sharper) {
+  if (worthSharpening(coefficients, plain.value) &&
       compensated(coefficients, z, plain, sharper)) {
     return sharper;
   }
-  return v;
+  return plain.value;
 }
 
 }  // namespace
 
 ScaledMagnitude scaledMagnitudeAbove(std::span<const double> coefficients,
                                      std::complex<double> z) {
-  return scaledMagnitudeOf(sharpened(
-      coefficients, z, evaluated<false, ErrorBound::running>(coefficients, z)));
+  const Evaluation plain =
+      evaluated<false, ErrorBound::running>(coefficients, z);
+  ScaledValue sharper;
+  return scaledMagnitudeOf(sharpened(coefficients, z, plain, sharper));
 }
 
 NewtonPoint newtonPoint(std::span<const double> coefficients,
@@ -544,8 +593,9 @@ NewtonPoint newtonPoint(std::span<const double> coefficients,
       kStepNoise * (magnitude(slope.re) + magnitude(slope.im)) *
       (magnitude(Extended(z.real())) + magnitude(Extended(z.imag())));
   const bool plainStep = plain.value.errorBound < noise;
-  const ScaledValue v =
-      plainStep ? plain.value : sharpened(coefficients, z, plain);
+  ScaledValue sharper;
+  const ScaledValue& v =
+      plainStep ? plain.value : sharpened(coefficients, z, plain, sharper);
   NewtonPoint point{Extended(std::numeric_limits<double>::infinity()),
                     std::nullopt, z};
   const ScaledMagnitude p = scaledMagnitudeOf(v);
@@ -558,7 +608,7 @@ NewtonPoint newtonPoint(std::span<const double> coefficients,
   const Extended x = z.real();
   const Extended y = z.imag();
   ExtendedComplex step;
-  if (!extendedQuotient(v.value, v.derivative, step)) return point;
+  if (!quotientOf(v.value, v.derivative, step)) return point;
   const double re = toDouble(x - step.re);
   const double im = toDouble(y - step.im);
   if (std::isfinite(re) && std::isfinite(im)) point.next = {re, im};
