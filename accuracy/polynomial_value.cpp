@@ -80,7 +80,8 @@ namespace {
 // modulusAbove, for the evaluations below to take inline: a call would
 // store both parts to memory and load them back, which takes longer for
 // Extended values than the arithmetic on them.
-[[gnu::always_inline]] inline Extended modulusFromAbove(const Extended& a, const Extended& b) {
+[[gnu::always_inline]] inline Extended modulusFromAbove(const Extended& a,
+                                                        const Extended& b) {
   const Modulus m = computedModulus(a, b);
   return larger(m.value * (1 + m.relativeError), extendedFloor());
 }
@@ -537,8 +538,9 @@ namespace {
 
 ScaledMagnitude scaledMagnitudeOf(const ScaledValue& p) {
   const Extended u = extendedRoundoff();
-  return {(modulusFromAbove(p.value.re, p.value.im) + p.errorBound) * (1 + 4 * u),
-          p.exponent};
+  return {
+      (modulusFromAbove(p.value.re, p.value.im) + p.errorBound) * (1 + 4 * u),
+      p.exponent};
 }
 
 // The highest order evaluated with compensation. At every order the disks
