@@ -629,30 +629,30 @@ std::vector<std::complex<double>> movedPoints(
   std::pmr::vector<double> near(n, memory);
   for (std::size_t i = 0; i < n; ++i) near[i] = offsetAt(roots[i]);
   const std::pmr::vector<int> chains = groupsOf(roots, near, threads, memory);
-  // The size of each chain, the sum of its roots in the order of their
-  // indices, and the place of each root among the roots of its chain in
-  // that order; then the centre of each chain of two or more roots and the
-  // radius of its circle, from its first root.
+  // The size of each chain and the place of each root among the roots of
+  // its chain in the order of their indices; the sum of the roots of each
+  // chain in that order, then, for a chain of two or more roots, its centre,
+  // with the radius of its circle.
   std::pmr::vector<std::size_t> sizes(n, 0, memory);
-  std::pmr::vector<std::complex<double>> sums(n, 0.0, memory);
   std::pmr::vector<std::size_t> places(n, memory);
+  std::pmr::vector<std::complex<double>> centres(n, 0.0, memory);
   for (std::size_t i = 0; i < n; ++i) {
     places[i] = sizes[chains[i]]++;
-    sums[chains[i]] += roots[i];
+    centres[chains[i]] += roots[i];
   }
-  std::pmr::vector<std::complex<double>> centres(n, memory);
   std::pmr::vector<double> offsets(n, memory);
+  for (std::size_t chain = 0; chain < n; ++chain) {
+    if (sizes[chain] < 2) continue;
+    centres[chain] /= static_cast<double>(sizes[chain]);
+    offsets[chain] = centres[chain] == 0.0
+                         ? sizeAtZero(coefficients, sizes[chain])
+                         : offsetAt(centres[chain]);
+  }
   std::vector<std::complex<double>> points(roots.begin(), roots.end());
   for (std::size_t i = 0; i < n; ++i) {
     const int chain = chains[i];
-    const std::size_t size = sizes[chain];
-    if (size < 2) continue;
-    const double m = static_cast<double>(size);
-    if (places[i] == 0) {
-      centres[chain] = sums[chain] / m;
-      offsets[chain] = centres[chain] == 0.0 ? sizeAtZero(coefficients, size)
-                                             : offsetAt(centres[chain]);
-    }
+    if (sizes[chain] < 2) continue;
+    const double m = static_cast<double>(sizes[chain]);
     const double angle = std::numbers::pi * (2.0 * places[i] + 1.0) / m;
     points[i] = centres[chain] + std::polar(offsets[chain], angle);
   }
