@@ -1,4 +1,4 @@
-#include "aberth_correction.h"
+#include "aberth/aberth_correction.h"
 
 #include <algorithm>
 #include <bit>
@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <limits>
 
-#include "shared_work.h"
+#include "base/shared_work.h"
 
 namespace polyroots {
 

@@ -6,7 +6,7 @@
 #include <complex>
 #include <span>
 
-#include "polynomial_value.h"
+#include "accuracy/polynomial_value.h"
 
 namespace polyroots {
 

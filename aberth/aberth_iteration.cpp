@@ -7,12 +7,12 @@
 #include <numeric>
 #include <thread>
 
-#include "aberth_correction.h"
-#include "aberth_roots.h"
-#include "closed_form_starts.h"
-#include "conjugate_pairs.h"
-#include "starting_points.h"
-#include "working_memory.h"
+#include "aberth/aberth_correction.h"
+#include "aberth/aberth_roots.h"
+#include "aberth/closed_form_starts.h"
+#include "aberth/conjugate_pairs.h"
+#include "aberth/starting_points.h"
+#include "base/working_memory.h"
 
 namespace polyroots {
 

@@ -1,4 +1,4 @@
-#include "closed_form_starts.h"
+#include "aberth/closed_form_starts.h"
 
 #include <algorithm>
 #include <array>
@@ -7,8 +7,8 @@
 #include <cstdint>
 #include <optional>
 
-#include "aberth_correction.h"
-#include "closed_form_start.h"
+#include "aberth/aberth_correction.h"
+#include "bairstow/closed_form_start.h"
 
 namespace polyroots {
 

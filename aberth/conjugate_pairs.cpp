@@ -1,10 +1,10 @@
-#include "conjugate_pairs.h"
+#include "aberth/conjugate_pairs.h"
 
 #include <cmath>
 #include <limits>
 
-#include "extended.h"
-#include "working_memory.h"
+#include "base/extended.h"
+#include "base/working_memory.h"
 
 namespace polyroots {
 

@@ -1,11 +1,11 @@
-#include "starting_points.h"
+#include "aberth/starting_points.h"
 
 #include <algorithm>
 #include <cmath>
 #include <limits>
 #include <numbers>
 
-#include "working_memory.h"
+#include "base/working_memory.h"
 
 namespace polyroots {
 

@@ -1,4 +1,4 @@
-#include "inclusion_disks.h"
+#include "accuracy/inclusion_disks.h"
 
 #include <algorithm>
 #include <atomic>
@@ -11,10 +11,10 @@
 #include <numeric>
 #include <tuple>
 
-#include "extended.h"
-#include "polynomial_value.h"
-#include "shared_work.h"
-#include "working_memory.h"
+#include "base/extended.h"
+#include "accuracy/polynomial_value.h"
+#include "base/shared_work.h"
+#include "base/working_memory.h"
 
 namespace polyroots {
 

@@ -5,7 +5,7 @@
 #include <span>
 #include <vector>
 
-#include "extended.h"
+#include "base/extended.h"
 
 namespace polyroots {
 

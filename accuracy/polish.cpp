@@ -1,4 +1,4 @@
-#include "polish.h"
+#include "accuracy/polish.h"
 
 #include <algorithm>
 #include <cmath>
@@ -7,10 +7,10 @@
 #include <memory_resource>
 #include <numeric>
 
-#include "extended.h"
-#include "polynomial_value.h"
-#include "shared_work.h"
-#include "working_memory.h"
+#include "base/extended.h"
+#include "accuracy/polynomial_value.h"
+#include "base/shared_work.h"
+#include "base/working_memory.h"
 
 namespace polyroots {
 

@@ -5,7 +5,7 @@
 #include <span>
 #include <vector>
 
-#include "inclusion_disks.h"
+#include "accuracy/inclusion_disks.h"
 
 namespace polyroots {
 

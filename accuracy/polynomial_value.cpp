@@ -1,4 +1,4 @@
-#include "polynomial_value.h"
+#include "accuracy/polynomial_value.h"
 
 #include <algorithm>
 #include <cmath>

@@ -14,7 +14,7 @@
 #include <optional>
 #include <span>
 
-#include "extended.h"
+#include "base/extended.h"
 
 namespace polyroots {
 

@@ -1,10 +1,10 @@
-#include "residual.h"
+#include "accuracy/residual.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "extended.h"
-#include "polynomial_value.h"
+#include "base/extended.h"
+#include "accuracy/polynomial_value.h"
 
 namespace polyroots {
 

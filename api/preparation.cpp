@@ -1,12 +1,12 @@
-#include "preparation.h"
+#include "api/preparation.h"
 
 #include <algorithm>
 #include <climits>
 #include <cmath>
 #include <limits>
 
-#include "extended.h"
-#include "polynomial_value.h"
+#include "base/extended.h"
+#include "accuracy/polynomial_value.h"
 
 namespace polyroots {
 

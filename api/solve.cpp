@@ -6,14 +6,14 @@
 #include <thread>
 #include <utility>
 
-#include "aberth_roots.h"
-#include "arithmetic_environment.h"
-#include "inclusion_disks.h"
-#include "polish.h"
+#include "aberth/aberth_roots.h"
+#include "base/arithmetic_environment.h"
+#include "accuracy/inclusion_disks.h"
+#include "accuracy/polish.h"
 #include "polyroots/polyroots.h"
-#include "preparation.h"
-#include "residual.h"
-#include "root_finder.h"
+#include "api/preparation.h"
+#include "accuracy/residual.h"
+#include "bairstow/root_finder.h"
 
 namespace polyroots {
 

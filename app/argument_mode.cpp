@@ -1,8 +1,8 @@
-#include "argument_mode.h"
+#include "app/argument_mode.h"
 
 #include <string_view>
 
-#include "polynomial_line.h"
+#include "app/polynomial_line.h"
 #include "polyroots/picture.h"
 
 namespace polyroots {

@@ -1,4 +1,4 @@
-#include "batch.h"
+#include "app/batch.h"
 
 #include <pthread.h>
 
@@ -16,8 +16,8 @@
 #include <utility>
 #include <vector>
 
-#include "line_reader.h"
-#include "polynomial_line.h"
+#include "app/line_reader.h"
+#include "app/polynomial_line.h"
 
 namespace polyroots {
 

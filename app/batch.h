@@ -7,7 +7,7 @@
 #include <string>
 
 #include "polyroots/polyroots.h"
-#include "root_output.h"
+#include "app/root_output.h"
 
 namespace polyroots {
 

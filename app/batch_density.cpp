@@ -1,4 +1,4 @@
-#include "batch_density.h"
+#include "app/batch_density.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "command_line.h"
+#include "app/command_line.h"
 
 #include <CLI/CLI.hpp>
 #include <algorithm>
@@ -12,7 +12,7 @@
 #include <thread>
 #include <utility>
 
-#include "input_parsing.h"
+#include "app/input_parsing.h"
 #include "polyroots/polyroots.h"
 
 namespace polyroots {

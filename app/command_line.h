@@ -8,7 +8,7 @@
 
 #include "polyroots/picture.h"
 #include "polyroots/polyroots.h"
-#include "root_output.h"
+#include "app/root_output.h"
 
 namespace polyroots {
 

@@ -1,4 +1,4 @@
-#include "descriptor_input.h"
+#include "app/descriptor_input.h"
 
 #include <unistd.h>
 

@@ -1,4 +1,4 @@
-#include "dialogue.h"
+#include "app/dialogue.h"
 
 #include <complex>
 #include <cstddef>
@@ -9,9 +9,9 @@
 #include <system_error>
 #include <vector>
 
-#include "input_parsing.h"
+#include "app/input_parsing.h"
 #include "polyroots/polyroots.h"
-#include "root_output.h"
+#include "app/root_output.h"
 
 namespace polyroots {
 

@@ -1,3 +1,3 @@
-#include "program.h"
+#include "app/program.h"
 
 int main(int argc, char** argv) { return polyroots::runProgram(argc, argv); }

@@ -1,9 +1,9 @@
-#include "polynomial_line.h"
+#include "app/polynomial_line.h"
 
 #include <cstdio>
 #include <utility>
 
-#include "input_parsing.h"
+#include "app/input_parsing.h"
 
 namespace polyroots {
 

@@ -1,4 +1,4 @@
-#include "program.h"
+#include "app/program.h"
 
 #include <fcntl.h>
 #include <malloc.h>
@@ -14,13 +14,13 @@
 #include <optional>
 #include <ostream>
 
-#include "argument_mode.h"
-#include "batch.h"
-#include "batch_density.h"
-#include "command_line.h"
-#include "descriptor_input.h"
-#include "dialogue.h"
-#include "standard_output.h"
+#include "app/argument_mode.h"
+#include "app/batch.h"
+#include "app/batch_density.h"
+#include "app/command_line.h"
+#include "app/descriptor_input.h"
+#include "app/dialogue.h"
+#include "app/standard_output.h"
 
 namespace polyroots {
 

@@ -1,4 +1,4 @@
-#include "root_output.h"
+#include "app/root_output.h"
 
 #include <algorithm>
 #include <charconv>

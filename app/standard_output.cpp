@@ -1,4 +1,4 @@
-#include "standard_output.h"
+#include "app/standard_output.h"
 
 #include <unistd.h>
 

@@ -11,8 +11,8 @@
 #include <thread>
 #include <vector>
 
-#include "aberth_roots.h"
-#include "inclusion_disks.h"
+#include "aberth/aberth_roots.h"
+#include "accuracy/inclusion_disks.h"
 #include "polyroots/polyroots.h"
 
 namespace polyroots::bench {

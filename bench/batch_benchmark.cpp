@@ -21,8 +21,8 @@
 #include <thread>
 #include <vector>
 
-#include "batch.h"
-#include "standard_output.h"
+#include "app/batch.h"
+#include "app/standard_output.h"
 
 namespace polyroots::bench {
 

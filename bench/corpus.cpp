@@ -6,7 +6,7 @@
 #include <numbers>
 #include <random>
 
-#include "root_finder.h"
+#include "bairstow/root_finder.h"
 
 namespace polyroots::bench {
 

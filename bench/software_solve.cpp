@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "root_finder.h"
+#include "bairstow/root_finder.h"
 
 int solveWithSoftwareExtended(const double* coefficients, int n,
                               double* realParts, double* imagParts) {

@@ -1,4 +1,4 @@
-#include "aberth_roots.h"
+#include "aberth/aberth_roots.h"
 #include "timed_solvers.h"
 
 namespace polyroots::bench {

@@ -1,4 +1,4 @@
-#include "root_finder.h"
+#include "bairstow/root_finder.h"
 #include "timed_solvers.h"
 
 #ifdef POLYROOTS_BENCH_HAVE_SOFTWARE

@@ -18,8 +18,8 @@
 #include <string_view>
 #include <vector>
 
-#include "argument_mode.h"
-#include "batch.h"
+#include "app/argument_mode.h"
+#include "app/batch.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include <string>
 #include <string_view>
 
-#include "dialogue.h"
+#include "app/dialogue.h"
 #include "polyroots/polyroots.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "canvas.h"
+#include "picture/canvas.h"
 
 #include <cmath>
 #include <cstdio>

@@ -3,8 +3,8 @@
 #include <array>
 #include <cmath>
 
-#include "canvas.h"
-#include "picture_file.h"
+#include "picture/canvas.h"
+#include "picture/picture_file.h"
 #include "polyroots/picture.h"
 
 namespace polyroots {

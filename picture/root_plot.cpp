@@ -1,10 +1,10 @@
 // The picture of one polynomial's roots.
 #include <cmath>
 
-#include "canvas.h"
-#include "picture_file.h"
+#include "picture/canvas.h"
+#include "picture/picture_file.h"
 #include "polyroots/picture.h"
-#include "root_plot_layout.h"
+#include "picture/root_plot_layout.h"
 
 namespace polyroots {
 

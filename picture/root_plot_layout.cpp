@@ -1,4 +1,4 @@
-#include "root_plot_layout.h"
+#include "picture/root_plot_layout.h"
 
 #include <algorithm>
 #include <cmath>

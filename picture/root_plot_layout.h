@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "canvas.h"
+#include "picture/canvas.h"
 #include "polyroots/polyroots.h"
 
 namespace polyroots {

@@ -16,10 +16,10 @@
 #include <string>
 #include <vector>
 
-#include "aberth_roots.h"
-#include "closed_form_starts.h"
-#include "inclusion_disks.h"
-#include "starting_points.h"
+#include "aberth/aberth_roots.h"
+#include "aberth/closed_form_starts.h"
+#include "accuracy/inclusion_disks.h"
+#include "aberth/starting_points.h"
 
 namespace polyroots {
 namespace {

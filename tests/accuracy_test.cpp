@@ -13,9 +13,9 @@
 #include <random>
 #include <vector>
 
-#include "inclusion_disks.h"
-#include "polish.h"
-#include "polynomial_value.h"
+#include "accuracy/inclusion_disks.h"
+#include "accuracy/polish.h"
+#include "accuracy/polynomial_value.h"
 #include "polyroots/polyroots.h"
 #include "root_bits.h"
 

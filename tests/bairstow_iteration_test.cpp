@@ -1,4 +1,4 @@
-#include "bairstow_iteration.h"
+#include "bairstow/bairstow_iteration.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The batch mode where it meets the system: threads that cannot start,
 // memory that runs out, input that arrives in pieces or is the output
 // itself, and the same bytes for any count of threads.
-#include "batch.h"
+#include "app/batch.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -21,7 +21,7 @@
 #include <string>
 #include <vector>
 
-#include "line_reader.h"
+#include "app/line_reader.h"
 #include "program_runner.h"
 
 extern char** environ;

@@ -1,11 +1,11 @@
-#include "derivative_refinement.h"
+#include "bairstow/derivative_refinement.h"
 
 #include <gtest/gtest.h>
 
 #include <vector>
 
-#include "bairstow_iteration.h"
-#include "synthetic_division.h"
+#include "bairstow/bairstow_iteration.h"
+#include "bairstow/synthetic_division.h"
 
 namespace polyroots {
 namespace {

@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <limits>
 
-#include "extended.h"
+#include "base/extended.h"
 
 namespace polyroots {
 namespace {

@@ -1,4 +1,4 @@
-#include "factor_extraction.h"
+#include "bairstow/factor_extraction.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 #include <limits>
 #include <vector>
 
-#include "restart_generator.h"
+#include "bairstow/restart_generator.h"
 
 namespace polyroots {
 namespace {

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "root_finder.h"
+#include "bairstow/root_finder.h"
 
 namespace polyroots {
 namespace {

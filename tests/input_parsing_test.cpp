@@ -1,4 +1,4 @@
-#include "input_parsing.h"
+#include "app/input_parsing.h"
 
 #include <gtest/gtest.h>
 

@@ -22,7 +22,7 @@
 
 #include "picture_files.h"
 #include "polyroots/polyroots.h"
-#include "root_plot_layout.h"
+#include "picture/root_plot_layout.h"
 
 namespace polyroots {
 namespace {

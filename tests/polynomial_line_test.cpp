@@ -1,4 +1,4 @@
-#include "polynomial_line.h"
+#include "app/polynomial_line.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The printed disk of a root line holds the disk of the stored root: its
 // radius, read exactly, is at least the stored radius plus the distance from
 // the printed centre to the stored root.
-#include "root_output.h"
+#include "app/root_output.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "synthetic_division.h"
+#include "bairstow/synthetic_division.h"
 
 #include <gtest/gtest.h>
 

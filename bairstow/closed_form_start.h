@@ -7,7 +7,7 @@
 #include <optional>
 #include <span>
 
-#include "root_finder.h"
+#include "bairstow/root_finder.h"
 
 namespace polyroots {
 

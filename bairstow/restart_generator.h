@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "root_finder.h"
+#include "bairstow/root_finder.h"
 
 namespace polyroots {
 

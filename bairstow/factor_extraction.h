@@ -1,7 +1,7 @@
 // Extraction of quadratic factors one after another, with deflation.
 #pragma once
 
-#include "root_finder.h"
+#include "bairstow/root_finder.h"
 
 namespace polyroots {
 

@@ -1,11 +1,11 @@
-#include "derivative_refinement.h"
+#include "bairstow/derivative_refinement.h"
 
 #include <array>
 #include <cmath>
 
-#include "bairstow_iteration.h"
-#include "extended.h"
-#include "synthetic_division.h"
+#include "bairstow/bairstow_iteration.h"
+#include "base/extended.h"
+#include "bairstow/synthetic_division.h"
 
 namespace polyroots {
 

@@ -2,7 +2,7 @@
 // derivative. Polynomials are highest order first with element 0 equal to 1.0.
 #pragma once
 
-#include "root_finder.h"
+#include "bairstow/root_finder.h"
 
 namespace polyroots {
 

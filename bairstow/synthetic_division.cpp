@@ -1,6 +1,6 @@
-#include "synthetic_division.h"
+#include "bairstow/synthetic_division.h"
 
-#include "extended.h"
+#include "base/extended.h"
 
 namespace polyroots {
 

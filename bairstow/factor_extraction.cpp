@@ -1,15 +1,15 @@
-#include "factor_extraction.h"
+#include "bairstow/factor_extraction.h"
 
 #include <algorithm>
 #include <array>
 #include <optional>
 #include <span>
 
-#include "bairstow_iteration.h"
-#include "closed_form_start.h"
-#include "derivative_refinement.h"
-#include "restart_generator.h"
-#include "synthetic_division.h"
+#include "bairstow/bairstow_iteration.h"
+#include "bairstow/closed_form_start.h"
+#include "bairstow/derivative_refinement.h"
+#include "bairstow/restart_generator.h"
+#include "bairstow/synthetic_division.h"
 
 namespace polyroots {
 

@@ -1,11 +1,11 @@
-#include "bairstow_iteration.h"
+#include "bairstow/bairstow_iteration.h"
 
 #include <algorithm>
 #include <array>
 #include <cmath>
 #include <limits>
 
-#include "extended.h"
+#include "base/extended.h"
 
 namespace polyroots {
 

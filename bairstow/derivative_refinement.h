@@ -3,7 +3,7 @@
 // factor of its derivative, where the iteration converges better.
 #pragma once
 
-#include "root_finder.h"
+#include "bairstow/root_finder.h"
 
 namespace polyroots {
 

@@ -1,4 +1,4 @@
-#include "arithmetic_environment.h"
+#include "base/arithmetic_environment.h"
 
 namespace polyroots {
 

@@ -1,7 +1,7 @@
 #include <cmath>
 
-#include "extended.h"
-#include "root_finder.h"
+#include "base/extended.h"
+#include "bairstow/root_finder.h"
 
 namespace polyroots {
 

@@ -2,7 +2,7 @@
 // division of a monic polynomial by x^2 + r*x + s to zero.
 #pragma once
 
-#include "root_finder.h"
+#include "bairstow/root_finder.h"
 
 namespace polyroots {
 

@@ -1,4 +1,4 @@
-#include "closed_form_start.h"
+#include "bairstow/closed_form_start.h"
 
 #include <algorithm>
 #include <array>

@@ -1,8 +1,8 @@
 #include <cmath>
 
-#include "extended.h"
-#include "factor_extraction.h"
-#include "root_finder.h"
+#include "base/extended.h"
+#include "bairstow/factor_extraction.h"
+#include "bairstow/root_finder.h"
 
 namespace polyroots {
 

@@ -1,4 +1,4 @@
-#include "restart_generator.h"
+#include "bairstow/restart_generator.h"
 
 namespace polyroots {
 
