@@ -1,3 +1,5 @@
+// Starting points at orders 3 to 5 from the roots of the cubic and quartic
+// formulas, where the circles of the Newton polygon would start far off.
 #include "aberth/closed_form_starts.h"
 
 #include <algorithm>

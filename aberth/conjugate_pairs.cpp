@@ -1,3 +1,5 @@
+// Approximations of a real polynomial's roots made symmetric about the real
+// axis again: each paired with the mirror image nearest to it.
 #include "aberth/conjugate_pairs.h"
 
 #include <cmath>

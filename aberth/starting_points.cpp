@@ -1,3 +1,5 @@
+// Starting points on the circles whose radii the upper convex hull of the
+// coefficients' moduli (the Newton polygon) gives.
 #include "aberth/starting_points.h"
 
 #include <algorithm>

@@ -1,3 +1,5 @@
+// The steps before an engine runs: roots at zero split off and the variable
+// scaled by a power of two, both exact, and the scale undone on the roots.
 #include "api/preparation.h"
 
 #include <algorithm>

@@ -1,3 +1,5 @@
+// solve(): the public entry point. It prepares the polynomial, runs the
+// chosen engine, adds the certificate asked for and undoes the preparation.
 #include <algorithm>
 #include <cmath>
 #include <limits>

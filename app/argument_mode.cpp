@@ -1,3 +1,5 @@
+// The argument mode: the coefficients from the command line's words, solved
+// and written in the chosen format.
 #include "app/argument_mode.h"
 
 #include <string_view>

@@ -1,3 +1,5 @@
+// The batch mode: lines read, solved on several threads and written back in
+// input order.
 #include "app/batch.h"
 
 #include <pthread.h>

@@ -1,3 +1,5 @@
+// The root density of a batch: roots counted into the window's pixels as the
+// records are written, and the picture drawn at the end.
 #include "app/batch_density.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// The command line's options and the checks on how they combine.
 #include "app/command_line.h"
 
 #include <CLI/CLI.hpp>

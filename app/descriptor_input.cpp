@@ -1,3 +1,5 @@
+// Standard input for the dialogue, read from the file descriptor itself so
+// that a read error keeps its reason.
 #include "app/descriptor_input.h"
 
 #include <unistd.h>

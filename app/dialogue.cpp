@@ -1,3 +1,5 @@
+// The console dialogue: prompts, the checks on the order and the
+// coefficients, the root lines and the exit status.
 #include "app/dialogue.h"
 
 #include <complex>

@@ -1,3 +1,5 @@
+// Checks on the answers typed at the dialogue's prompts: the order and the
+// coefficients.
 #include "app/input_parsing.h"
 
 #include <cctype>

@@ -1,3 +1,4 @@
+// Lines of a batch input, read from a file descriptor with bounded memory.
 #include "app/line_reader.h"
 
 #include <poll.h>

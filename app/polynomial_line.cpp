@@ -1,3 +1,5 @@
+// Coefficients given as text outside the dialogue: a word each, or one
+// batch line with an optional key.
 #include "app/polynomial_line.h"
 
 #include <cstdio>

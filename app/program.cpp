@@ -1,3 +1,5 @@
+// The whole run of the program: the command line picks the mode, and standard
+// output is checked once at the end.
 #include "app/program.h"
 
 #include <fcntl.h>

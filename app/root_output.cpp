@@ -1,3 +1,4 @@
+// The formats of a solution: the dialogue's root lines, JSON Lines and CSV.
 #include "app/root_output.h"
 
 #include <algorithm>

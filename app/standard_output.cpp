@@ -1,3 +1,4 @@
+// Standard output that keeps the reason of a failed write.
 #include "app/standard_output.h"
 
 #include <unistd.h>

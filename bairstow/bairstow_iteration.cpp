@@ -1,3 +1,4 @@
+// Bairstow's iteration on one quadratic factor: Newton steps on (r, s).
 #include "bairstow/bairstow_iteration.h"
 
 #include <algorithm>

@@ -1,3 +1,5 @@
+// The first quadratic factor at orders 3 and 4, from the closed formulas'
+// roots in double.
 #include "bairstow/closed_form_start.h"
 
 #include <algorithm>

@@ -1,3 +1,5 @@
+// A factor the iteration could not find, refined on the scaled derivatives of
+// the polynomial, from the highest down.
 #include "bairstow/derivative_refinement.h"
 
 #include <array>

@@ -1,3 +1,5 @@
+// Quadratic factors extracted one after another with deflation, with
+// automatic restarts and, as a last resort, the person's starting values.
 #include "bairstow/factor_extraction.h"
 
 #include <algorithm>

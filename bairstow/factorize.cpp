@@ -1,3 +1,5 @@
+// factorize(): the polynomial made monic and its factor table filled, directly
+// at orders 1 and 2 and by the factor extraction above.
 #include <cmath>
 
 #include "base/extended.h"

@@ -1,3 +1,5 @@
+// rootsFromFactors(): the roots of each quadratic and linear factor of the
+// table, in the table's order.
 #include <cmath>
 
 #include "base/extended.h"

@@ -1,3 +1,4 @@
+// The linear congruential generator of the random restart values.
 #include "bairstow/restart_generator.h"
 
 namespace polyroots {

@@ -1,3 +1,5 @@
+// Division by a quadratic factor and the scaled derivative, both by
+// synthetic division.
 #include "bairstow/synthetic_division.h"
 
 #include "base/extended.h"

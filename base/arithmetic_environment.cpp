@@ -1,3 +1,4 @@
+// The floating-point environment set for a solve and restored after it.
 #include "base/arithmetic_environment.h"
 
 namespace polyroots {

@@ -1,3 +1,5 @@
+// What both pictures draw alike: text, the plane mapped onto a box, the frame
+// with its ticks and labels.
 #include "picture/canvas.h"
 
 #include <cmath>

@@ -1,3 +1,5 @@
+// A picture written to a temporary file and renamed over its name, so that a
+// failed write leaves no partial file.
 #include "picture/picture_file.h"
 
 #include <cairo-pdf.h>

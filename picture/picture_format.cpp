@@ -1,3 +1,4 @@
+// The picture format a file name asks for, by its extension.
 #include <algorithm>
 #include <cctype>
 

@@ -1,3 +1,5 @@
+// Where the picture of one polynomial's roots puts the view, the roots, their
+// disks and the labels of the groups.
 #include "picture/root_plot_layout.h"
 
 #include <algorithm>
