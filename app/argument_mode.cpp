@@ -3,22 +3,29 @@
 #include "app/argument_mode.h"
 
 #include <string_view>
+#include <utility>
 
-#include "app/polynomial_line.h"
 #include "polyroots/picture.h"
 
 namespace polyroots {
 
 int runArgumentMode(const std::vector<std::string>& coefficients, Format format,
-                    const Options& options, const std::string& plotFile,
-                    std::ostream& out, std::ostream& errors) {
+                    const Options& options, const WordRules& rules,
+                    const std::string& plotFile, std::ostream& out,
+                    std::ostream& errors) {
   const std::vector<std::string_view> words(coefficients.begin(),
                                             coefficients.end());
+  if (const auto lossy = firstLossyWord(words, rules)) {
+    errors << lossyWordWarning(*lossy);
+  }
   // The picture shows the disks; the records only what the options ask.
   Options solveOptions = options;
   solveOptions.bounds = options.bounds || !plotFile.empty();
-  NumberedSolution result{
-      .line = 1, .solution = solveWords(words, solveOptions), .key = {}};
+  WordsSolution answer = solveWordsByRules(words, solveOptions, rules);
+  NumberedSolution result{.line = 1,
+                          .solution = std::move(answer.solution),
+                          .key = {},
+                          .multiplicities = std::move(answer.multiplicities)};
   const bool solved = result.solution.status == Status::solved;
   std::string pictureError;
   if (solved && !plotFile.empty()) {
@@ -30,14 +37,14 @@ int runArgumentMode(const std::vector<std::string>& coefficients, Format format,
   }
   switch (format) {
     case Format::text:
-      if (solved) out << textRoots(result.solution);
+      if (solved) out << textRoots(result.solution, result.multiplicities);
       break;
     case Format::json:
       out << jsonRecord(result);
       break;
     case Format::csv:
-      out << csvHeader(options.bounds, false)
-          << csvRows(result, options.bounds);
+      out << csvHeader(options.bounds, false, rules.multiplicity)
+          << csvRows(result, options.bounds, rules.multiplicity);
       break;
     case Format::none:
       break;

@@ -123,11 +123,13 @@ const char* engineName(Engine engine) {
 
 }  // namespace
 
-std::string rootLine(const Solution& solution, std::size_t j) {
+std::string rootLine(const Solution& solution, std::size_t j,
+                     int multiplicity) {
   const std::complex<double> root = solution.roots[j];
   const std::string re = rootPart(root.real());
   const std::string im = rootPart(root.imag());
   std::string line = re + ' ' + im + 'I';
+  if (multiplicity > 0) line += " x" + std::to_string(multiplicity);
   if (!solution.radii.empty()) {
     // The printed disk holds the stored one, so it holds a root too.
     const double shift = sumAbove(printedPartError(root.real(), re),
@@ -148,18 +150,21 @@ namespace {
 
 // The root lines of a solution, each after the prefix and with its line end.
 std::string prefixedRootLines(const Solution& solution,
+                              std::span<const int> multiplicities,
                               const std::string& prefix) {
   std::string text;
   for (std::size_t j = 0; j < solution.roots.size(); ++j) {
-    text += prefix + rootLine(solution, j) + '\n';
+    const int multiplicity = j < multiplicities.size() ? multiplicities[j] : 0;
+    text += prefix + rootLine(solution, j, multiplicity) + '\n';
   }
   return text;
 }
 
 }  // namespace
 
-std::string textRoots(const Solution& solution) {
-  return prefixedRootLines(solution, "");
+std::string textRoots(const Solution& solution,
+                      std::span<const int> multiplicities) {
+  return prefixedRootLines(solution, multiplicities, "");
 }
 
 std::string textRecord(const NumberedSolution& result) {
@@ -170,7 +175,8 @@ std::string textRecord(const NumberedSolution& result) {
                                   : "Line " + std::to_string(result.line);
     return "Error! " + where + ": " + solution.message + '\n';
   }
-  return prefixedRootLines(solution, result.key ? *result.key + ' ' : "");
+  return prefixedRootLines(solution, result.multiplicities,
+                           result.key ? *result.key + ' ' : "");
 }
 
 namespace {
@@ -205,6 +211,14 @@ std::string jsonRecord(const NumberedSolution& result) {
               jsonNumber(solution.roots[j].imag()).dump() + ']';
   }
   record += ']';
+  if (!result.multiplicities.empty()) {
+    record += ",\"multiplicities\":[";
+    for (std::size_t j = 0; j < result.multiplicities.size(); ++j) {
+      if (j > 0) record += ',';
+      record += std::to_string(result.multiplicities[j]);
+    }
+    record += ']';
+  }
   if (!solution.radii.empty()) {
     record += ",\"radii\":[";
     for (std::size_t j = 0; j < solution.radii.size(); ++j) {
@@ -245,17 +259,19 @@ std::string csvLabel(const NumberedSolution& result) {
 
 }  // namespace
 
-std::string csvHeader(bool bounds, bool keyed) {
-  return std::string(keyed ? "key" : "line") +
-         (bounds ? ",status,engine,real,imag,radius,cluster,message\n"
-                 : ",status,engine,real,imag,message\n");
+std::string csvHeader(bool bounds, bool keyed, bool multiplicity) {
+  return std::string(keyed ? "key" : "line") + ",status,engine,real,imag" +
+         (multiplicity ? ",multiplicity" : "") +
+         (bounds ? ",radius,cluster,message\n" : ",message\n");
 }
 
-std::string csvRows(const NumberedSolution& result, bool bounds) {
+std::string csvRows(const NumberedSolution& result, bool bounds,
+                    bool multiplicity) {
   const Solution& solution = result.solution;
   const std::string line = csvLabel(result);
   if (solution.status != Status::solved) {
-    const std::string empty = bounds ? ",,,,," : ",,,";
+    const std::string empty =
+        std::string(",,,") + (multiplicity ? "," : "") + (bounds ? ",," : "");
     return line + ",error" + empty + "," + quotedCsvField(solution.message) +
            '\n';
   }
@@ -264,6 +280,12 @@ std::string csvRows(const NumberedSolution& result, bool bounds) {
     rows += line + ",solved," + engineName(solution.engine) + ',' +
             shortestText(solution.roots[j].real()) + ',' +
             shortestText(solution.roots[j].imag()) + ',';
+    if (multiplicity) {
+      rows += std::to_string(j < result.multiplicities.size()
+                                 ? result.multiplicities[j]
+                                 : 1) +
+              ',';
+    }
     if (bounds) {
       rows += std::isfinite(solution.radii[j])
                   ? shortestText(solution.radii[j]) + ','

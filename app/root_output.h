@@ -5,7 +5,9 @@
 #include <complex>
 #include <cstddef>
 #include <optional>
+#include <span>
 #include <string>
+#include <vector>
 
 #include "polyroots/polyroots.h"
 
@@ -23,6 +25,9 @@ struct NumberedSolution {
   long long line = 0;
   Solution solution;
   std::optional<std::string> key;
+  // With --multiplicity: parallel to the roots, each distinct root's
+  // multiplicity; empty otherwise.
+  std::vector<int> multiplicities = {};
 };
 
 // The dialogue's line for root j of a solution, without its line end: real
@@ -32,12 +37,15 @@ struct NumberedSolution {
 // of the root's group follow. The printed radius is rounded up and covers
 // the distance from the printed centre to the stored root, so the printed
 // disk holds the stored root's disk. For a root beyond the range of a
-// double, a space and "beyond double range" end the line.
-std::string rootLine(const Solution& solution, std::size_t j);
+// double, a space and "beyond double range" end the line. A multiplicity
+// above 0 stands after the imaginary part as " x3".
+std::string rootLine(const Solution& solution, std::size_t j,
+                     int multiplicity = 0);
 
 // The root lines of every root of a solution, roots at zero included, each
-// with its line end.
-std::string textRoots(const Solution& solution);
+// with its line end, and with the multiplicities where given.
+std::string textRoots(const Solution& solution,
+                      std::span<const int> multiplicities = {});
 
 // The text record of a batch line: its root lines, each after the key and a
 // space when keyed; or, when not solved, "Error! Line 7: " (keyed
@@ -51,7 +59,8 @@ std::string textRecord(const NumberedSolution& result);
 // one with a root beyond the range of a double the array "beyond_range" of
 // true and false, parallel to "roots", in which an infinite part is null.
 // Keyed, "key" stands in place of "line"; bytes of the key that are not
-// UTF-8 become U+FFFD.
+// UTF-8 become U+FFFD. With multiplicities, the array "multiplicities"
+// follows "roots".
 std::string jsonRecord(const NumberedSolution& result);
 
 // The CSV header row, and the rows of one solution: one per root, or one
@@ -59,8 +68,10 @@ std::string jsonRecord(const NumberedSolution& result);
 // engine stands after the status; with bounds the columns radius and
 // cluster stand after imag; keyed, the column key stands in place of line.
 // The message of a root beyond the range of a double is "beyond double
-// range".
-std::string csvHeader(bool bounds, bool keyed);
-std::string csvRows(const NumberedSolution& result, bool bounds);
+// range". With multiplicity the column multiplicity stands after imag,
+// before radius.
+std::string csvHeader(bool bounds, bool keyed, bool multiplicity = false);
+std::string csvRows(const NumberedSolution& result, bool bounds,
+                    bool multiplicity = false);
 
 }  // namespace polyroots

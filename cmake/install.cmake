@@ -15,6 +15,10 @@ if(POLYROOTS_BUILD_PROGRAM)
   install(TARGETS polyroots RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
   install(FILES ${PROJECT_SOURCE_DIR}/man/polyroots.1
     DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+  if(POLYROOTS_EXACT)
+    install(TARGETS polyroots_exact_module
+      LIBRARY DESTINATION ${POLYROOTS_EXACT_MODULE_DIR})
+  endif()
   # The installed program finds a shared library next to it, wherever the
   # prefix lies.
   if(BUILD_SHARED_LIBS)

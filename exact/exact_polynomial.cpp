@@ -9,6 +9,7 @@
 #include <cctype>
 #include <cfloat>
 #include <cmath>
+#include <cstdio>
 #include <limits>
 #include <optional>
 
@@ -144,6 +145,31 @@ long binaryExponent(const fmpq_t value) {
   return fmpz_get_si(ARF_EXPREF(truncated.get()));
 }
 
+// The word in double quotes, as the messages of the command line show it: a
+// quote or backslash escaped by a backslash, a byte outside printable ASCII
+// as \xHH, and the first kShownLength characters of a longer word, "..."
+// marking the cut.
+constexpr std::size_t kShownLength = 40;
+
+std::string quoted(std::string_view word) {
+  std::string text = "\"";
+  for (std::size_t i = 0; i < word.size() && i < kShownLength; ++i) {
+    const auto c = static_cast<unsigned char>(word[i]);
+    if (c == '"' || c == '\\') {
+      text += '\\';
+      text += static_cast<char>(c);
+    } else if (c < 0x20 || c > 0x7e) {
+      char escape[5];
+      std::snprintf(escape, sizeof escape, "\\x%02x", c);
+      text += escape;
+    } else {
+      text += static_cast<char>(c);
+    }
+  }
+  if (word.size() > kShownLength) text += "...";
+  return text + '"';
+}
+
 }  // namespace
 
 WordError readExactNumber(std::string_view word, fmpq_t value) {
@@ -186,15 +212,16 @@ ExactReading readExactPolynomial(std::span<const std::string> words) {
         continue;
       case WordError::notANumber:
         reading.reason = Reason::notANumber;
-        reading.message = "Invalid input: not a number: \"" + word + "\".";
+        reading.message = "Invalid input: not a number: " + quoted(word) + ".";
         break;
       case WordError::zeroDenominator:
         reading.reason = Reason::notANumber;
-        reading.message = "Invalid input: division by zero: \"" + word + "\".";
+        reading.message =
+            "Invalid input: division by zero: " + quoted(word) + ".";
         break;
       case WordError::outOfRange:
         reading.reason = Reason::infinite;
-        reading.message = "Number out of range: \"" + word + "\".";
+        reading.message = "Number out of range: " + quoted(word) + ".";
         break;
     }
     reading.polynomial = ExactPolynomial();

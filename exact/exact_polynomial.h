@@ -82,7 +82,8 @@ struct ExactReading {
   ExactPolynomial polynomial;  // when reason is Reason::none
   Reason reason = Reason::none;
   // Not read: one line naming the first word that does not read, as in
-  // Invalid input: not a number: "1/3x".
+  // Invalid input: not a number: "1/3x". (a quote, a backslash and bytes
+  // outside printable ASCII escaped, a word beyond 40 characters cut).
   std::string message;
 };
 
