@@ -7,8 +7,11 @@
 #include <memory_resource>
 #include <numeric>
 
-#include "base/extended.h"
+#include "accuracy/disk_geometry.h"
+#include "accuracy/disk_groups.h"
 #include "accuracy/polynomial_value.h"
+#include "accuracy/weierstrass_corrections.h"
+#include "base/extended.h"
 #include "base/shared_work.h"
 #include "base/working_memory.h"
 

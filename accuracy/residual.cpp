@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "base/extended.h"
 #include "accuracy/polynomial_value.h"
+#include "base/extended.h"
 
 namespace polyroots {
 
