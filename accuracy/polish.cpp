@@ -1,3 +1,6 @@
+// Newton steps on the polynomial with exactly the given coefficients, from
+// each root whose disk isolates it, kept only where the inclusion disks prove
+// the refined root closer to the true one.
 #include "accuracy/polish.h"
 
 #include <algorithm>
