@@ -49,6 +49,7 @@ inline Extended scaledByPowerOfTwo(const Extended& x, long long exponent) {
   return ldexp(x, static_cast<int>(std::clamp(exponent, -kLimit, kLimit)));
 }
 
+// The larger of a and b; a where they compare unordered.
 inline Extended largerExtended(const Extended& a, const Extended& b) {
   return a < b ? b : a;
 }
@@ -64,8 +65,10 @@ struct ComputedModulus {
   Extended relativeError;
 };
 
-inline const Extended kSquaresLow = scaledByPowerOfTwo(Extended(1), -8000);
-inline const Extended kSquaresHigh = scaledByPowerOfTwo(Extended(1), 8000);
+inline const Extended kModulusSquaresLow =
+    scaledByPowerOfTwo(Extended(1), -8000);
+inline const Extended kModulusSquaresHigh =
+    scaledByPowerOfTwo(Extended(1), 8000);
 
 inline ComputedModulus computedModulus(const Extended& a, const Extended& b) {
   const Extended x = magnitude(a);
@@ -78,7 +81,7 @@ inline ComputedModulus computedModulus(const Extended& a, const Extended& b) {
   const Extended m = largerExtended(x, y);
   const Extended s = x < y ? x : y;
   if (m == 0) return {Extended(0), Extended(0)};
-  if (kSquaresLow < m && m < kSquaresHigh) {
+  if (kModulusSquaresLow < m && m < kModulusSquaresHigh) {
     return {squareRoot(x * x + y * y), 16 * extendedRoundoff()};
   }
   const Extended t = s / m;
