@@ -1,0 +1,76 @@
+// polyroots' exact component: polynomials whose coefficients are taken
+// exactly as written (integers of any length, decimals such as 0.1 = 1/10 of
+// any exponent, rationals p/q) or exactly as the doubles given, each root
+// with a radius proven on those exact coefficients, and on request each
+// distinct root once with its multiplicity, from the square-free
+// factorization over the rationals.
+//
+//   #include <polyroots/exact.h>
+//
+//   const std::string words[] = {"1", "-0.1"};  // x - 1/10
+//   const polyroots::ExactSolution solution = polyroots::solveExact(words, {});
+//
+// Built only with FLINT and Arb, as the library polyroots::exact; its types
+// are the standard library's and polyroots'. Every function is reentrant.
+#pragma once
+
+#include <complex>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "polyroots/polyroots.h"
+
+namespace polyroots {
+
+// Settings of an exact solve.
+struct ExactOptions {
+  // The settings of the double answer: engine, restarts, polish, threads.
+  // Radii are always proven (bounds is taken as set); console rules do not
+  // apply.
+  Options options;
+  // Each distinct root once, with its multiplicity in
+  // ExactSolution::multiplicities.
+  bool multiplicity = false;
+};
+
+// The outcome of an exact solve.
+struct ExactSolution {
+  Status status = Status::invalidInput;
+  // Not solved: why, as Solution's.
+  Reason reason = Reason::none;
+  std::string message;
+  // Solved: the engine that gave the double answer.
+  Engine engine = Engine::automatic;
+  // Solved: the roots, each as the nearest doubles to its parts (a root
+  // beyond the range of a double has an infinite part and is marked in
+  // beyondRange); with multiplicity each distinct root once.
+  std::vector<std::complex<double>> roots;
+  // Parallel to roots: the closed disk of radius radii[j] around roots[j]
+  // holds a root of the polynomial with exactly the coefficients given, and
+  // with multiplicity one of multiplicity multiplicities[j]; +infinity
+  // where none could be proven.
+  std::vector<double> radii;
+  // Parallel to roots: the size of the group of disks that the disk of
+  // roots[j] belongs to; a group of k disks holds exactly k roots, counted
+  // with multiplicity, or with multiplicity set exactly k distinct roots.
+  std::vector<int> clusters;
+  std::vector<bool> beyondRange;
+  // With multiplicity: parallel to roots, the exact multiplicity of each.
+  std::vector<int> multiplicities;
+};
+
+// Solves the polynomial whose coefficients, highest order first, are the
+// words, each taken exactly as written. A word that is not a number gives
+// Status::invalidInput with Reason::notANumber and a message naming the
+// word; so does a zero denominator. The highest coefficient must not be
+// zero and the order must be at least 1.
+[[nodiscard]] ExactSolution solveExact(
+    std::span<const std::string> coefficientWords, const ExactOptions& options);
+
+// The same for coefficients given as doubles, each taken exactly: every
+// finite double is an exact rational.
+[[nodiscard]] ExactSolution solveExact(std::span<const double> coefficients,
+                                       const ExactOptions& options);
+
+}  // namespace polyroots
