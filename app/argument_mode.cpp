@@ -4,6 +4,7 @@
 
 #include <string_view>
 
+#include "app/digit_roots.h"
 #include "app/polynomial_line.h"
 #include "polyroots/picture.h"
 
@@ -11,14 +12,16 @@ namespace polyroots {
 
 int runArgumentMode(const std::vector<std::string>& coefficients, Format format,
                     const Options& options, const std::string& plotFile,
-                    std::ostream& out, std::ostream& errors) {
+                    std::ostream& out, std::ostream& errors, int digits) {
   const std::vector<std::string_view> words(coefficients.begin(),
                                             coefficients.end());
   // The picture shows the disks; the records only what the options ask.
   Options solveOptions = options;
   solveOptions.bounds = options.bounds || !plotFile.empty();
-  NumberedSolution result{
-      .line = 1, .solution = solveWords(words, solveOptions), .key = {}};
+  NumberedSolution result{.line = 1, .solution = {}, .key = {}, .digits = {}};
+  result.solution = digits > 0 ? solveWordsToDigits(words, solveOptions, digits,
+                                                    result.digits)
+                               : solveWords(words, solveOptions);
   const bool solved = result.solution.status == Status::solved;
   std::string pictureError;
   if (solved && !plotFile.empty()) {
@@ -30,7 +33,7 @@ int runArgumentMode(const std::vector<std::string>& coefficients, Format format,
   }
   switch (format) {
     case Format::text:
-      if (solved) out << textRoots(result.solution);
+      if (solved) out << textRoots(result.solution, result.digits);
       break;
     case Format::json:
       out << jsonRecord(result);

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "polyroots/polyroots.h"
 #include "app/root_output.h"
+#include "polyroots/polyroots.h"
 
 namespace polyroots {
 
@@ -17,9 +17,10 @@ namespace polyroots {
 // out. With a plotFile, the solved roots are also drawn into that file with
 // their disks, whether the options ask for bounds or not; a picture that
 // cannot be written is reported on errors. Returns 0 when solved (and
-// drawn), 1 otherwise.
+// drawn), 1 otherwise. With digits above 0, every root to so many correct
+// digits, the coefficients taken exactly.
 int runArgumentMode(const std::vector<std::string>& coefficients, Format format,
                     const Options& options, const std::string& plotFile,
-                    std::ostream& out, std::ostream& errors);
+                    std::ostream& out, std::ostream& errors, int digits = 0);
 
 }  // namespace polyroots

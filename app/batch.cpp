@@ -18,6 +18,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/digit_roots.h"
 #include "app/line_reader.h"
 #include "app/polynomial_line.h"
 
@@ -120,11 +121,15 @@ struct Chunk {
 
 NumberedSolution solveLine(long long number, std::string_view text,
                            bool tooLong, const BatchSettings& settings) {
-  NumberedSolution result{.line = number, .solution = {}, .key = {}};
+  NumberedSolution result{
+      .line = number, .solution = {}, .key = {}, .digits = {}};
   std::vector<std::string_view> words = splitBatchLine(text);
   if (settings.keyed) result.key = takeKey(words);
   if (tooLong) {
     result.solution.message = "Invalid input: line too long.";
+  } else if (settings.digits > 0) {
+    result.solution = solveWordsToDigits(words, settings.options,
+                                         settings.digits, result.digits);
   } else {
     result.solution = solveWords(words, settings.options);
   }

@@ -6,8 +6,8 @@
 #include <ostream>
 #include <string>
 
-#include "polyroots/polyroots.h"
 #include "app/root_output.h"
+#include "polyroots/polyroots.h"
 
 namespace polyroots {
 
@@ -18,6 +18,9 @@ struct BatchSettings {
   // lets start (none: the calling thread solves alone).
   unsigned jobs = 1;
   Options options;
+  // 0: the double answer; else every root to so many correct digits, the
+  // coefficients taken exactly.
+  int digits = 0;
   // The first field of each line is its key, which the line's records carry.
   bool keyed = false;
   // How messages about reading the input name it.

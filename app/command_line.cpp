@@ -13,6 +13,7 @@
 #include <thread>
 #include <utility>
 
+#include "app/digit_roots.h"
 #include "app/input_parsing.h"
 #include "polyroots/polyroots.h"
 
@@ -89,6 +90,10 @@ Exit status:
   1  a bad answer or coefficient, a polynomial not solved, an unreadable
      input, memory running out, or a failed write to standard output
   2  a usage error)";
+
+// The most digits --digits asks for: each root then takes some 330,000
+// bits.
+constexpr int kMaxDigits = 100000;
 
 constexpr std::size_t kHelpWidth = 80;
 constexpr std::size_t kOptionColumn = 30;  // where the options' text starts
@@ -367,6 +372,13 @@ ParsedCommandLine parseCommandLine(int argc, const char* const* argv,
                      "(default), bairstow or aberth")
           ->check(CLI::IsMember({"auto", "bairstow", "aberth"}))
           ->type_name("ENGINE");
+  CLI::Option* digits =
+      app.add_option("--digits", commandLine.digits,
+                     "Every root to at least N correct significant digits, "
+                     "each in a proven disk, the coefficients taken exactly "
+                     "as written (arguments and batch)")
+          ->transform(decimalInteger(1, kMaxDigits))
+          ->type_name("N");
   CLI::Option* restarts =
       app.add_option("--restarts", commandLine.options.restarts,
                      "Further series of attempts a factor gets from drawn "
@@ -428,6 +440,16 @@ ParsedCommandLine parseCommandLine(int argc, const char* const* argv,
         format->count() > 0) {
       throw CLI::ValidationError(
           "--format applies to coefficients or --batch, not to the dialogue");
+    }
+    if (digits->count() > 0 && batch->count() == 0 &&
+        commandLine.coefficients.empty()) {
+      throw CLI::ValidationError(
+          "--digits applies to coefficients or --batch, not to the dialogue");
+    }
+    if (digits->count() > 0 && !digitsAvailable()) {
+      throw CLI::ValidationError(
+          "--digits: this polyroots was built without the exact component "
+          "(FLINT and Arb)");
     }
     if (batch->count() == 0 && commandLine.coefficients.empty() &&
         engine->count() > 0) {

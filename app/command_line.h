@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "app/root_output.h"
 #include "polyroots/picture.h"
 #include "polyroots/polyroots.h"
-#include "app/root_output.h"
 
 namespace polyroots {
 
@@ -33,6 +33,9 @@ struct CommandLine {
   bool keyed = false;    // --key: each batch line starts with its key
   std::string plotFile;  // the argument mode's picture of the roots, or empty
   DensitySettings density;
+  // --digits: 0 for the double answer, else the correct significant digits
+  // of every root, the coefficients taken exactly.
+  int digits = 0;
   // The solve's settings: restarts, bounds and polish. In the dialogue the
   // restarts are 0 and the polish is off unless given.
   Options options;

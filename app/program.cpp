@@ -45,6 +45,7 @@ int runBatchMode(const CommandLine& commandLine, std::ostream& out) {
   settings.format = commandLine.format;
   settings.jobs = commandLine.jobs;
   settings.options = commandLine.options;
+  settings.digits = commandLine.digits;
   settings.keyed = commandLine.keyed;
   std::optional<BatchDensity> density;
   if (!commandLine.density.file.empty()) {
@@ -110,7 +111,7 @@ int runMode(int argc, const char* const* argv, std::ostream& out) {
     case Mode::arguments:
       return runArgumentMode(commandLine.coefficients, commandLine.format,
                              commandLine.options, commandLine.plotFile, out,
-                             std::cerr);
+                             std::cerr, commandLine.digits);
     case Mode::batch:
       return runBatchMode(commandLine, out);
   }

@@ -144,14 +144,31 @@ std::string rootLine(const Solution& solution, std::size_t j) {
   return line;
 }
 
+std::string digitRootLine(const Solution& solution, const DigitTexts& digits,
+                          std::size_t j) {
+  const auto signedPart = [](const std::string& part) {
+    return part.starts_with('-') ? part : '+' + part;
+  };
+  std::string line =
+      signedPart(digits.real[j]) + ' ' + signedPart(digits.imag[j]) + 'I';
+  if (!solution.radii.empty()) {
+    line += ' ' + digits.radius[j] + ' ' + std::to_string(solution.clusters[j]);
+  }
+  return line;
+}
+
 namespace {
 
 // The root lines of a solution, each after the prefix and with its line end.
 std::string prefixedRootLines(const Solution& solution,
+                              const DigitTexts& digits,
                               const std::string& prefix) {
   std::string text;
   for (std::size_t j = 0; j < solution.roots.size(); ++j) {
-    text += prefix + rootLine(solution, j) + '\n';
+    text += prefix +
+            (digits.real.empty() ? rootLine(solution, j)
+                                 : digitRootLine(solution, digits, j)) +
+            '\n';
   }
   return text;
 }
@@ -159,7 +176,11 @@ std::string prefixedRootLines(const Solution& solution,
 }  // namespace
 
 std::string textRoots(const Solution& solution) {
-  return prefixedRootLines(solution, "");
+  return prefixedRootLines(solution, {}, "");
+}
+
+std::string textRoots(const Solution& solution, const DigitTexts& digits) {
+  return prefixedRootLines(solution, digits, "");
 }
 
 std::string textRecord(const NumberedSolution& result) {
@@ -170,7 +191,8 @@ std::string textRecord(const NumberedSolution& result) {
                                   : "Line " + std::to_string(result.line);
     return "Error! " + where + ": " + solution.message + '\n';
   }
-  return prefixedRootLines(solution, result.key ? *result.key + ' ' : "");
+  return prefixedRootLines(solution, result.digits,
+                           result.key ? *result.key + ' ' : "");
 }
 
 namespace {
@@ -189,6 +211,7 @@ std::string jsonString(const std::string& text) {
 // where memory has run out that would end the program at once.
 std::string jsonRecord(const NumberedSolution& result) {
   const Solution& solution = result.solution;
+  const DigitTexts& digits = result.digits;
   std::string record = result.key ? "{\"key\":" + jsonString(*result.key)
                                   : "{\"line\":" + std::to_string(result.line);
   if (solution.status != Status::solved) {
@@ -201,8 +224,11 @@ std::string jsonRecord(const NumberedSolution& result) {
   record += "\",\"roots\":[";
   for (std::size_t j = 0; j < solution.roots.size(); ++j) {
     if (j > 0) record += ',';
-    record += '[' + jsonNumber(solution.roots[j].real()).dump() + ',' +
-              jsonNumber(solution.roots[j].imag()).dump() + ']';
+    record += digits.real.empty()
+                  ? '[' + jsonNumber(solution.roots[j].real()).dump() + ',' +
+                        jsonNumber(solution.roots[j].imag()).dump() + ']'
+                  : '[' + jsonString(digits.real[j]) + ',' +
+                        jsonString(digits.imag[j]) + ']';
   }
   record += ']';
   if (!solution.radii.empty()) {
@@ -210,7 +236,8 @@ std::string jsonRecord(const NumberedSolution& result) {
     for (std::size_t j = 0; j < solution.radii.size(); ++j) {
       if (j > 0) record += ',';
       // JSON has no infinity: an unproven radius is null.
-      record += std::isfinite(solution.radii[j])
+      record += !digits.real.empty() ? jsonString(digits.radius[j])
+                : std::isfinite(solution.radii[j])
                     ? jsonNumber(solution.radii[j]).dump()
                     : std::string("null");
     }
@@ -253,6 +280,7 @@ std::string csvHeader(bool bounds, bool keyed) {
 
 std::string csvRows(const NumberedSolution& result, bool bounds) {
   const Solution& solution = result.solution;
+  const DigitTexts& digits = result.digits;
   const std::string line = csvLabel(result);
   if (solution.status != Status::solved) {
     const std::string empty = bounds ? ",,,,," : ",,,";
@@ -261,11 +289,14 @@ std::string csvRows(const NumberedSolution& result, bool bounds) {
   }
   std::string rows;
   for (std::size_t j = 0; j < solution.roots.size(); ++j) {
-    rows += line + ",solved," + engineName(solution.engine) + ',' +
-            shortestText(solution.roots[j].real()) + ',' +
-            shortestText(solution.roots[j].imag()) + ',';
+    rows += line + ",solved," + engineName(solution.engine) + ',';
+    rows += digits.real.empty()
+                ? shortestText(solution.roots[j].real()) + ',' +
+                      shortestText(solution.roots[j].imag()) + ','
+                : digits.real[j] + ',' + digits.imag[j] + ',';
     if (bounds) {
-      rows += std::isfinite(solution.radii[j])
+      rows += !digits.real.empty() ? digits.radius[j] + ','
+              : std::isfinite(solution.radii[j])
                   ? shortestText(solution.radii[j]) + ','
                   : std::string("inf,");
       rows += std::to_string(solution.clusters[j]) + ',';

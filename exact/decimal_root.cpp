@@ -179,8 +179,9 @@ PrintedRoot printedRoot(const acb_t centre, const mag_t radius, int digits,
       isExactRoot(parts[0], count, centre, radius, f)) {
     mag_zero(total);
   }
-  PrintedRoot printed{
-      .real = rendered(parts[0]), .imag = rendered(parts[1]), .radius = radiusText(total)};
+  PrintedRoot printed{.real = rendered(parts[0]),
+                      .imag = rendered(parts[1]),
+                      .radius = radiusText(total)};
   mag_clear(term);
   mag_clear(total);
   return printed;

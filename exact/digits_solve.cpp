@@ -3,7 +3,6 @@
 #include "exact/digits_solve.h"
 
 #include <flint/fmpz_poly.h>
-#include <flint/fmpz_poly_factor.h>
 
 #include <optional>
 #include <thread>
@@ -13,6 +12,7 @@
 #include "exact/double_start.h"
 #include "exact/newton_disk.h"
 #include "exact/root_refinement.h"
+#include "exact/square_free.h"
 
 namespace polyroots {
 
@@ -25,30 +25,9 @@ constexpr slong kThreadedOrder = 64;
 constexpr slong kFactorRaiseBits = 64;
 constexpr int kFactorTries = 64;
 
-// An integer polynomial, owned.
-struct IntegerPolynomial {
-  IntegerPolynomial() { fmpz_poly_init(poly); }
-  IntegerPolynomial(const IntegerPolynomial&) = delete;
-  IntegerPolynomial& operator=(const IntegerPolynomial&) = delete;
-  ~IntegerPolynomial() { fmpz_poly_clear(poly); }
-  fmpz_poly_t poly;
-};
-
-// The square-free factors, each with its multiplicity, owned.
-struct SquareFreeFactors {
-  explicit SquareFreeFactors(const fmpz_poly_t f) {
-    fmpz_poly_factor_init(factors);
-    fmpz_poly_factor_squarefree(factors, f);
-  }
-  SquareFreeFactors(const SquareFreeFactors&) = delete;
-  SquareFreeFactors& operator=(const SquareFreeFactors&) = delete;
-  ~SquareFreeFactors() { fmpz_poly_factor_clear(factors); }
-  fmpz_poly_factor_t factors;
-};
-
 // One factor's roots on their way.
 struct FactorRoots {
-  fmpz_poly_struct* factor;
+  const fmpz_poly_struct* factor;
   int multiplicity;
   BallVector centres;
   MagnitudeVector radii;
@@ -94,58 +73,49 @@ std::vector<bool> factorsMeeting(const std::vector<FactorRoots>& factors) {
 
 }  // namespace
 
-DigitsSolution solveToDigits(const fmpq_poly_t p, int digits,
+DigitsSolution solveToDigits(const ExactPolynomial& p, int digits,
                              const Options& options, bool distinct) {
-  const slong order = fmpq_poly_degree(p);
-  if (options.engine == Engine::bairstow && order > kMaxOrder) {
-    return failure(Status::invalidInput, Reason::wrongOrder,
-                   "Invalid order: n = " + std::to_string(order) +
-                       " (Bairstow's engine solves orders 1 to " +
-                       std::to_string(kMaxOrder) + ")");
-  }
+  const slong order = p.order();
   slong zeros = 0;
-  while (zeros < order && fmpz_is_zero(p->coeffs + zeros)) ++zeros;
-
-  // The roots other than zero are those of f, the integer polynomial of p
-  // without its factor x^zeros.
-  IntegerPolynomial f;
-  fmpq_poly_get_numerator(f.poly, p);
-  fmpz_poly_shift_right(f.poly, f.poly, zeros);
-  fmpz_poly_primitive_part(f.poly, f.poly);
+  while (zeros < order && fmpz_is_zero(fmpq_poly_numref(p.get()) + zeros)) {
+    ++zeros;
+  }
+  // The roots other than zero are those of p without its factor x^zeros.
+  ExactPolynomial rest;
+  fmpq_poly_shift_right(rest.get(), p.get(), zeros);
 
   DigitsSolution solution;
   solution.status = Status::solved;
-  solution.engine = options.engine == Engine::automatic ? Engine::aberth
-                                                        : options.engine;
-  std::optional<SquareFreeFactors> squareFree;
+  solution.engine =
+      options.engine == Engine::automatic ? Engine::aberth : options.engine;
+  std::vector<SquareFreeFactor> squareFree;
   std::vector<FactorRoots> factors;
   const long bits = relativeBitsFor(digits);
-  if (order > zeros) {
-    squareFree.emplace(f.poly);
-    const fmpz_poly_factor_struct& found = *squareFree->factors;
-    for (slong i = 0; i < found.num; ++i) {
-      DoubleAnswer answer = doubleStart(found.p + i, options);
-      if (!answer.start) {
-        return failure(answer.rejected.status, answer.rejected.reason,
-                       std::move(answer.rejected.message));
-      }
-      if (i == 0) solution.engine = answer.start->engine;
-      const std::size_t n = answer.start->centres.size();
-      factors.push_back({.factor = found.p + i,
-                         .multiplicity = static_cast<int>(found.exp[i]),
-                         .centres = std::move(answer.start->centres),
-                         .radii = MagnitudeVector(n),
-                         .relativeBits = bits});
+  if (order > zeros) squareFree = squareFreeFactors(rest);
+  // The lowest multiplicity first: for a polynomial without multiple roots
+  // the one factor.
+  for (auto found = squareFree.rbegin(); found != squareFree.rend(); ++found) {
+    DoubleAnswer answer = doubleStart(found->factor.get(), options);
+    if (!answer.start) {
+      return failure(answer.rejected.status, answer.rejected.reason,
+                     std::move(answer.rejected.message));
     }
+    if (factors.empty()) solution.engine = answer.start->engine;
+    const std::size_t n = answer.start->centres.size();
+    factors.push_back({.factor = found->factor.get(),
+                       .multiplicity = static_cast<int>(found->multiplicity),
+                       .centres = std::move(answer.start->centres),
+                       .radii = MagnitudeVector(n),
+                       .relativeBits = bits});
   }
   std::vector<bool> refine(factors.size(), true);
   for (int attempt = 0;; ++attempt) {
     for (std::size_t i = 0; i < factors.size(); ++i) {
       if (!refine[i]) continue;
       FactorRoots& roots = factors[i];
-      const RefinementGoal goal{
-          .relativeBits = roots.relativeBits,
-          .threads = refinementThreads(options, fmpz_poly_degree(roots.factor))};
+      const RefinementGoal goal{.relativeBits = roots.relativeBits,
+                                .threads = refinementThreads(
+                                    options, fmpz_poly_degree(roots.factor))};
       if (!refineRoots(roots.factor, roots.centres, roots.radii, goal)) {
         return failure(Status::noFactorFound, Reason::none,
                        "The roots could not be told apart to " +

@@ -2,12 +2,11 @@
 // number of correct significant digits, each in a proven disk.
 #pragma once
 
-#include <flint/fmpq_poly.h>
-
 #include <string>
 #include <vector>
 
 #include "exact/decimal_root.h"
+#include "exact/exact_polynomial.h"
 #include "polyroots/polyroots.h"
 
 namespace polyroots {
@@ -15,7 +14,7 @@ namespace polyroots {
 struct DigitsSolution {
   Status status = Status::invalidInput;
   Reason reason = Reason::none;
-  std::string message;  // not solved: why, in one line
+  std::string message;                // not solved: why, in one line
   Engine engine = Engine::automatic;  // that of the double answer
   // Solved: the roots, each with the disk around its printed value that
   // holds it, the radius at most 10^-digits times the root's magnitude (0
@@ -34,7 +33,7 @@ struct DigitsSolution {
 // refined from its double answer, found by the engine of the options on its
 // coefficients, until the disks of all of them meet none other. With
 // distinct, each distinct root is listed once, with its multiplicity.
-DigitsSolution solveToDigits(const fmpq_poly_t p, int digits,
+DigitsSolution solveToDigits(const ExactPolynomial& p, int digits,
                              const Options& options, bool distinct);
 
 }  // namespace polyroots

@@ -31,8 +31,8 @@ ScaledDoubles scaledDoubles(const fmpz_poly_t f) {
   const slong n = fmpz_poly_degree(f);
   slong largest = 0;
   for (slong k = 0; k <= n; ++k) {
-    largest = std::max(largest,
-                       static_cast<slong>(fmpz_bits(fmpz_poly_get_coeff_ptr(f, k))));
+    largest = std::max(
+        largest, static_cast<slong>(fmpz_bits(fmpz_poly_get_coeff_ptr(f, k))));
   }
   ScaledDoubles scaled;
   slong shift = 0;
@@ -52,10 +52,10 @@ ScaledDoubles scaledDoubles(const fmpz_poly_t f) {
   for (slong k = 0; k <= n; ++k) {
     slong exponent = 0;
     const double mantissa = fmpz_get_d_2exp(&exponent, f->coeffs + k);
-    scaled.coefficients[static_cast<std::size_t>(n - k)] =
-        std::ldexp(mantissa, static_cast<int>(std::clamp<slong>(
-                                 exponent + k * scaled.rootExponent + shift,
-                                 -100000, 100000)));
+    scaled.coefficients[static_cast<std::size_t>(n - k)] = std::ldexp(
+        mantissa,
+        static_cast<int>(std::clamp<slong>(
+            exponent + k * scaled.rootExponent + shift, -100000, 100000)));
   }
   return scaled;
 }
@@ -65,7 +65,8 @@ ScaledDoubles scaledDoubles(const fmpz_poly_t f) {
 std::vector<std::complex<double>> circleStarts(std::size_t n) {
   std::vector<std::complex<double>> starts(n);
   for (std::size_t j = 0; j < n; ++j) {
-    const double angle = 2 * std::numbers::pi * (static_cast<double>(j) + 0.25) /
+    const double angle = 2 * std::numbers::pi *
+                             (static_cast<double>(j) + 0.25) /
                              static_cast<double>(n) +
                          0.4;
     starts[j] = std::polar(1.0, angle);

@@ -90,8 +90,8 @@ std::vector<bool> meetingDisks(const BallVector& centres,
   arf_init(reach);
   for (std::size_t j = 0; j < n; ++j) {
     arf_set_mag(reach, radii[j]);
-    arf_sub(spans[j].low, arb_midref(acb_realref(centres[j])), reach,
-            kSpanBits, ARF_RND_FLOOR);
+    arf_sub(spans[j].low, arb_midref(acb_realref(centres[j])), reach, kSpanBits,
+            ARF_RND_FLOOR);
     arf_add(spans[j].high, arb_midref(acb_realref(centres[j])), reach,
             kSpanBits, ARF_RND_CEIL);
   }

@@ -7,8 +7,8 @@
 #include <flint/flint.h>
 
 #include <algorithm>
-#include <cmath>
 #include <bit>
+#include <cmath>
 #include <vector>
 
 #include "base/shared_work.h"
@@ -67,10 +67,10 @@ slong lostBits(const NewtonValues& values, const acb_t z, slong prec) {
   acb_get_mag(size, z);
   slong lost = prec;
   if (!mag_is_zero(slope) && !mag_is_zero(size)) {
-    const double bits =
-        log2Of(rounding) - log2Of(slope) - log2Of(size) + static_cast<double>(prec);
-    lost = static_cast<slong>(std::clamp(std::ceil(bits), 0.0,
-                                         static_cast<double>(prec)));
+    const double bits = log2Of(rounding) - log2Of(slope) - log2Of(size) +
+                        static_cast<double>(prec);
+    lost = static_cast<slong>(
+        std::clamp(std::ceil(bits), 0.0, static_cast<double>(prec)));
   }
   mag_clear(size);
   mag_clear(slope);
