@@ -25,7 +25,8 @@ int runArgumentMode(const std::vector<std::string>& coefficients, Format format,
   NumberedSolution result{.line = 1,
                           .solution = std::move(answer.solution),
                           .key = {},
-                          .multiplicities = std::move(answer.multiplicities)};
+                          .multiplicities = std::move(answer.multiplicities),
+                          .digits = std::move(answer.digits)};
   const bool solved = result.solution.status == Status::solved;
   std::string pictureError;
   if (solved && !plotFile.empty()) {
@@ -37,7 +38,7 @@ int runArgumentMode(const std::vector<std::string>& coefficients, Format format,
   }
   switch (format) {
     case Format::text:
-      if (solved) out << textRoots(result.solution, result.multiplicities);
+      if (solved) out << textRecord(result);
       break;
     case Format::json:
       out << jsonRecord(result);

@@ -141,6 +141,7 @@ NumberedSolution solveLine(long long number, std::string_view text,
       solveWordsByRules(words, settings.options, settings.rules);
   result.solution = std::move(solved.solution);
   result.multiplicities = std::move(solved.multiplicities);
+  result.digits = std::move(solved.digits);
   return result;
 }
 

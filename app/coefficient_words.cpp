@@ -32,6 +32,9 @@ WordsSolution fromExact(ExactSolution exact) {
   solution.radii = std::move(exact.radii);
   solution.clusters = std::move(exact.clusters);
   result.multiplicities = std::move(exact.multiplicities);
+  result.digits.real = std::move(exact.realParts);
+  result.digits.imag = std::move(exact.imagParts);
+  result.digits.radius = std::move(exact.radiusTexts);
   return result;
 }
 
@@ -51,12 +54,13 @@ WordsSolution solvedByModule(const ExactRequest& request) {
 WordsSolution solveWordsByRules(const std::vector<std::string_view>& words,
                                 const Options& options,
                                 const WordRules& rules) {
-  if (!rules.exact && !rules.multiplicity) {
-    return {solveWords(words, options), {}};
+  if (!rules.exact && !rules.multiplicity && rules.digits == 0) {
+    return {solveWords(words, options)};
   }
   const ExactOptions exactOptions{.options = options,
-                                  .multiplicity = rules.multiplicity};
-  if (rules.exact) {
+                                  .multiplicity = rules.multiplicity,
+                                  .digits = rules.digits};
+  if (rules.exact || rules.digits > 0) {
     const std::vector<std::string> written(words.begin(), words.end());
     return solvedByModule({.fromWords = true,
                            .words = written,
@@ -64,7 +68,7 @@ WordsSolution solveWordsByRules(const std::vector<std::string_view>& words,
                            .options = exactOptions});
   }
   ParsedWords parsed = parseWords(words);
-  if (parsed.rejected) return {*std::move(parsed.rejected), {}};
+  if (parsed.rejected) return {*std::move(parsed.rejected)};
   return solvedByModule({.fromWords = false,
                          .words = {},
                          .coefficients = parsed.coefficients,
@@ -89,7 +93,7 @@ bool mayHoldMore(std::string_view word) {
 
 std::optional<std::string_view> firstLossyWord(
     const std::vector<std::string_view>& words, const WordRules& rules) {
-  if (rules.exact) return std::nullopt;
+  if (rules.exact || rules.digits > 0) return std::nullopt;
   for (const std::string_view word : words) {
     if (!mayHoldMore(word)) continue;
     const std::string text(word);

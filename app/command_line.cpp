@@ -103,6 +103,10 @@ Exit status:
      input, memory running out, or a failed write to standard output
   2  a usage error)";
 
+// The most digits --digits asks for: each root then takes some 330,000
+// bits.
+constexpr int kMaxDigits = 100000;
+
 constexpr std::size_t kHelpWidth = 80;
 constexpr std::size_t kOptionColumn = 30;  // where the options' text starts
 
@@ -380,6 +384,13 @@ ParsedCommandLine parseCommandLine(int argc, const char* const* argv,
                      "(default), bairstow or aberth")
           ->check(CLI::IsMember({"auto", "bairstow", "aberth"}))
           ->type_name("ENGINE");
+  CLI::Option* digits =
+      app.add_option("--digits", commandLine.rules.digits,
+                     "Every root to at least N correct significant digits, "
+                     "each in a proven disk, the coefficients taken exactly "
+                     "as written (arguments and batch)")
+          ->transform(decimalInteger(1, kMaxDigits))
+          ->type_name("N");
   CLI::Option* restarts =
       app.add_option("--restarts", commandLine.options.restarts,
                      "Further series of attempts a factor gets from drawn "
@@ -456,7 +467,7 @@ ParsedCommandLine parseCommandLine(int argc, const char* const* argv,
       throw CLI::ValidationError(
           "--engine applies to coefficients or --batch, not to the dialogue");
     }
-    for (const CLI::Option* exactOption : {exact, multiplicity}) {
+    for (const CLI::Option* exactOption : {digits, exact, multiplicity}) {
       if (exactOption->count() == 0) continue;
       if (batch->count() == 0 && commandLine.coefficients.empty()) {
         throw CLI::ValidationError(

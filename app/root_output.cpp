@@ -146,25 +146,43 @@ std::string rootLine(const Solution& solution, std::size_t j,
   return line;
 }
 
+std::string digitRootLine(const Solution& solution, const DigitTexts& digits,
+                          std::size_t j, int multiplicity) {
+  const auto signedPart = [](const std::string& part) {
+    return part.starts_with('-') ? part : '+' + part;
+  };
+  std::string line =
+      signedPart(digits.real[j]) + ' ' + signedPart(digits.imag[j]) + 'I';
+  if (multiplicity > 0) line += " x" + std::to_string(multiplicity);
+  if (!solution.radii.empty()) {
+    line += ' ' + digits.radius[j] + ' ' + std::to_string(solution.clusters[j]);
+  }
+  return line;
+}
+
 namespace {
 
 // The root lines of a solution, each after the prefix and with its line end.
 std::string prefixedRootLines(const Solution& solution,
+                              const DigitTexts& digits,
                               std::span<const int> multiplicities,
                               const std::string& prefix) {
   std::string text;
   for (std::size_t j = 0; j < solution.roots.size(); ++j) {
     const int multiplicity = j < multiplicities.size() ? multiplicities[j] : 0;
-    text += prefix + rootLine(solution, j, multiplicity) + '\n';
+    text += prefix +
+            (digits.real.empty()
+                 ? rootLine(solution, j, multiplicity)
+                 : digitRootLine(solution, digits, j, multiplicity)) +
+            '\n';
   }
   return text;
 }
 
 }  // namespace
 
-std::string textRoots(const Solution& solution,
-                      std::span<const int> multiplicities) {
-  return prefixedRootLines(solution, multiplicities, "");
+std::string textRoots(const Solution& solution) {
+  return prefixedRootLines(solution, {}, {}, "");
 }
 
 std::string textRecord(const NumberedSolution& result) {
@@ -175,7 +193,7 @@ std::string textRecord(const NumberedSolution& result) {
                                   : "Line " + std::to_string(result.line);
     return "Error! " + where + ": " + solution.message + '\n';
   }
-  return prefixedRootLines(solution, result.multiplicities,
+  return prefixedRootLines(solution, result.digits, result.multiplicities,
                            result.key ? *result.key + ' ' : "");
 }
 
@@ -195,6 +213,7 @@ std::string jsonString(const std::string& text) {
 // where memory has run out that would end the program at once.
 std::string jsonRecord(const NumberedSolution& result) {
   const Solution& solution = result.solution;
+  const DigitTexts& digits = result.digits;
   std::string record = result.key ? "{\"key\":" + jsonString(*result.key)
                                   : "{\"line\":" + std::to_string(result.line);
   if (solution.status != Status::solved) {
@@ -207,8 +226,11 @@ std::string jsonRecord(const NumberedSolution& result) {
   record += "\",\"roots\":[";
   for (std::size_t j = 0; j < solution.roots.size(); ++j) {
     if (j > 0) record += ',';
-    record += '[' + jsonNumber(solution.roots[j].real()).dump() + ',' +
-              jsonNumber(solution.roots[j].imag()).dump() + ']';
+    record += digits.real.empty()
+                  ? '[' + jsonNumber(solution.roots[j].real()).dump() + ',' +
+                        jsonNumber(solution.roots[j].imag()).dump() + ']'
+                  : '[' + jsonString(digits.real[j]) + ',' +
+                        jsonString(digits.imag[j]) + ']';
   }
   record += ']';
   if (!result.multiplicities.empty()) {
@@ -224,7 +246,8 @@ std::string jsonRecord(const NumberedSolution& result) {
     for (std::size_t j = 0; j < solution.radii.size(); ++j) {
       if (j > 0) record += ',';
       // JSON has no infinity: an unproven radius is null.
-      record += std::isfinite(solution.radii[j])
+      record += !digits.real.empty() ? jsonString(digits.radius[j])
+                : std::isfinite(solution.radii[j])
                     ? jsonNumber(solution.radii[j]).dump()
                     : std::string("null");
     }
@@ -268,6 +291,7 @@ std::string csvHeader(bool bounds, bool keyed, bool multiplicity) {
 std::string csvRows(const NumberedSolution& result, bool bounds,
                     bool multiplicity) {
   const Solution& solution = result.solution;
+  const DigitTexts& digits = result.digits;
   const std::string line = csvLabel(result);
   if (solution.status != Status::solved) {
     const std::string empty =
@@ -277,9 +301,11 @@ std::string csvRows(const NumberedSolution& result, bool bounds,
   }
   std::string rows;
   for (std::size_t j = 0; j < solution.roots.size(); ++j) {
-    rows += line + ",solved," + engineName(solution.engine) + ',' +
-            shortestText(solution.roots[j].real()) + ',' +
-            shortestText(solution.roots[j].imag()) + ',';
+    rows += line + ",solved," + engineName(solution.engine) + ',';
+    rows += digits.real.empty()
+                ? shortestText(solution.roots[j].real()) + ',' +
+                      shortestText(solution.roots[j].imag()) + ','
+                : digits.real[j] + ',' + digits.imag[j] + ',';
     if (multiplicity) {
       rows += std::to_string(j < result.multiplicities.size()
                                  ? result.multiplicities[j]
@@ -287,7 +313,8 @@ std::string csvRows(const NumberedSolution& result, bool bounds,
               ',';
     }
     if (bounds) {
-      rows += std::isfinite(solution.radii[j])
+      rows += !digits.real.empty() ? digits.radius[j] + ','
+              : std::isfinite(solution.radii[j])
                   ? shortestText(solution.radii[j]) + ','
                   : std::string("inf,");
       rows += std::to_string(solution.clusters[j]) + ',';

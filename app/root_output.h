@@ -17,6 +17,15 @@ namespace polyroots {
 // draws.
 enum class Format { text, json, csv, none };
 
+// The roots of a solution solved to a number of digits, as decimal text,
+// parallel to its roots: each part as "-1.2340e-05", the radius of the
+// disk around the printed root as "2.51e-102". Empty otherwise.
+struct DigitTexts {
+  std::vector<std::string> real;
+  std::vector<std::string> imag;
+  std::vector<std::string> radius;
+};
+
 // One solved (or rejected) polynomial and the input line it came from; from
 // a keyed batch also its key, which each of its records carries in place of
 // the line number, so that the records of a batch split into pieces are
@@ -28,6 +37,7 @@ struct NumberedSolution {
   // With --multiplicity: parallel to the roots, each distinct root's
   // multiplicity; empty otherwise.
   std::vector<int> multiplicities = {};
+  DigitTexts digits = {};  // with --digits
 };
 
 // The dialogue's line for root j of a solution, without its line end: real
@@ -41,11 +51,14 @@ struct NumberedSolution {
 // above 0 stands after the imaginary part as " x3".
 std::string rootLine(const Solution& solution, std::size_t j,
                      int multiplicity = 0);
+// The same for a solution to digits: each part as its text with a sign
+// always (+2.0000e+00), the radius as its text.
+std::string digitRootLine(const Solution& solution, const DigitTexts& digits,
+                          std::size_t j, int multiplicity = 0);
 
 // The root lines of every root of a solution, roots at zero included, each
-// with its line end, and with the multiplicities where given.
-std::string textRoots(const Solution& solution,
-                      std::span<const int> multiplicities = {});
+// with its line end.
+std::string textRoots(const Solution& solution);
 
 // The text record of a batch line: its root lines, each after the key and a
 // space when keyed; or, when not solved, "Error! Line 7: " (keyed

@@ -6,12 +6,14 @@
 #include <fmpq_poly.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <limits>
 #include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "exact/digits_solve.h"
 #include "exact/exact_polynomial.h"
 #include "exact/integer_polynomial.h"
 #include "exact/reported_disks.h"
@@ -166,8 +168,40 @@ ExactSolution distinctRoots(const ExactPolynomial& p, const Options& options) {
   return solution;
 }
 
+// The roots to the digits asked for, with their nearest doubles.
+ExactSolution rootsToDigits(const ExactPolynomial& p,
+                            const ExactOptions& options) {
+  DigitsSolution found = solveToDigits(p, options.digits, options.options,
+                                       options.multiplicity);
+  if (found.status != Status::solved) {
+    return rejected(found.status, found.reason, std::move(found.message));
+  }
+  ExactSolution solution;
+  solution.status = Status::solved;
+  solution.engine = found.engine;
+  for (const PrintedRoot& root : found.roots) {
+    solution.roots.emplace_back(std::strtod(root.real.c_str(), nullptr),
+                                std::strtod(root.imag.c_str(), nullptr));
+    // The nearest double may lie below the text: one step up covers it.
+    const double radius = std::strtod(root.radius.c_str(), nullptr);
+    solution.radii.push_back(
+        radius == 0.0 ? 0.0
+                      : std::nextafter(radius,
+                                       std::numeric_limits<double>::infinity()));
+    solution.beyondRange.push_back(!std::isfinite(solution.roots.back().real()) ||
+                                   !std::isfinite(solution.roots.back().imag()));
+    solution.realParts.push_back(root.real);
+    solution.imagParts.push_back(root.imag);
+    solution.radiusTexts.push_back(root.radius);
+  }
+  solution.clusters = std::move(found.clusters);
+  solution.multiplicities = std::move(found.multiplicities);
+  return solution;
+}
+
 ExactSolution solvePolynomial(const ExactPolynomial& p,
                               const ExactOptions& options) {
+  if (options.digits > 0) return rootsToDigits(p, options);
   return options.multiplicity ? distinctRoots(p, options.options)
                               : everyRoot(p, options.options);
 }

@@ -32,6 +32,10 @@ struct ExactOptions {
   // Each distinct root once, with its multiplicity in
   // ExactSolution::multiplicities.
   bool multiplicity = false;
+  // 0: the double answer. 1 and up: every root to at least so many correct
+  // significant digits, in ExactSolution::realParts, imagParts and
+  // radiusTexts, refined in multiprecision from the double answer.
+  int digits = 0;
 };
 
 // The outcome of an exact solve.
@@ -58,6 +62,17 @@ struct ExactSolution {
   std::vector<bool> beyondRange;
   // With multiplicity: parallel to roots, the exact multiplicity of each.
   std::vector<int> multiplicities;
+  // With digits: parallel to roots, each part in decimal to digits + 2
+  // significant digits, as "-1.2340e-05" (roots holds their nearest
+  // doubles), and the radius of the closed disk around the printed root
+  // that holds a root, to 3 digits rounded up, as "2.51e-102": at most
+  // 10^-digits times the root's magnitude, and "0.00e+00" where the
+  // printed root is exact. A root of multiplicity k stands k times in a row
+  // (once, with multiplicity), its cluster k; the disks of different roots
+  // meet none other.
+  std::vector<std::string> realParts;
+  std::vector<std::string> imagParts;
+  std::vector<std::string> radiusTexts;
 };
 
 // Solves the polynomial whose coefficients, highest order first, are the
