@@ -2,7 +2,9 @@
 
 roots(p) is a drop-in for numpy.roots; solve(p) adds to each root a radius
 within which a root provably lies and the size of the cluster it belongs to;
-solve_many(polys) solves many polynomials on every core.
+solve_many(polys) solves many polynomials on every core. With the exact
+component, solve takes exact coefficients, gives multiplicities and, with
+digits=N, every root to N correct significant digits as mpmath numbers.
 
 Each function is a plain call that keeps no state, so it may be called from
 any number of threads, and the functions and results pickle, so that Dask,
@@ -20,13 +22,15 @@ from typing import Literal
 import numpy as np
 import numpy.typing as npt
 
-from . import _core
+from . import _core, _digits
 from ._core import ConvergenceError, ExactSolution, Solution, __version__
+from ._digits import DigitsSolution
 
 Engine = Literal["auto", "bairstow", "aberth"]
 
 __all__ = [
     "ConvergenceError",
+    "DigitsSolution",
     "ExactSolution",
     "Solution",
     "__version__",
@@ -89,14 +93,15 @@ def roots(
     return _core.roots(p, polish, restarts, engine)
 
 
-def _exact_words(p: object, multiplicity: bool) -> list[str] | None:
+def _exact_words(p: object, exact: bool) -> list[str] | None:
     """The coefficients of p as words for the exact solve, highest order
     first with the leading zeros dropped, where p asks for it: an int beyond
-    2^53, a Fraction, a Decimal or a str among them, or multiplicity.
+    2^53, a Fraction, a Decimal or a str among them, or exact (multiplicity
+    or digits asked for).
     Each word is the coefficient exactly: a float as the rational it is, a
     str as written. None where the double solve takes p."""
     if isinstance(p, np.ndarray) and p.dtype != object:
-        if not multiplicity:
+        if not exact:
             return None
         items = list(np.asarray(p, dtype=float).ravel()) if p.ndim == 1 else None
     elif isinstance(p, (str, bytes)) or not isinstance(p, Iterable):
@@ -105,7 +110,6 @@ def _exact_words(p: object, multiplicity: bool) -> list[str] | None:
         items = list(p)
     if items is None:
         return None
-    exact = multiplicity
     words = []
     for c in items:
         if isinstance(c, str):
@@ -154,7 +158,8 @@ def solve(
     restarts: int = _core.default_restarts,
     engine: Engine = _core.default_engine,
     multiplicity: bool = False,
-) -> Solution | ExactSolution:
+    digits: int | None = None,
+) -> Solution | ExactSolution | DigitsSolution:
     """Every root of a polynomial, each with a proven error radius.
 
     Parameters
@@ -181,10 +186,23 @@ def solve(
     multiplicity : bool, optional
         Give each distinct root once, with its exact multiplicity from the
         square-free factorization of the exact coefficients (default False).
+    digits : int, optional
+        Every root to at least this many correct significant digits (1 to
+        100,000), refined in multiprecision from the double answer with
+        every coefficient taken exactly, a float as the rational it is;
+        the roots and radii come as mpmath numbers (mpmath is imported only
+        then). Default None: the double answer.
 
     Returns
     -------
-    Solution or ExactSolution
+    Solution or ExactSolution or DigitsSolution
+        A DigitsSolution with digits: roots, a list of mpmath.mpc, each part
+        the proven decimal to digits + 2 significant digits at a precision
+        of some bits more; radii, a list of mpmath.mpf, each the radius of a
+        closed disk around its root that holds the root, rounded up, at most
+        about 10**-digits times the root's magnitude (0 where the root is
+        exact); clusters, the roots in each disk counted with multiplicity;
+        multiplicities; digits; precision, the bits of the parts; engine.
         An ExactSolution where p holds exact coefficients (an int beyond
         2^53, a fractions.Fraction, a decimal.Decimal or a str such
         as "1/3" or "1e-400", each taken exactly) or multiplicity is set, in
@@ -207,7 +225,10 @@ def solve(
     ------
     ValueError
         When p is not a valid polynomial, with the solver's message, or an
-        option has no such value.
+        option has no such value; when multiplicity or digits is asked of a
+        polyroots without the exact component.
+    ImportError
+        When digits is asked for and mpmath is not installed.
     ConvergenceError
         When the solver finds no quadratic factor that fits.
 
@@ -225,19 +246,35 @@ def solve(
     >>> [f"{r:.2e}" for r in s.radii]
     ['1.82e-11', '1.82e-11', '1.82e-11']
     """
+    if digits is not None:
+        digits = _digits.checked_digits(digits)
+        mpmath = _digits.imported_mpmath()
     if not _core.has_exact:
-        if multiplicity:
-            raise ValueError(
-                "multiplicity needs the exact component (FLINT and Arb), which "
-                "this polyroots was built without"
-            )
+        for name, asked in (("multiplicity", multiplicity), ("digits", digits)):
+            if asked:
+                raise ValueError(
+                    f"{name} needs the exact component (FLINT and Arb), which "
+                    "this polyroots was built without"
+                )
         return _core.solve(p, bounds, polish, restarts, engine)
-    words = _exact_words(p, multiplicity)
+    words = _exact_words(p, multiplicity or digits is not None)
     if words is None:
-        return _core.solve(p, bounds, polish, restarts, engine)
-    solution = _core.solve_exact(words, bounds, polish, restarts, engine, multiplicity)
+        double = _core.solve(p, bounds, polish, restarts, engine)
+        if multiplicity or digits is not None:
+            # What the double solve takes and the exact one cannot, such as
+            # a coefficient of a type of its own with a float value.
+            raise ValueError(
+                "multiplicity and digits take int, float, Fraction, Decimal "
+                "and str coefficients"
+            )
+        return double
+    solution = _core.solve_exact(
+        words, bounds, polish, restarts, engine, multiplicity, digits or 0
+    )
     if solution.status == "no_factor_found":
         raise ConvergenceError(solution.message)
+    if digits is not None:
+        return _digits.digits_solution(solution, digits, bounds, mpmath)
     return solution
 
 
