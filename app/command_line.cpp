@@ -30,7 +30,9 @@ constexpr const char* kFooter = R"(Modes:
   polyroots                  the dialogue: asks for the order and the
                              coefficients
   polyroots C[n] ... C[0]    solves the polynomial with these coefficients,
-                             highest order first, and prints only its roots
+                             highest order first, and prints only its roots;
+                             a word may hold several, separated as on a
+                             batch line ("1 -3 2" or 1,-3,2)
   polyroots --batch [FILE]   one polynomial per line of FILE (or standard
                              input); coefficients highest order first,
                              separated by spaces, tabs or commas; blank lines

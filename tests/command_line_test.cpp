@@ -110,6 +110,33 @@ const Case kCases[] = {
      "Error! Invalid input: not a number: \"--bounds\".\n", 1},
     {"ArgumentsOneCoefficientIsOrderZero", "5", "", "",
      "Error! Invalid order: n = 0\n", 1},
+    // A word of several numbers is split as a batch line is, also among
+    // other words; a lone word is a coefficient first, its order second.
+    {"ArgumentsOneWordOfSpacedCoefficients", "'1 -3 2'", "",
+     ROOT("+2.000000000000000e+00", "+0.000000000000000e+00")
+         ROOT("+1.000000000000000e+00", "+0.000000000000000e+00"),
+     "", 0},
+    {"ArgumentsOneWordOfCommaSeparatedCoefficients", "--format json 1,-3,2", "",
+     "{\"line\":1,\"status\":\"solved\",\"engine\":\"bairstow\",\"roots\":"
+     "[[2,0],[1,0]]}\n",
+     "", 0},
+    {"ArgumentsSplitWordsAmongOthers", "'1\t-6 ' 11,-6", "", ROOTS_123, "", 0},
+    {"ArgumentsSplitWordWithEmptyField", "'1,,2'", "", "",
+     "Error! Invalid input: not a number: \"\".\n", 1},
+    {"ArgumentsLoneWordNotANumber", "abc", "", "",
+     "Error! Invalid input: not a number: \"abc\".\n", 1},
+    {"ArgumentsLoneBlankWordNotANumber", "' '", "", "",
+     "Error! Invalid input: not a number: \" \".\n", 1},
+    {"ArgumentsLoneWordOutOfRange", "1e999", "", "",
+     "Error! Number out of range: \"1e999\".\n", 1},
+    {"ArgumentsLoneDashIsNoStandardInput", "--format json -", "",
+     "{\"line\":1,\"status\":\"error\",\"message\":\"Invalid input: not a "
+     "number: \\\"-\\\" (standard input needs --batch).\"}\n",
+     "Error! Invalid input: not a number: \"-\" (standard input needs "
+     "--batch).\n",
+     1},
+    {"ArgumentsDashAmongCoefficientsNotANumber", "1 -", "", "",
+     "Error! Invalid input: not a number: \"-\".\n", 1},
     {"ArgumentsErrorAsJsonRecord", "--format json 0 1", "",
      "{\"line\":1,\"status\":\"error\",\"message\":\"Highest coefficient "
      "cannot be 0.\"}\n",
