@@ -14,6 +14,7 @@
 #include "accuracy/polish.h"
 #include "polyroots/polyroots.h"
 #include "api/preparation.h"
+#include "api/root_order.h"
 #include "accuracy/residual.h"
 #include "bairstow/root_finder.h"
 
@@ -292,6 +293,7 @@ Attempt splitAttempt(std::span<const double> coefficients, int m,
   const int n = static_cast<int>(coefficients.size()) - 1;
   Options partOptions = options;
   partOptions.bounds = false;
+  partOptions.sort = Sort::engine;
   Attempt attempt;
   for (const std::span<const double> part :
        {coefficients.first(n - m + 1), coefficients.last(m + 1)}) {
@@ -309,14 +311,10 @@ Attempt splitAttempt(std::span<const double> coefficients, int m,
   return attempt;
 }
 
-}  // namespace
-
-Solution solve(std::span<const double> coefficients) {
-  return solve(coefficients, Options{});
-}
-
-Solution solve(std::span<const double> coefficients, const Options& options) {
-  const ArithmeticEnvironment environment;
+// The solution with the roots in the order the engines and the preparation
+// give them.
+Solution solveInEngineOrder(std::span<const double> coefficients,
+                            const Options& options) {
   if (Rejection rejected = rejection(coefficients, options);
       rejected.reason != Reason::none) {
     return failed(Status::invalidInput, rejected.reason,
@@ -414,6 +412,19 @@ Solution solve(std::span<const double> coefficients, const Options& options) {
     // one among them, all form one group.
     solution.clusters = groupSizes(diskGroups(roots, solution.radii, threads));
   }
+  return solution;
+}
+
+}  // namespace
+
+Solution solve(std::span<const double> coefficients) {
+  return solve(coefficients, Options{});
+}
+
+Solution solve(std::span<const double> coefficients, const Options& options) {
+  const ArithmeticEnvironment environment;
+  Solution solution = solveInEngineOrder(coefficients, options);
+  sortRoots(solution, options.sort);
   return solution;
 }
 

@@ -205,6 +205,28 @@ const Case kCases[] = {
      "-1.500000000000000e+00 +2.598076211353316e+00I 7.61e-16 5\n"
      "-1.500000000000000e+00 -2.598076211353316e+00I 7.61e-16 5\n",
      "", 0},
+    // Sorted, each root keeps its radius, group and mark.
+    {"SortRealPutsMinusInfinityFirst", "--sort real --bounds 1e-200 1e200 1",
+     "",
+     "-inf +0.000000000000000e+00I inf 1 beyond double range\n"
+     "-1.000000000000000e-200 +0.000000000000000e+00I 6.64e-217 1\n",
+     "", 0},
+    {"SortMagnitudeInABatch",
+     "--batch --sort magnitude --format csv --bounds --engine aberth",
+     "1 0 0 0 -16\n1 2 1 0\n",
+     "line,status,engine,real,imag,radius,cluster,message\n"
+     "1,solved,aberth,0,-2,2.8211864419739815e-36,1,\n"
+     "1,solved,aberth,2,0,2.8211864419739815e-36,1,\n"
+     "1,solved,aberth,0,2,2.8211864419739815e-36,1,\n"
+     "1,solved,aberth,-2,-0,2.8211864419739815e-36,1,\n"
+     "2,solved,aberth,0,0,0,1,\n"
+     "2,solved,aberth,-0.9999999989636587,0,3.122696684758936e-09,2,\n"
+     "2,solved,aberth,-1.0000000010418075,0,3.111764318635452e-09,2,\n",
+     "", 0},
+    {"SortNotInTheDialogue", "--sort real", "", "",
+     "polyroots: --sort applies to coefficients or --batch, not to the "
+     "dialogue (see polyroots --help)\n",
+     2},
     {"EngineAberth", "--engine aberth --format csv 1 -2", "",
      "line,status,engine,real,imag,message\n1,solved,aberth,2,0,\n", "", 0},
 
