@@ -291,7 +291,8 @@ TEST(Solve, FindsScaledRootsWithProvenDisksAtEveryScale) {
 TEST(Solve, AnswersCoefficientsBeyondEveryScaling) {
   const double c = std::ldexp(1.0, -1074);
   const double d = std::ldexp(1.0, 1000);
-  const std::complex<double> third = std::polar(3.0, 2 * std::numbers::pi / 3);
+  // The cube roots of 27 in long double, within far less than a radius.
+  const std::complex<long double> third(-1.5L, std::sqrt(27.0L) / 2);
   const std::vector<double> coefficients{c, 0, -d, -27 * c, 0, 27 * d};
   Options options;
   options.bounds = true;
@@ -306,11 +307,17 @@ TEST(Solve, AnswersCoefficientsBeyondEveryScaling) {
     EXPECT_TRUE(std::isinf(solution.radii[j]));
   }
   EXPECT_EQ(beyond, 2);
-  for (const std::complex<double> r :
-       {std::complex<double>(3.0), third, std::conj(third)}) {
+  // The disks in range are counted without the roots beyond it, which form
+  // one group of their own.
+  for (std::size_t j = 0; j < solution.roots.size(); ++j) {
+    EXPECT_EQ(solution.clusters[j], solution.beyondRange[j] ? 2 : 1) << j;
+  }
+  for (const std::complex<long double> r :
+       {std::complex<long double>(3.0L), third, std::conj(third)}) {
     int near = 0;
     for (std::size_t j = 0; j < solution.roots.size(); ++j) {
-      const double error = std::abs(solution.roots[j] - r);
+      const long double error =
+          std::abs(std::complex<long double>(solution.roots[j]) - r);
       if (error > 1e-12 * std::abs(r)) continue;
       ++near;
       EXPECT_FALSE(solution.beyondRange[j]);

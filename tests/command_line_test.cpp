@@ -184,7 +184,7 @@ const Case kCases[] = {
      "", 0},
     {"RootBeyondTheRangeJson", "--bounds --format json 1e-200 1e200 1", "",
      "{\"line\":1,\"status\":\"solved\",\"engine\":\"bairstow\",\"roots\":"
-     "[[null,0],[-1e-200,0]],\"radii\":[null,4.84096273955782e-217],"
+     "[[null,0],[-1e-200,0]],\"radii\":[null,4.840962700147789e-217],"
      "\"clusters\":[1,1],\"beyond_range\":[true,false]}\n",
      "", 0},
     {"RootBeyondTheRangeCsv", "--format csv 1e-200 1e200 1", "",
@@ -193,17 +193,17 @@ const Case kCases[] = {
      "1,solved,bairstow,-1e-200,0,\n",
      "", 0},
     // (2^-1074 x^2 - 2^1000)(x^3 - 27): roots +-2^1037 and the cube roots
-    // of 27, coefficients no double scaling holds. The disks are proven on
-    // the given coefficients; with the infinite ones all form one group.
+    // of 27, coefficients no double scaling holds. The cube roots come from
+    // the low part, and their disks are counted without the roots beyond.
     {"RootsBeyondTheRangeAndOfOrderOne",
      "--bounds 5e-324 0 -1.0715086071862673e301 -1.33e-322 0 "
      "2.8930732394029218e302",
      "",
-     "+inf +0.000000000000000e+00I inf 5 beyond double range\n"
-     "-inf +0.000000000000000e+00I inf 5 beyond double range\n"
-     "+3.000000000000000e+00 +0.000000000000000e+00I 3.37e-16 5\n"
-     "-1.500000000000000e+00 +2.598076211353316e+00I 7.61e-16 5\n"
-     "-1.500000000000000e+00 -2.598076211353316e+00I 7.61e-16 5\n",
+     "+inf +0.000000000000000e+00I inf 2 beyond double range\n"
+     "-inf +0.000000000000000e+00I inf 2 beyond double range\n"
+     "+3.000000000000000e+00 +0.000000000000000e+00I 2.01e-32 1\n"
+     "-1.500000000000000e+00 +2.598076211353316e+00I 8.42e-17 1\n"
+     "-1.500000000000000e+00 -2.598076211353316e+00I 8.42e-17 1\n",
      "", 0},
     // Sorted, each root keeps its radius, group and mark.
     {"SortRealPutsMinusInfinityFirst", "--sort real --bounds 1e-200 1e200 1",
