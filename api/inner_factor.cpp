@@ -116,6 +116,7 @@ std::optional<InnerFactor> innerFactor(std::span<const double> coefficients,
   const Extended lead = magnitude(Extended(coefficients[n - m])) *
                         (1 - delta - far) * (1 - 8 * u);
   return InnerFactor{.factor = {.lead = lead, .reachExponent = reach},
+                     .innerExponent = inner,
                      .outerExponent = outer};
 }
 

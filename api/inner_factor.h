@@ -21,8 +21,9 @@ bool pelletHolds(std::span<const double> coefficients, int m,
 
 // The factor S of p whose roots are the m roots of p nearest to 0, p of
 // order n > m with its constant term not zero, where two circles that
-// Pellet's theorem proves show the m inner roots within |x| < r and the
-// k = n - m outer ones beyond |x| > R = 2^outerExponent, with R / r at
+// Pellet's theorem proves show the m inner roots within |x| < r =
+// 2^innerExponent and the k = n - m outer ones beyond |x| > R =
+// 2^outerExponent, with R / r at
 // least 2^80 k m: then the low part a_m x^m + ... + a_0 of p has roots
 // within about r / R of the inner ones, far below a double's precision, and
 // p / S, a_n times the monic polynomial of the outer roots, is at least
@@ -31,6 +32,7 @@ bool pelletHolds(std::span<const double> coefficients, int m,
 // holds none of the outer roots. Nothing where no such ring is proven.
 struct InnerFactor {
   Factor factor;
+  long long innerExponent = 0;
   long long outerExponent = 0;
 };
 std::optional<InnerFactor> innerFactor(std::span<const double> coefficients,

@@ -13,12 +13,11 @@
 #include "accuracy/inclusion_disks.h"
 #include "accuracy/polish.h"
 #include "accuracy/residual.h"
-#include "api/inner_factor.h"
+#include "api/beside_beyond.h"
 #include "api/preparation.h"
 #include "api/root_order.h"
 #include "bairstow/root_finder.h"
 #include "base/arithmetic_environment.h"
-#include "base/extended_complex.h"
 #include "polyroots/polyroots.h"
 
 namespace polyroots {
@@ -34,8 +33,6 @@ constexpr QuadraticFactor kFirstFactorStart{.r = 0.314159, .s = 0.271828};
 // polynomial's conditioning explains; the automatic choice then tries the
 // other engine too. A backward-stable answer stays near the order.
 constexpr double kPoorResidual = 1024;
-
-constexpr double kInfinity = std::numeric_limits<double>::infinity();
 
 constexpr const char* kMonicOverflow =
     "Coefficients out of range: dividing by the highest coefficient "
@@ -314,119 +311,6 @@ Attempt splitAttempt(std::span<const double> coefficients, int m,
   return attempt;
 }
 
-// Disks for roots that no scaling of p keeps, proven on p itself.
-void disksOnGiven(std::span<const double> coefficients,
-                  std::span<const double> rest, Solution& solution,
-                  const Options& options) {
-  std::vector<std::complex<double>>& roots = solution.roots;
-  const int threads = threadCount(options, static_cast<int>(roots.size()));
-  solution.radii =
-      inclusionDisks(coefficients, pointsInRange(roots), threads).radii;
-  // Beside roots beyond the range the disks of p prove little; those of
-  // its reversal, around the reciprocals, where those roots lie near 0,
-  // prove more.
-  const std::span<const std::complex<double>> ofRest =
-      std::span(roots).first(rest.size() - 1);
-  const std::vector<double> reversed(rest.rbegin(), rest.rend());
-  const std::vector<std::complex<double>> reciprocals =
-      reciprocalPoints(ofRest);
-  const std::vector<double> around =
-      std::count(solution.beyondRange.begin(), solution.beyondRange.end(),
-                 true) == 0
-          ? std::vector<double>()
-          : inclusionDisks(reversed, reciprocals, threads).radii;
-  for (std::size_t j = 0; j < roots.size(); ++j) {
-    if (solution.beyondRange[j]) {
-      solution.radii[j] = kInfinity;
-    } else if (j < around.size()) {
-      solution.radii[j] =
-          std::min(solution.radii[j],
-                   reciprocalRadius(reciprocals[j], around[j], roots[j]));
-    }
-  }
-  // Every disk that is not infinite holds a root, and, with an infinite
-  // one among them, all form one group.
-  solution.clusters = groupSizes(diskGroups(roots, solution.radii, threads));
-}
-
-// Whether every disk lies within |x| < 2^exponent, where no root beyond it
-// is.
-bool withinCircle(std::span<const std::complex<double>> roots,
-                  std::span<const double> radii, long long exponent) {
-  const Extended circle = scaledByPowerOfTwo(Extended(1), exponent);
-  for (std::size_t j = 0; j < roots.size(); ++j) {
-    if (!std::isfinite(radii[j])) return false;
-    const Extended reach =
-        (modulusAbove(roots[j].real(), roots[j].imag()) + radii[j]) *
-        (1 + 2 * extendedRoundoff());
-    if (!(reach < circle)) return false;
-  }
-  return true;
-}
-
-// Beside roots beyond the range, the roots in range come from the low part
-// of the coefficients where a wide ring free of roots splits them from the
-// others (inner_factor.h), and their disks are those of the factor of p
-// that holds them: each group is counted without the roots beyond, which
-// stay as found, first, with infinite radii, all of them one group. Where
-// no such ring is proven, or the low part is not solved, the solution stays
-// as it is; where the factor's disks are not proven, the disks are proven
-// on p.
-void solveInRangeApart(std::span<const double> coefficients,
-                       std::span<const double> rest, const Options& options,
-                       Solution& solution) {
-  const int n = static_cast<int>(rest.size()) - 1;
-  const std::vector<bool>& beyondRange = solution.beyondRange;
-  const int beyond = static_cast<int>(
-      std::count(beyondRange.begin(), beyondRange.end(), true));
-  const int m = n - beyond;
-  if (beyond == 0 || m == 0) return;
-  const std::optional<InnerFactor> inner = innerFactor(rest, m);
-  if (!inner) return;
-  Options lowOptions = options;
-  lowOptions.bounds = false;
-  lowOptions.sort = Sort::engine;
-  const Solution low = solve(rest.last(m + 1), lowOptions);
-  if (low.status != Status::solved ||
-      std::count(low.beyondRange.begin(), low.beyondRange.end(), true) > 0) {
-    return;
-  }
-  std::vector<std::complex<double>> roots;
-  roots.reserve(solution.roots.size());
-  for (int j = 0; j < n; ++j) {
-    if (beyondRange[j]) roots.push_back(solution.roots[j]);
-  }
-  roots.insert(roots.end(), low.roots.begin(), low.roots.end());
-  roots.insert(roots.end(), solution.roots.begin() + n, solution.roots.end());
-  solution.roots = std::move(roots);
-  solution.engine = low.engine;
-  solution.beyondRange.assign(solution.roots.size(), false);
-  std::fill_n(solution.beyondRange.begin(), beyond, true);
-  if (!options.bounds) return;
-  const int threads =
-      threadCount(options, static_cast<int>(solution.roots.size()));
-  const InclusionDisks disks =
-      factorInclusionDisks(rest, low.roots, inner->factor, threads);
-  if (!withinCircle(low.roots, disks.radii, inner->outerExponent)) {
-    disksOnGiven(coefficients, rest, solution, options);
-    return;
-  }
-  // The roots at zero are exact, and join the groups of the disks they meet.
-  const std::span<const std::complex<double>> inRange =
-      std::span(solution.roots).subspan(beyond);
-  std::vector<double> radii = disks.radii;
-  radii.resize(inRange.size(), 0.0);
-  const std::vector<int> groups =
-      inRange.size() == low.roots.size()
-          ? disks.clusters
-          : groupSizes(diskGroups(inRange, radii, threads));
-  solution.radii.assign(beyond, kInfinity);
-  solution.radii.insert(solution.radii.end(), radii.begin(), radii.end());
-  solution.clusters.assign(beyond, beyond);
-  solution.clusters.insert(solution.clusters.end(), groups.begin(),
-                           groups.end());
-}
-
 // The solution with the roots in the order the engines and the preparation
 // give them.
 Solution solveInEngineOrder(std::span<const double> coefficients,
@@ -497,11 +381,22 @@ Solution solveInEngineOrder(std::span<const double> coefficients,
       radii[j] = scaledBackRadius(radii[j], roots[j], rootExponent);
     }
   }
+  // Roots beside others beyond the range are solved apart where no exact
+  // scaling kept them all, or where the one that did took some below the
+  // least normal double.
+  const bool apart = provenOnGiven ||
+                     (rootExponent > 0 &&
+                      lostBelowNormal(std::span(roots).first(rest.size() - 1)));
   solution.beyondRange = scaledBack(roots, rootExponent);
   if (options.bounds && provenOnGiven) {
-    disksOnGiven(coefficients, rest, solution, options);
+    disksOnGiven(coefficients, rest, solution,
+                 threadCount(options, static_cast<int>(roots.size())));
   }
-  if (n > 0) solveInRangeApart(coefficients, rest, options, solution);
+  if (n > 0 && apart) {
+    solveBesideBeyond(coefficients, rest, options,
+                      threadCount(options, static_cast<int>(roots.size())),
+                      solution);
+  }
   return solution;
 }
 

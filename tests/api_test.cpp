@@ -328,6 +328,46 @@ TEST(Solve, AnswersCoefficientsBeyondEveryScaling) {
   }
 }
 
+// 1e-199 x^20 + 1e201 x^19 + 1e201: a root near -1e400 beyond the range,
+// and 19 within 1e-390 of the 19th roots of -1, each isolated by its disk.
+TEST(Solve, CountsTheRootsInRangeWithoutTheOneBeyond) {
+  std::vector<double> coefficients(21, 0.0);
+  coefficients[0] = 1e-199;
+  coefficients[1] = 1e201;
+  coefficients[20] = 1e201;
+  Options options;
+  options.bounds = true;
+  const Solution solution = solve(coefficients, options);
+  ASSERT_EQ(solution.status, Status::solved);
+  ASSERT_EQ(solution.roots.size(), 20U);
+  // The 19th roots of -1 in long double, -1 exact, the others within far
+  // less than their radii.
+  const auto distanceToUnitRoot = [](std::complex<double> z, int k) {
+    const long double angle =
+        std::numbers::pi_v<long double> * (2 * k + 1) / 19;
+    const std::complex<long double> root =
+        2 * k + 1 == 19 ? -1.0L : std::polar(1.0L, angle);
+    return std::abs(std::complex<long double>(z) - root);
+  };
+  std::vector<bool> matched(19, false);
+  for (std::size_t j = 0; j < solution.roots.size(); ++j) {
+    SCOPED_TRACE(j);
+    EXPECT_EQ(solution.clusters[j], 1);
+    if (solution.beyondRange[j]) {
+      EXPECT_EQ(solution.roots[j].real(),
+                -std::numeric_limits<double>::infinity());
+      continue;
+    }
+    int k = 0;
+    while (k < 19 && distanceToUnitRoot(solution.roots[j], k) > 1e-15L) ++k;
+    ASSERT_LT(k, 19) << solution.roots[j];
+    EXPECT_FALSE(matched[k]);
+    matched[k] = true;
+    EXPECT_LE(distanceToUnitRoot(solution.roots[j], k), solution.radii[j]);
+    EXPECT_LT(solution.radii[j], 1e-15);
+  }
+}
+
 // Seeded random polynomials of orders 2 to 12 with coefficients +-m 10^e,
 // e from -323 to 307: a tenth of them span more than the range of a double,
 // and every one is answered, each root flagged beyond the range exactly

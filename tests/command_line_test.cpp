@@ -184,13 +184,41 @@ const Case kCases[] = {
      "", 0},
     {"RootBeyondTheRangeJson", "--bounds --format json 1e-200 1e200 1", "",
      "{\"line\":1,\"status\":\"solved\",\"engine\":\"bairstow\",\"roots\":"
-     "[[null,0],[-1e-200,0]],\"radii\":[null,4.840962700147789e-217],"
+     "[[null,0],[-1e-200,0]],\"radii\":[null,4.84096273955782e-217],"
      "\"clusters\":[1,1],\"beyond_range\":[true,false]}\n",
      "", 0},
     {"RootBeyondTheRangeCsv", "--format csv 1e-200 1e200 1", "",
      "line,status,engine,real,imag,message\n"
      "1,solved,bairstow,-inf,0,beyond double range\n"
      "1,solved,bairstow,-1e-200,0,\n",
+     "", 0},
+    // Beside a root beyond the range, one that the scaling for it took
+    // below the least normal double, or to zero, keeps all its digits: the
+    // roots are about -1e500 and -1e-200, -2e323 and -1e-300, -1e320 and
+    // -1e-300.
+    {"RootInRangeBesideOneBeyondToZeroAndBack", "--bounds 1e-300 1e200 1", "",
+     "-inf +0.000000000000000e+00I inf 1 beyond double range\n"
+     "-1.000000000000000e-200 +0.000000000000000e+00I 6.64e-217 1\n",
+     "", 0},
+    {"RootInRangeBesideOneBeyondFromTheLeastDouble", "--bounds 5e-324 1e300 1",
+     "",
+     "-inf +0.000000000000000e+00I inf 1 beyond double range\n"
+     "-1.000000000000000e-300 +0.000000000000000e+00I 1.03e-316 1\n",
+     "", 0},
+    {"RootInRangeBesideOneBeyondFromTheSubnormals", "--bounds 1e-20 1e300 1",
+     "",
+     "-inf +0.000000000000000e+00I inf 1 beyond double range\n"
+     "-1.000000000000000e-300 +0.000000000000000e+00I 1.03e-316 1\n",
+     "", 0},
+    // Roots about -6.6e324, 6.1e235 and 6.1e-344, the last below the least
+    // double: each in range gets a finite disk.
+    {"RootsInRangeBesideOneBeyondAllGetDisks",
+     "--bounds -- -6.936459792284236e-298 -4.586471508443637e+27 "
+     "2.817940025966102e+263 -1.7086357326764235e-80",
+     "",
+     "-inf +0.000000000000000e+00I inf 1 beyond double range\n"
+     "+6.144026013850320e+235 +0.000000000000000e+00I 6.03e+219 1\n"
+     "+0.000000000000000e+00 +0.000000000000000e+00I 1.24e-323 1\n",
      "", 0},
     // (2^-1074 x^2 - 2^1000)(x^3 - 27): roots +-2^1037 and the cube roots
     // of 27, coefficients no double scaling holds. The cube roots come from
