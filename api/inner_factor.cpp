@@ -4,7 +4,6 @@
 #include "api/inner_factor.h"
 
 #include <cmath>
-#include <cstdlib>
 #include <limits>
 
 #include "base/extended.h"
@@ -40,7 +39,8 @@ long long ceilLog2(double x) {
 // |a_m| rho^m is f_i 2^d_i / f_m with d_i an integer, and the sum of the
 // others is taken in Extended, exactly but for its n roundings of at most
 // u = 2^-64 each, which the margin (1 + 2(n + 2) u) covers with the
-// product's own. A term of ratio at least 1/2 ends the test.
+// product's own. A term with d_i > 0 is at least |a_m| rho^m and ends the
+// test at once.
 bool pelletHolds(std::span<const double> coefficients, int m,
                  long long exponent) {
   const int n = static_cast<int>(coefficients.size()) - 1;
