@@ -12,6 +12,7 @@
 
 #include "accuracy/disk_groups.h"
 #include "accuracy/inclusion_disks.h"
+#include "accuracy/polynomial_value.h"
 #include "api/inner_factor.h"
 #include "api/preparation.h"
 #include "base/extended.h"
@@ -50,7 +51,8 @@ std::complex<double> reciprocal(std::complex<double> w) {
   const Extended re = w.real();
   const Extended im = w.imag();
   const Extended norm = re * re + im * im;
-  return {toDouble(re / norm), toDouble(-im / norm)};
+  // A real w gives a real root with the imaginary part +0.
+  return {toDouble(re / norm), im == 0 ? 0.0 : toDouble(-im / norm)};
 }
 
 bool isFinite(std::complex<double> z) {
@@ -90,7 +92,18 @@ struct OuterRoots {
   InnerFactor factor;        // of the reversal
 };
 
-std::optional<OuterRoots> outerRoots(std::span<const double> reversed,
+// 1/w rounds a second time, so a Newton step on p brings the root back to
+// about the double nearest to it; it is kept where p's bound there is no
+// larger. The disks, proven around w, take in the distance to the root.
+std::complex<double> polished(std::span<const double> rest,
+                              std::complex<double> z) {
+  const NewtonPoint at = newtonPoint(rest, z);
+  if (!isFinite(at.next) || at.next == z) return z;
+  return newtonPoint(rest, at.next).magnitude <= at.magnitude ? at.next : z;
+}
+
+std::optional<OuterRoots> outerRoots(std::span<const double> rest,
+                                     std::span<const double> reversed,
                                      int outer, const Options& options) {
   const std::optional<InnerFactor> factor = innerFactor(reversed, outer);
   if (!factor) return std::nullopt;
@@ -105,7 +118,7 @@ std::optional<OuterRoots> outerRoots(std::span<const double> reversed,
   for (const std::complex<double> w : roots.points) {
     const std::complex<double> z = reciprocal(w);
     roots.beyond.push_back(!isFinite(z));
-    if (isFinite(z)) roots.inRange.push_back(z);
+    if (isFinite(z)) roots.inRange.push_back(polished(rest, z));
   }
   return roots;
 }
@@ -213,7 +226,7 @@ void solveBesideBeyond(std::span<const double> coefficients,
   const std::vector<double> reversed(rest.rbegin(), rest.rend());
   std::optional<OuterRoots> outer;
   if (ring->inner < n - beyond) {
-    outer = outerRoots(reversed, n - ring->inner, options);
+    outer = outerRoots(rest, reversed, n - ring->inner, options);
     if (!outer || beyondCount(outer->beyond) != beyond) return;
   }
   std::vector<std::complex<double>> roots;

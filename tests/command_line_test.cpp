@@ -210,6 +210,15 @@ const Case kCases[] = {
      "-inf +0.000000000000000e+00I inf 1 beyond double range\n"
      "-1.000000000000000e-300 +0.000000000000000e+00I 1.03e-316 1\n",
      "", 0},
+    // Roots -1e310, -1e300, -1 and -1e-300: the ring free of roots lies
+    // between -1 and -1e300, and -1e300 comes back from the reversal.
+    {"RootInRangeOutsideTheRingBesideOneBeyond",
+     "--bounds 1e-310 1.0000000001 1e+300 1e+300 1.0", "",
+     "-inf +0.000000000000000e+00I inf 1 beyond double range\n"
+     "-1.000000000000000e+300 +0.000000000000000e+00I 2.01e+284 1\n"
+     "-1.000000000000000e+00 +0.000000000000000e+00I 2.01e-32 1\n"
+     "-1.000000000000000e-300 +0.000000000000000e+00I 1.03e-316 1\n",
+     "", 0},
     // Roots about -6.6e324, 6.1e235 and 6.1e-344, the last below the least
     // double: each in range gets a finite disk.
     {"RootsInRangeBesideOneBeyondAllGetDisks",
