@@ -142,9 +142,9 @@ struct Options {
   // group, beyondRange) moves with its root. The sort is stable: roots that
   // compare equal stay in the engine's order, -0 equalling +0. A part that
   // is infinite (a root beyond the range of a double) compares as that
-  // infinity, and the modulus of such a root is infinite, so it comes
-  // last, ordered by argument among the others like it. The argument of a
-  // negative real root is pi and that of a root at zero 0, whatever the
+  // infinity, and the modulus of such a root is infinite, so by magnitude
+  // it comes last, ordered by argument among the others like it. The argument
+  // of a negative real root is pi and that of a root at zero 0, whatever the
   // signs of their zero parts.
   Sort sort = Sort::engine;
 };
@@ -190,7 +190,10 @@ struct Solution {
   // forming one group. A group of k disks provably holds exactly k roots
   // counted with multiplicity, so 1 marks a root that its disk isolates, and
   // a multiple root or a cluster of close roots shows as a group of two or
-  // more. Empty otherwise.
+  // more. Where the roots in range are proven apart from those beyond it,
+  // their groups count roots in range only, and the roots beyond, of
+  // infinite radii, form one group of their own, its size their count.
+  // Empty otherwise.
   std::vector<int> clusters;
 };
 
