@@ -107,10 +107,10 @@ class DigitsSolution:
         root's magnitude, 0 where z is the root exactly. Empty without
         bounds.
     clusters : numpy.ndarray
-        For each root, int64, the number of roots counted with multiplicity
-        in its disk, which meets no other root's disk: 1 for a simple root,
-        k for a root of multiplicity k, listed once or k times. Empty
-        without bounds.
+        For each root, int64, the size of its group of disks, none of which
+        meets a disk of another root: 1 for a simple root, k for a root of
+        multiplicity k standing k times, and 1 for each distinct root with
+        multiplicity set. Empty without bounds.
     multiplicities : numpy.ndarray
         With multiplicity, for each root, int64, its exact multiplicity;
         empty otherwise.

@@ -128,7 +128,7 @@ def test_multiplicities_and_bounds_go_with_digits():
     # (x - 1/3)^4 (x^2 + 1)^2: 1/3 has no exact mpf, +-i have.
     p = [1, "-4/3", "8/3", "-76/27", "190/81", "-44/27", "56/81", "-4/27", "1/81"]
     s = polyroots.solve(p, digits=40, multiplicity=True)
-    assert len(s.roots) == 3 and list(s.clusters) == list(s.multiplicities)
+    assert len(s.roots) == 3 and list(s.clusters) == [1, 1, 1]
     assert_proven_to_digits(s, 40)
     for root, multiplicity in ((Fraction(1, 3), 4), (1j, 2), (-1j, 2)):
         (j,) = [
