@@ -15,7 +15,6 @@ import math
 import numbers
 from dataclasses import dataclass
 from decimal import Decimal
-from fractions import Fraction
 from types import ModuleType
 from typing import Any
 
@@ -67,25 +66,47 @@ def precision_for(digits: int) -> int:
     return math.ceil((digits + _GUARD_DIGITS) * math.log2(10)) + _GUARD_BITS
 
 
-def _exactly(text: str) -> Fraction:
+# A rational number as (numerator, denominator), the denominator positive:
+# Fraction's reduction to lowest terms would cost more than all the rest at
+# tens of thousands of digits.
+Ratio = tuple[int, int]
+
+
+def _exactly(text: str) -> Ratio:
     """The decimal text, as "-1.2340e-05", exactly. Decimal reads texts of
     any length, which int() refuses beyond 4,300 digits."""
-    return Fraction(*Decimal(text).as_integer_ratio())
+    return Decimal(text).as_integer_ratio()
 
 
-def _rational(x: Any) -> Fraction:
+def _binary(x: Any) -> Ratio:
     """A finite mpmath mpf exactly: (-1)^sign mantissa 2^exponent."""
     sign, mantissa, exponent, _ = x._mpf_
     mantissa = -mantissa if sign else mantissa
     if exponent >= 0:
-        return Fraction(mantissa * 2**exponent)
-    return Fraction(mantissa, 2**-exponent)
+        return mantissa << exponent, 1
+    return mantissa, 1 << -exponent
 
 
-def _nearest(mpmath: ModuleType, value: Fraction, precision: int) -> Any:
-    return mpmath.fdiv(
-        value.numerator, value.denominator, prec=precision, rounding="n"
-    )
+def _distance(a: Ratio, b: Ratio) -> Ratio:
+    return abs(a[0] * b[1] - b[0] * a[1]), a[1] * b[1]
+
+
+def _sum(a: Ratio, b: Ratio) -> Ratio:
+    return a[0] * b[1] + b[0] * a[1], a[1] * b[1]
+
+
+def _upward(mpmath: ModuleType, value: Ratio) -> Any:
+    """The mpf of _RADIUS_BITS nearest to a value of at least 0 from above."""
+    numerator, denominator = value
+    if numerator == 0:
+        return mpmath.mpf(0)
+    # A quotient of some bits more than the radius keeps, rounded up twice.
+    shift = _RADIUS_BITS + 8 - (numerator.bit_length() - denominator.bit_length())
+    if shift >= 0:
+        quotient = -(-(numerator << shift) // denominator)
+    else:
+        quotient = -(-numerator // (denominator << -shift))
+    return mpmath.mpf((quotient, -shift), prec=_RADIUS_BITS, rounding="c")
 
 
 @dataclass(frozen=True, eq=False)
@@ -160,24 +181,19 @@ def digits_solution(
         solution.real_parts, solution.imag_parts, solution.radius_texts
     ):
         exact_real, exact_imag = _exactly(real), _exactly(imag)
-        re = _nearest(mpmath, exact_real, precision)
-        im = _nearest(mpmath, exact_imag, precision)
+        re = mpmath.fdiv(*exact_real, prec=precision, rounding="n")
+        im = mpmath.fdiv(*exact_imag, prec=precision, rounding="n")
         roots.append(mpmath.make_mpc((re._mpf_, im._mpf_)))
         # The disk of the text's radius around the text's point, widened by
         # the distance from that point to the mpmath root, or more.
-        widened = (
-            _exactly(radius)
-            + abs(_rational(re) - exact_real)
-            + abs(_rational(im) - exact_imag)
+        widened = _sum(
+            _exactly(radius),
+            _sum(
+                _distance(_binary(re), exact_real),
+                _distance(_binary(im), exact_imag),
+            ),
         )
-        radii.append(
-            mpmath.fdiv(
-                widened.numerator,
-                widened.denominator,
-                prec=_RADIUS_BITS,
-                rounding="u",
-            )
-        )
+        radii.append(_upward(mpmath, widened))
     clusters = np.asarray(solution.clusters, dtype=np.int64)
     return DigitsSolution(
         roots=roots,
