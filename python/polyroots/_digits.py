@@ -3,10 +3,10 @@
 The exact component gives each part of a root as decimal text and the radius
 of a disk around that decimal point. Each part becomes the mpmath number
 nearest to its text at a precision of some bits beyond the text's digits,
-and the radius grows by exactly how far that moved the point, rounded up, so
-that the disk around the mpmath root still holds the root. mpmath is
-imported only here, when digits are asked for, and its global precision is
-never touched: every number is made at a precision of its own.
+and the radius grows by what that moved the two parts, computed exactly and
+rounded up, so that the disk around the mpmath root still holds the root.
+mpmath is imported only here, when digits are asked for, and its global
+precision is never touched: every number is made at a precision of its own.
 """
 
 from __future__ import annotations
