@@ -5,11 +5,12 @@
 #include <limits>
 #include <optional>
 #include <string>
-#include <thread>
 #include <utility>
 
 #include "aberth/aberth_roots.h"
 #include "base/arithmetic_environment.h"
+#include "base/shared_work.h"
+#include "base/thread_pool.h"
 #include "accuracy/inclusion_disks.h"
 #include "accuracy/polish.h"
 #include "polyroots/polyroots.h"
@@ -145,9 +146,9 @@ Attempt bairstowAttempt(std::span<const double> coefficients,
 // The threads that share the work of a solve at this order: as many as asked
 // for, or by the order as the Aberth-Ehrlich engine counts them.
 int threadCount(const Options& options, int n) {
-  if (options.threads > 0) return options.threads;
+  if (options.threads > 0) return boundedThreads(options.threads);
   if (n < kAberthParallelOrder) return 1;
-  return std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
+  return boundedThreads(static_cast<int>(usableCores()));
 }
 
 Attempt aberthAttempt(std::span<const double> coefficients,
@@ -284,6 +285,9 @@ Attempt roundedAttempt(const PowerOfTwoScaling& rounded, Engine engine,
   return attempt;
 }
 
+Solution solveShared(std::span<const double> coefficients,
+                     const Options& options);
+
 // The roots of p split at degree m: those of its high part, then those of
 // its low part, each solved as a polynomial of its own, roots beyond the
 // range given as scaledBack gives them.
@@ -295,7 +299,7 @@ Attempt splitAttempt(std::span<const double> coefficients, int m,
   Attempt attempt;
   for (const std::span<const double> part :
        {coefficients.first(n - m + 1), coefficients.last(m + 1)}) {
-    Solution solved = solve(part, partOptions);
+    Solution solved = solveShared(part, partOptions);
     if (solved.status != Status::solved) {
       attempt.status = solved.status;
       attempt.message = std::move(solved.message);
@@ -309,14 +313,10 @@ Attempt splitAttempt(std::span<const double> coefficients, int m,
   return attempt;
 }
 
-}  // namespace
-
-Solution solve(std::span<const double> coefficients) {
-  return solve(coefficients, Options{});
-}
-
-Solution solve(std::span<const double> coefficients, const Options& options) {
-  const ArithmeticEnvironment environment;
+// The solve, its loops shared as the calling thread's way of sharing work
+// says.
+Solution solveShared(std::span<const double> coefficients,
+                     const Options& options) {
   if (Rejection rejected = rejection(coefficients, options);
       rejected.reason != Reason::none) {
     return failed(Status::invalidInput, rejected.reason,
@@ -415,6 +415,36 @@ Solution solve(std::span<const double> coefficients, const Options& options) {
     solution.clusters = groupSizes(diskGroups(roots, solution.radii, threads));
   }
   return solution;
+}
+
+}  // namespace
+
+Solution solve(std::span<const double> coefficients) {
+  return solve(coefficients, Options{});
+}
+
+// The loops of the solve go to the pool of the calling thread's way of
+// sharing work, or, where the order asks for more than one thread, to a pool
+// of the solve's own, started once for all its loops.
+Solution solve(std::span<const double> coefficients, const Options& options) {
+  const ArithmeticEnvironment environment;
+  const WorkSharing& outer = currentSharing();
+  std::optional<ThreadPool> own;
+  if (!outer.pool) {
+    const int threads =
+        threadCount(options, static_cast<int>(coefficients.size()) - 1);
+    if (threads > 1) own.emplace(static_cast<unsigned>(threads - 1));
+  }
+  const WorkSharing sharing{
+      .pool = own ? &*own : outer.pool,
+      .threads = outer.threads,
+      .stop = options.stop.stop_possible() ? options.stop : outer.stop};
+  const SharingScope scope(sharing);
+  try {
+    return solveShared(coefficients, options);
+  } catch (const StopRequested&) {
+    return failed(Status::stopped, Reason::none, "Stopped on request.");
+  }
 }
 
 const char* version() { return kVersion; }
