@@ -441,6 +441,7 @@ Solution solve(std::span<const double> coefficients, const Options& options) {
       .stop = options.stop.stop_possible() ? options.stop : outer.stop};
   const SharingScope scope(sharing);
   try {
+    throwIfStopped();
     return solveShared(coefficients, options);
   } catch (const StopRequested&) {
     return failed(Status::stopped, Reason::none, "Stopped on request.");

@@ -30,7 +30,12 @@ struct WorkSharing {
 struct StopRequested {};
 
 namespace detail {
-inline thread_local const WorkSharing* currentSharing = nullptr;
+// In the static block of thread-local storage, which every thread has from
+// its start: the library loaded into a program at run time, as the Python
+// module is, would otherwise take a thread's copy from the heap at its first
+// use, which ends the program where memory has run out.
+inline thread_local const WorkSharing* currentSharing
+    [[gnu::tls_model("initial-exec")]] = nullptr;
 }  // namespace detail
 
 // The calling thread's way of sharing work: the one of the innermost

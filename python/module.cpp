@@ -550,6 +550,9 @@ class Batch {
     }
     readable_.notify_all();
     reading_ = std::make_unique<Block>();
+    // Reading is long where the threads leave it little time: a signal is
+    // seen between blocks, with the GIL held.
+    if (PyErr_CheckSignals() != 0) throw py::error_already_set();
   }
 
   Options options_;
@@ -598,8 +601,8 @@ py::list solveMany(py::handle polys, std::optional<int> jobs,
     throw py::value_error("jobs must be 1 or more, not " +
                           std::to_string(*jobs));
   }
-  std::size_t threads = jobs ? static_cast<std::size_t>(*jobs)
-                            : polyroots::usableCores();
+  std::size_t threads =
+      jobs ? static_cast<std::size_t>(*jobs) : polyroots::usableCores();
   // No more threads than polynomials, where their number is known.
   if (const Py_ssize_t count = PyObject_LengthHint(polys.ptr(), -1); count >= 0)
     threads = std::min(threads, std::max<std::size_t>(1, count));
