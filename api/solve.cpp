@@ -11,6 +11,7 @@
 #include "base/arithmetic_environment.h"
 #include "base/shared_work.h"
 #include "base/thread_pool.h"
+#include "accuracy/disk_groups.h"
 #include "accuracy/inclusion_disks.h"
 #include "accuracy/polish.h"
 #include "polyroots/polyroots.h"
