@@ -13,9 +13,11 @@ namespace polyroots {
 
 struct BatchSettings {
   Format format = Format::text;
-  // Threads that solve: with 1 the calling thread solves alone; more start
-  // that many, at most kThreadsPerCore per core, or as many as the system
-  // lets start (none: the calling thread solves alone).
+  // Threads that solve, the threads that share the loops of one solve
+  // included: with 1 the calling thread solves alone; more start that many,
+  // at most kThreadsPerCore per core the process may run on, or as many as
+  // the system lets start (none: the calling thread solves alone), and a
+  // solve of high order shares its loops with those of them that are idle.
   unsigned jobs = 1;
   Options options;
   // The first field of each line is its key, which the line's records carry.
