@@ -67,20 +67,31 @@ def limit_address_space():
     resource.setrlimit(resource.RLIMIT_AS, (1_500_000 << 10, 1_500_000 << 10))
 
 
-def limit_threads_of_nobody():
-    """Root may start threads beyond the limit, so as root the child runs as
-    nobody, under which few threads start."""
-    resource.setrlimit(resource.RLIMIT_NPROC, (16, 16))
+def as_nobody():
+    """Root may start threads beyond a limit, so as root a child runs as
+    nobody."""
     if os.geteuid() == 0:
         os.setgroups([])
         os.setgid(65534)
         os.setuid(65534)
 
 
+def limit_threads_of_nobody():
+    """Few threads start."""
+    resource.setrlimit(resource.RLIMIT_NPROC, (16, 16))
+    as_nobody()
+
+
 @pytest.mark.parametrize(
     "limit", [limit_address_space, limit_threads_of_nobody], ids=["memory", "threads"]
 )
 def test_solve_many_solves_on_the_threads_that_start(limit):
+    if limit is limit_threads_of_nobody:
+        reach = subprocess.run(
+            [sys.executable, "-c", "import polyroots"], preexec_fn=as_nobody
+        )
+        if reach.returncode != 0:
+            pytest.skip("the module is out of reach of the user nobody")
     code = (
         "import polyroots\n"
         "r = polyroots.solve_many([[1, -3, 2]] * 1000, jobs=400)\n"
