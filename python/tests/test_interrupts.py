@@ -87,10 +87,13 @@ def limit_threads_of_nobody():
 )
 def test_solve_many_solves_on_the_threads_that_start(limit):
     if limit is limit_threads_of_nobody:
-        reach = subprocess.run(
-            [sys.executable, "-c", "import polyroots"], preexec_fn=as_nobody
-        )
-        if reach.returncode != 0:
+        try:
+            reach = subprocess.run(
+                [sys.executable, "-c", "import polyroots"], preexec_fn=as_nobody
+            ).returncode
+        except OSError:
+            reach = None
+        if reach != 0:
             pytest.skip("the module is out of reach of the user nobody")
     code = (
         "import polyroots\n"
