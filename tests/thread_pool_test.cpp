@@ -5,6 +5,7 @@
 #include "base/thread_pool.h"
 
 #include <gtest/gtest.h>
+#include <sched.h>
 
 #include <algorithm>
 #include <atomic>
@@ -17,6 +18,23 @@
 
 namespace polyroots {
 namespace {
+
+// Under taskset -c 0 a process may run on one core, whatever the machine has.
+TEST(UsableCores, CountsTheCoresOfTheAffinityMask) {
+  cpu_set_t all;
+  ASSERT_EQ(::sched_getaffinity(0, sizeof all, &all), 0);
+  if (CPU_COUNT(&all) < 2) GTEST_SKIP() << "one core only";
+  cpu_set_t one;
+  CPU_ZERO(&one);
+  int first = 0;
+  while (!CPU_ISSET(first, &all)) ++first;
+  CPU_SET(first, &one);
+  if (::sched_setaffinity(0, sizeof one, &one) != 0)
+    GTEST_SKIP() << "the mask cannot be set here";
+  EXPECT_EQ(usableCores(), 1u);
+  ASSERT_EQ(::sched_setaffinity(0, sizeof all, &all), 0);
+  EXPECT_EQ(usableCores(), static_cast<unsigned>(CPU_COUNT(&all)));
+}
 
 TEST(ThreadPool, CallsEveryShareOnceForAnyCountOfThreads) {
   for (const unsigned threads : {0u, 1u, 4u}) {
