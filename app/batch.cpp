@@ -184,9 +184,7 @@ void reportOutOfMemory(std::ostream& errors) {
 
 }  // namespace
 
-unsigned solvingThreads(unsigned jobs) {
-  return std::clamp(jobs, 1u, kThreadsPerCore * usableCores());
-}
+unsigned solvingThreads(unsigned jobs) { return threadsForJobs(jobs); }
 
 int runBatch(int inputFd, const BatchSettings& settings, std::ostream& out,
              std::ostream& errors) {

@@ -15,9 +15,10 @@ struct BatchSettings {
   Format format = Format::text;
   // Threads that solve, the threads that share the loops of one solve
   // included: with 1 the calling thread solves alone; more start that many,
-  // at most kThreadsPerCore per core the process may run on, or as many as
-  // the system lets start (none: the calling thread solves alone), and a
-  // solve of high order shares its loops with those of them that are idle.
+  // at most kThreadsPerCore (base/thread_pool.h) per core the process may run
+  // on, or as many as the system lets start (none: the calling thread solves
+  // alone), and a solve of high order shares its loops with those of them that
+  // are idle.
   unsigned jobs = 1;
   Options options;
   // The first field of each line is its key, which the line's records carry.
@@ -33,8 +34,6 @@ struct BatchSettings {
                      const NumberedSolution& result)>
       solved;
 };
-
-inline constexpr unsigned kThreadsPerCore = 2;
 
 // The most threads that solve a batch of so many jobs, at least 1.
 unsigned solvingThreads(unsigned jobs);

@@ -27,6 +27,10 @@ unsigned usableCores() {
   return std::max(std::thread::hardware_concurrency(), 1u);
 }
 
+unsigned threadsForJobs(unsigned jobs) {
+  return std::clamp(jobs, 1u, kThreadsPerCore * usableCores());
+}
+
 // One call of share: its shares, how far they are taken, and what the first
 // failing one threw.
 struct ThreadPool::Shares {

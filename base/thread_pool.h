@@ -20,6 +20,13 @@ namespace polyroots {
 // taskset -c 0,1 two, whatever the machine has), at least 1.
 unsigned usableCores();
 
+// The most threads worth starting for so many jobs: more than a few for each
+// core only wait for each other, for locks and for memory.
+inline constexpr unsigned kThreadsPerCore = 2;
+
+// The threads to start for jobs, from 1 to kThreadsPerCore per usable core.
+unsigned threadsForJobs(unsigned jobs);
+
 class ThreadPool {
  public:
   // Starts up to threads threads, as many of them as the system lets start:

@@ -448,6 +448,9 @@ class Batch {
   void add(Polynomial polynomial) {
     reading_->polynomials.push_back(std::move(polynomial));
     if (reading_->polynomials.size() == kBlockSize) publish(false);
+    // Reading is slow where many threads leave it little time: a signal is
+    // seen after each polynomial, with the GIL held.
+    if (PyErr_CheckSignals() != 0) throw py::error_already_set();
   }
 
   // Every polynomial is added.
@@ -550,9 +553,6 @@ class Batch {
     }
     readable_.notify_all();
     reading_ = std::make_unique<Block>();
-    // Reading is long where the threads leave it little time: a signal is
-    // seen between blocks, with the GIL held.
-    if (PyErr_CheckSignals() != 0) throw py::error_already_set();
   }
 
   Options options_;
@@ -601,8 +601,11 @@ py::list solveMany(py::handle polys, std::optional<int> jobs,
     throw py::value_error("jobs must be 1 or more, not " +
                           std::to_string(*jobs));
   }
+  // As on the command line, at most polyroots::kThreadsPerCore for each core
+  // start: more only wait for each other, and for the lock and memory.
   std::size_t threads =
-      jobs ? static_cast<std::size_t>(*jobs) : polyroots::usableCores();
+      jobs ? polyroots::threadsForJobs(static_cast<unsigned>(*jobs))
+           : polyroots::usableCores();
   // No more threads than polynomials, where their number is known.
   if (const Py_ssize_t count = PyObject_LengthHint(polys.ptr(), -1); count >= 0)
     threads = std::min(threads, std::max<std::size_t>(1, count));

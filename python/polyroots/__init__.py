@@ -168,8 +168,9 @@ def solve_many(
         row, with leading zeros for lower orders.
     jobs : int, optional
         The number of threads; default one per core that the process may
-        run on. Fewer start where the system allows fewer. The results are
-        the same, bit for bit, for every number.
+        run on. At most twice those cores start, as on the command line, and
+        fewer where the system allows fewer. The results are the same, bit
+        for bit, for every number.
     bounds, polish, restarts, engine
         As for solve.
 
