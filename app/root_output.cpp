@@ -105,8 +105,7 @@ void appendJsonNumber(std::string& text, double value) {
 
 void appendInteger(std::string& text, long long value) {
   char digits[24];
-  text.append(digits,
-              std::to_chars(digits, digits + sizeof digits, value).ptr);
+  text.append(digits, std::to_chars(digits, digits + sizeof digits, value).ptr);
 }
 
 // The shortest text that reads back as the same double.
@@ -210,8 +209,8 @@ std::string jsonRecord(const NumberedSolution& result) {
   const Solution& solution = result.solution;
   std::string record;
   // Room for the roots of most records at once.
-  record.reserve(64 + 48 * solution.roots.size() *
-                          (solution.radii.empty() ? 1 : 2));
+  record.reserve(64 +
+                 48 * solution.roots.size() * (solution.radii.empty() ? 1 : 2));
   if (result.key) {
     record += "{\"key\":";
     record += jsonString(*result.key);
