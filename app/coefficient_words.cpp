@@ -49,11 +49,49 @@ WordsSolution solvedByModule(const ExactRequest& request) {
   return fromExact(std::move(solution));
 }
 
+WordsSolution countedByModule(const CountRequest& request) {
+  RootCount count;
+  const ExactModule& module = exactModule();
+  if (module.count == nullptr) {
+    count.message = module.error;
+  } else {
+    module.count(request, count);
+  }
+  WordsSolution result;
+  result.solution.status = count.status;
+  result.solution.reason = count.reason;
+  result.solution.message = std::move(count.message);
+  if (count.status == Status::solved) {
+    result.counted = CountedRoots{.region = request.region,
+                                  .count = count.count,
+                                  .boundary = count.boundary};
+  }
+  return result;
+}
+
+WordsSolution countByRules(const std::vector<std::string_view>& words,
+                           const WordRules& rules) {
+  if (rules.exact) {
+    const std::vector<std::string> written(words.begin(), words.end());
+    return countedByModule({.fromWords = true,
+                            .words = written,
+                            .coefficients = {},
+                            .region = *rules.count});
+  }
+  ParsedWords parsed = parseWords(words);
+  if (parsed.rejected) return {*std::move(parsed.rejected)};
+  return countedByModule({.fromWords = false,
+                          .words = {},
+                          .coefficients = parsed.coefficients,
+                          .region = *rules.count});
+}
+
 }  // namespace
 
 WordsSolution solveWordsByRules(const std::vector<std::string_view>& words,
                                 const Options& options,
                                 const WordRules& rules) {
+  if (rules.count) return countByRules(words, rules);
   if (!rules.exact && !rules.multiplicity && rules.digits == 0) {
     return {solveWords(words, options)};
   }

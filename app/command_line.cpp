@@ -92,6 +92,13 @@ from the square-free factorization of the exact coefficients (the doubles
 given, or the words with --exact): text adds " x3" after the imaginary part,
 JSON the array "multiplicities", CSV the column multiplicity after imag.
 
+With --count REGION (left, right, inside, outside, real, upper) each
+polynomial gets the number of its roots, with multiplicity, in the open
+half-plane, the open unit disk or its outside, on the real axis or in the
+upper half-plane, and on a line of its own the number exactly on the
+boundary (the imaginary axis, the unit circle, the real axis): decided
+exactly on the coefficients, taken as with --multiplicity.
+
 With coefficients and in a batch the roots are polished unless given
 --no-polish, which with --engine bairstow gives the dialogue's roots bit for
 bit; the dialogue polishes only when given --polish.
@@ -360,9 +367,10 @@ ParsedCommandLine parseCommandLine(int argc, const char* const* argv,
                      "pixels)")
           ->type_name("WxH");
 
-  app.add_flag("--bounds", commandLine.options.bounds,
-               "Give each root a proven error radius and the size of its "
-               "group of overlapping disks");
+  CLI::Option* bounds =
+      app.add_flag("--bounds", commandLine.options.bounds,
+                   "Give each root a proven error radius and the size of its "
+                   "group of overlapping disks");
   bool polishGiven = false;
   bool noPolishGiven = false;
   CLI::Option* polish = app.add_flag(
@@ -409,6 +417,19 @@ ParsedCommandLine parseCommandLine(int argc, const char* const* argv,
       "--multiplicity", commandLine.rules.multiplicity,
       "List each distinct root once with its multiplicity, from the "
       "square-free factorization of the exact coefficients");
+  const std::map<std::string, Region> regions{
+      {"left", Region::left},     {"right", Region::right},
+      {"inside", Region::inside}, {"outside", Region::outside},
+      {"real", Region::real},     {"upper", Region::upper}};
+  std::string regionName;
+  CLI::Option* count =
+      app.add_option("--count", regionName,
+                     "Print, proven on the exact coefficients, how many roots "
+                     "lie in REGION (left, right, inside, outside, real or "
+                     "upper) and how many on its boundary")
+          ->check(CLI::IsMember(
+              {"left", "right", "inside", "outside", "real", "upper"}))
+          ->type_name("REGION");
 
   CoefficientWords words = markCoefficients(app, argc, argv);
   std::reverse(words.arguments.begin(), words.arguments.end());
@@ -467,7 +488,15 @@ ParsedCommandLine parseCommandLine(int argc, const char* const* argv,
       throw CLI::ValidationError(
           "--engine applies to coefficients or --batch, not to the dialogue");
     }
-    for (const CLI::Option* exactOption : {digits, exact, multiplicity}) {
+    for (const CLI::Option* rootsOnly :
+         {plot, density, bounds, digits, multiplicity}) {
+      if (count->count() > 0 && rootsOnly->count() > 0) {
+        throw CLI::ValidationError(rootsOnly->get_name() +
+                                   " excludes --count");
+      }
+    }
+    for (const CLI::Option* exactOption :
+         {digits, exact, multiplicity, count}) {
       if (exactOption->count() == 0) continue;
       if (batch->count() == 0 && commandLine.coefficients.empty()) {
         throw CLI::ValidationError(
@@ -487,6 +516,7 @@ ParsedCommandLine parseCommandLine(int argc, const char* const* argv,
   }
   commandLine.format = formats.at(formatName);
   commandLine.options.engine = engines.at(engineName);
+  if (count->count() > 0) commandLine.rules.count = regions.at(regionName);
   if (batch->count() > 0) {
     commandLine.mode = Mode::batch;
   } else if (!commandLine.coefficients.empty()) {

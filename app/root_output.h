@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "polyroots/exact.h"
 #include "polyroots/polyroots.h"
 
 namespace polyroots {
@@ -26,6 +27,14 @@ struct DigitTexts {
   std::vector<std::string> radius;
 };
 
+// With --count: the region and how many roots lie in it and on its
+// boundary, with multiplicity.
+struct CountedRoots {
+  Region region = Region::left;
+  long count = 0;
+  long boundary = 0;
+};
+
 // One solved (or rejected) polynomial and the input line it came from; from
 // a keyed batch also its key, which each of its records carries in place of
 // the line number, so that the records of a batch split into pieces are
@@ -37,7 +46,8 @@ struct NumberedSolution {
   // With --multiplicity: parallel to the roots, each distinct root's
   // multiplicity; empty otherwise.
   std::vector<int> multiplicities = {};
-  DigitTexts digits = {};  // with --digits
+  DigitTexts digits = {};                    // with --digits
+  std::optional<CountedRoots> counted = {};  // with --count, when solved
 };
 
 // The dialogue's line for root j of a solution, without its line end: real

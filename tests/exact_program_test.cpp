@@ -102,6 +102,36 @@ const Case kCases[] = {
      "polyroots: --exact applies to coefficients or --batch, not to the "
      "dialogue (see polyroots --help)\n",
      2},
+    // x^6 - 1: -1 and 1 real, every root on the unit circle.
+    {"CountOnTheCircle", "--count inside 1 0 0 0 0 0 -1", "",
+     "inside: 0\nboundary: 6\n", "", 0},
+    {"CountRealHasNoBoundaryLine", "--count real 1 0 0 0 0 0 -1", "",
+     "real: 2\n", "", 0},
+    // (x - 1)^2 (x - 2) and x^2 + 1; the roots of x^2 + 2x + 1/2 are
+    // -1 +- 1/sqrt(2), in the left half-plane.
+    {"CountsOfABatchInJson", "--batch --exact --count left --format json",
+     "1 -4 5 -2\n1 0 1\n1 2 1/2\n",
+     "{\"line\":1,\"status\":\"solved\",\"region\":\"left\",\"count\":0,"
+     "\"boundary\":0}\n"
+     "{\"line\":2,\"status\":\"solved\",\"region\":\"left\",\"count\":0,"
+     "\"boundary\":2}\n"
+     "{\"line\":3,\"status\":\"solved\",\"region\":\"left\",\"count\":2,"
+     "\"boundary\":0}\n",
+     "", 0},
+    {"CountsKeyedInCsvWithAnErrorRow",
+     "--batch --key --count upper --format csv", "a 1 0 0 0 1\nb 1 x\n",
+     "key,status,region,count,boundary,message\n"
+     "a,solved,upper,2,0,\n"
+     "b,error,,,,\"Invalid input: not a number: \"\"x\"\".\"\n",
+     "", 1},
+    {"CountsOfABatchInText", "--batch --count right", "1 -3 4 -2\n1 0\n",
+     "right: 3\nboundary: 0\n\nright: 0\nboundary: 1\n", "", 0},
+    {"CountWithBounds", "--count left --bounds 1 1", "", "",
+     "polyroots: --bounds excludes --count (see polyroots --help)\n", 2},
+    {"CountOfNoRegion", "--count below 1 1", "", "",
+     "polyroots: --count: below not in {left,right,inside,outside,real,upper} "
+     "(see polyroots --help)\n",
+     2},
 };
 #else
 const Case kCases[] = {

@@ -88,4 +88,43 @@ struct ExactSolution {
 [[nodiscard]] ExactSolution solveExact(std::span<const double> coefficients,
                                        const ExactOptions& options);
 
+// The regions of the complex plane in which countRoots counts roots.
+enum class Region {
+  left,     // the open left half-plane; its boundary the imaginary axis
+  right,    // the open right half-plane; its boundary the imaginary axis
+  inside,   // the open unit disk; its boundary the unit circle
+  outside,  // outside the closed unit disk; its boundary the unit circle
+  real,     // the real axis; no boundary is counted
+  upper,    // the open upper half-plane; its boundary the real axis
+};
+
+// How many roots a polynomial has in a region, decided exactly on its
+// coefficients.
+struct RootCount {
+  // Status::solved with the counts; Status::invalidInput for coefficients
+  // rejected as solveExact rejects them; Status::noFactorFound where a root
+  // lies too close to the boundary for the isolation to place it (the
+  // message says so): never a guess.
+  Status status = Status::invalidInput;
+  Reason reason = Reason::none;
+  std::string message;
+  // The roots in the region, counted with multiplicity ...
+  long count = 0;
+  // ... and those exactly on its boundary (0 for Region::real).
+  long boundary = 0;
+};
+
+// Counts the roots of the polynomial whose coefficients, highest order
+// first, are the words, each taken exactly as written. The roots of each
+// square-free factor on the boundary are counted by exact gcds (of the real
+// and imaginary parts of f(iy), the unit circle taken to the imaginary axis
+// by x = (1 + z) / (1 - z), real roots by FLINT's exact count); the others
+// are placed by isolating balls proven in ball arithmetic.
+[[nodiscard]] RootCount countRoots(
+    std::span<const std::string> coefficientWords, Region region);
+
+// The same for coefficients given as doubles, each taken exactly.
+[[nodiscard]] RootCount countRoots(std::span<const double> coefficients,
+                                   Region region);
+
 }  // namespace polyroots

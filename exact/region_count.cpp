@@ -1,0 +1,143 @@
+// Counting the roots of an exact polynomial in a region: for each square-free
+// factor, those on the region's boundary exactly and the others by their
+// proven sides, each counted with the factor's multiplicity.
+#include <fmpz_poly.h>
+
+#include <cmath>
+#include <optional>
+#include <string>
+#include <utility>
+
+#include "exact/boundary_roots.h"
+#include "exact/exact_polynomial.h"
+#include "exact/integer_polynomial.h"
+#include "exact/root_sides.h"
+#include "exact/square_free.h"
+#include "polyroots/exact.h"
+
+namespace polyroots {
+
+namespace {
+
+RootCount rejected(Status status, Reason reason, std::string message) {
+  RootCount count;
+  count.status = status;
+  count.reason = reason;
+  count.message = std::move(message);
+  return count;
+}
+
+// The roots of f, square-free, in the region and on its boundary; nothing
+// when a root could not be placed.
+struct FactorCount {
+  long count = 0;
+  long boundary = 0;
+};
+
+std::optional<FactorCount> halfPlane(const fmpz_poly_t f, bool left) {
+  const long onAxis = imaginaryAxisRoots(f);
+  const std::optional<Sides> sides = rootSides(f, Line::imaginaryAxis, onAxis);
+  if (!sides) return std::nullopt;
+  return FactorCount{left ? sides->below : sides->above, onAxis};
+}
+
+std::optional<FactorCount> unitDisk(const fmpz_poly_t f, bool inside) {
+  IntegerPolynomial q;
+  circleToAxis(q.get(), f);
+  // -1 is the one root of f that has no image among the roots of q.
+  const long atMinusOne = fmpz_poly_degree(f) - q.order();
+  if (q.order() < 1) return FactorCount{0, atMinusOne};
+  std::optional<FactorCount> count = halfPlane(q.get(), inside);
+  if (count) count->boundary += atMinusOne;
+  return count;
+}
+
+std::optional<FactorCount> factorCount(const fmpz_poly_t f, Region region) {
+  switch (region) {
+    case Region::left:
+    case Region::right:
+      return halfPlane(f, region == Region::left);
+    case Region::inside:
+    case Region::outside:
+      return unitDisk(f, region == Region::inside);
+    case Region::real:
+      return FactorCount{fmpz_poly_num_real_roots(f), 0};
+    case Region::upper:
+      break;
+  }
+  // Real coefficients: the roots off the real axis come in conjugate pairs.
+  const long real = fmpz_poly_num_real_roots(f);
+  return FactorCount{(fmpz_poly_degree(f) - real) / 2, real};
+}
+
+RootCount countPolynomial(const ExactPolynomial& p, Region region) {
+  RootCount total;
+  for (const SquareFreeFactor& factor : squareFreeFactors(p)) {
+    const std::optional<FactorCount> count =
+        factorCount(factor.factor.get(), region);
+    if (!count) {
+      return rejected(Status::noFactorFound, Reason::none,
+                      "Not decided: a root lies too close to the boundary "
+                      "of the region to be placed.");
+    }
+    total.count += factor.multiplicity * count->count;
+    total.boundary += factor.multiplicity * count->boundary;
+  }
+  total.status = Status::solved;
+  return total;
+}
+
+std::optional<RootCount> rejection(std::size_t count, bool highestIsZero) {
+  if (count < 2) {
+    return rejected(Status::invalidInput, Reason::wrongOrder,
+                    "Invalid order: n = " +
+                        std::to_string(static_cast<long long>(count) - 1));
+  }
+  if (highestIsZero) {
+    return rejected(Status::invalidInput, Reason::zeroHighestCoefficient,
+                    "Highest coefficient cannot be 0.");
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+RootCount countRoots(std::span<const std::string> coefficientWords,
+                     Region region) {
+  if (coefficientWords.size() < 2) {
+    return *rejection(coefficientWords.size(), false);
+  }
+  ExactReading reading = readExactPolynomial(coefficientWords);
+  if (reading.reason != Reason::none) {
+    return rejected(Status::invalidInput, reading.reason,
+                    std::move(reading.message));
+  }
+  const bool highestIsZero = reading.polynomial.order() !=
+                             static_cast<long>(coefficientWords.size()) - 1;
+  if (auto rejected = rejection(coefficientWords.size(), highestIsZero)) {
+    return *std::move(rejected);
+  }
+  return countPolynomial(reading.polynomial, region);
+}
+
+RootCount countRoots(std::span<const double> coefficients, Region region) {
+  if (coefficients.size() >= 2) {
+    for (const double c : coefficients) {
+      if (std::isnan(c)) {
+        return rejected(Status::invalidInput, Reason::notANumber,
+                        "Invalid input: not a number.");
+      }
+      if (std::isinf(c)) {
+        return rejected(Status::invalidInput, Reason::infinite,
+                        "Number out of range.");
+      }
+    }
+  }
+  const bool highestIsZero = !coefficients.empty() && coefficients[0] == 0.0;
+  if (auto rejected = rejection(coefficients.size(), highestIsZero)) {
+    return *std::move(rejected);
+  }
+  return countPolynomial(exactFromDoubles(coefficients), region);
+}
+
+}  // namespace polyroots
