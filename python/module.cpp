@@ -26,6 +26,7 @@
 #include <vector>
 
 #include "polyroots/polyroots.h"
+#include "python/exact_binding.h"
 
 namespace py = pybind11;
 using polyroots::Engine;
@@ -868,4 +869,5 @@ PYBIND11_MODULE(_core, m) {
       },
       py::arg("polys"), py::arg("jobs"), py::arg("bounds"), py::arg("polish"),
       py::arg("restarts"), py::arg("engine"));
+  polyroots::python::registerExactBinding(m);
 }
