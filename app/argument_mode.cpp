@@ -51,7 +51,8 @@ int runArgumentMode(const std::vector<std::string>& coefficients, Format format,
                           .key = {},
                           .multiplicities = std::move(answer.multiplicities),
                           .digits = std::move(answer.digits),
-                          .counted = answer.counted};
+                          .counted = answer.counted,
+                          .real = std::move(answer.real)};
   const bool solved = result.solution.status == Status::solved;
   std::string pictureError;
   if (solved && !plotFile.empty()) {
@@ -72,8 +73,10 @@ int runArgumentMode(const std::vector<std::string>& coefficients, Format format,
         out << jsonRecord(result);
         break;
       case Format::csv:
-        out << csvHeader(options.bounds, false, rules.multiplicity)
-            << csvRows(result, options.bounds, rules.multiplicity);
+        out << csvHeader(options.bounds, false, rules.multiplicity,
+                         rules.classify)
+            << csvRows(result, options.bounds, rules.multiplicity,
+                       rules.classify);
         break;
       case Format::none:
         break;

@@ -144,6 +144,7 @@ NumberedSolution solveLine(long long number, std::string_view text,
   result.multiplicities = std::move(solved.multiplicities);
   result.digits = std::move(solved.digits);
   result.counted = solved.counted;
+  result.real = std::move(solved.real);
   return result;
 }
 
@@ -162,7 +163,8 @@ std::string record(const NumberedSolution& result, bool first,
     case Format::csv:
       return counting ? csvCountRows(result)
                       : csvRows(result, settings.options.bounds,
-                                settings.rules.multiplicity);
+                                settings.rules.multiplicity,
+                                settings.rules.classify);
     case Format::none:
       return "";
     case Format::text:
@@ -289,7 +291,8 @@ int runBatch(int inputFd, const BatchSettings& settings, std::ostream& out,
     out << (settings.rules.count
                 ? csvCountHeader(settings.keyed)
                 : csvHeader(settings.options.bounds, settings.keyed,
-                            settings.rules.multiplicity));
+                            settings.rules.multiplicity,
+                            settings.rules.classify));
   }
 
   const auto dispatch = [&] {

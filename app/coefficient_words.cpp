@@ -35,6 +35,7 @@ WordsSolution fromExact(ExactSolution exact) {
   result.digits.real = std::move(exact.realParts);
   result.digits.imag = std::move(exact.imagParts);
   result.digits.radius = std::move(exact.radiusTexts);
+  result.real = std::move(exact.real);
   return result;
 }
 
@@ -92,12 +93,15 @@ WordsSolution solveWordsByRules(const std::vector<std::string_view>& words,
                                 const Options& options,
                                 const WordRules& rules) {
   if (rules.count) return countByRules(words, rules);
-  if (!rules.exact && !rules.multiplicity && rules.digits == 0) {
+  if (!rules.exact && !rules.multiplicity && rules.digits == 0 &&
+      !rules.classify && !rules.real) {
     return {solveWords(words, options)};
   }
   const ExactOptions exactOptions{.options = options,
                                   .multiplicity = rules.multiplicity,
-                                  .digits = rules.digits};
+                                  .digits = rules.digits,
+                                  .classify = rules.classify,
+                                  .realOnly = rules.real};
   if (rules.exact || rules.digits > 0) {
     const std::vector<std::string> written(words.begin(), words.end());
     return solvedByModule({.fromWords = true,

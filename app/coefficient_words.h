@@ -20,6 +20,9 @@ struct WordRules {
   // --digits: 0 for the double answer, else every root to so many correct
   // significant digits, the words taken exactly as written.
   int digits = 0;
+  // --classify: each root's real flag; --real: only the real roots.
+  bool classify = false;
+  bool real = false;
   // --count: the roots in this region counted, in place of a solve.
   std::optional<Region> count;
 };
@@ -35,6 +38,7 @@ struct WordsSolution {
   std::vector<int> multiplicities = {};
   DigitTexts digits = {};
   std::optional<CountedRoots> counted = {};  // with count, when solved
+  std::vector<bool> real = {};  // with classify or real: each root's flag
 };
 
 // Solves the polynomial of the words, highest order first, as the rules

@@ -16,6 +16,7 @@
 #include "exact/digits_solve.h"
 #include "exact/exact_polynomial.h"
 #include "exact/integer_polynomial.h"
+#include "exact/real_roots.h"
 #include "exact/reported_disks.h"
 #include "exact/square_free.h"
 #include "exact/weierstrass_disks.h"
@@ -202,6 +203,7 @@ ExactSolution rootsToDigits(const ExactPolynomial& p,
 ExactSolution solvePolynomial(const ExactPolynomial& p,
                               const ExactOptions& options) {
   if (options.digits > 0) return rootsToDigits(p, options);
+  if (options.classify || options.realOnly) return classifiedRoots(p, options);
   return options.multiplicity ? distinctRoots(p, options.options)
                               : everyRoot(p, options.options);
 }

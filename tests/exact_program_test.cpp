@@ -102,6 +102,37 @@ const Case kCases[] = {
      "polyroots: --exact applies to coefficients or --batch, not to the "
      "dialogue (see polyroots --help)\n",
      2},
+    // numpy's isreal filter keeps only -1.00000001, -0.99999999 and
+    // 3.00001 of (x - 3)^3 (x + 1)^2.
+    {"RealRootsInIncreasingOrder", "--real 1 -7 10 18 -27 -27", "",
+     "-1.000000000000000e+00 +0.000000000000000e+00I 2.01e-32 2\n"
+     "-1.000000000000000e+00 +0.000000000000000e+00I 2.01e-32 2\n"
+     "+3.000000000000000e+00 +0.000000000000000e+00I 2.01e-32 3\n"
+     "+3.000000000000000e+00 +0.000000000000000e+00I 2.01e-32 3\n"
+     "+3.000000000000000e+00 +0.000000000000000e+00I 2.01e-32 3\n",
+     "", 0},
+    {"NoRealRootsInJson", "--real --format json 1 0 0 0 1", "",
+     "{\"line\":1,\"status\":\"solved\",\"engine\":\"bairstow\",\"roots\":"
+     "[]}\n",
+     "", 0},
+    // (x - 1) (x^2 - 2x + 1 + 10^-24): the pair 1e-12 off the axis.
+    {"ClassifiedNearRealPairInJson",
+     "--exact --classify --format json 1 -3 3.000000000000000000000001 "
+     "-1.000000000000000000000001",
+     "",
+     "{\"line\":1,\"status\":\"solved\",\"engine\":\"bairstow\",\"roots\":"
+     "[[1,0],[1,1e-12],[1,-1e-12]],\"real\":[true,false,false]}\n",
+     "", 0},
+    {"ClassifiedInCsvWithMultiplicities",
+     "--batch --classify --multiplicity --format csv", "1 -4 5 -2\n1 0 1\n",
+     "line,status,engine,real,imag,multiplicity,real_root,message\n"
+     "1,solved,bairstow,1,0,2,true,\n"
+     "1,solved,bairstow,2,0,1,true,\n"
+     "2,solved,bairstow,0,1,1,false,\n"
+     "2,solved,bairstow,0,-1,1,false,\n",
+     "", 0},
+    {"RealWithDigits", "--real --digits 5 1 1", "", "",
+     "polyroots: --digits excludes --real (see polyroots --help)\n", 2},
     // x^6 - 1: -1 and 1 real, every root on the unit circle.
     {"CountOnTheCircle", "--count inside 1 0 0 0 0 0 -1", "",
      "inside: 0\nboundary: 6\n", "", 0},

@@ -12,65 +12,15 @@
 #include <vector>
 
 #include "exact/exact_polynomial.h"
+#include "known_roots.h"
 #include "polyroots/exact.h"
 
 namespace polyroots {
 namespace {
 
-// A root x = re + i im with its multiplicity; a root with im != 0 stands
-// for itself and its conjugate.
-struct KnownRoot {
-  const char* re;
-  const char* im;
-  long multiplicity;
-};
-
-void multiplyBy(ExactPolynomial& p, const ExactPolynomial& factor, long times) {
-  for (long k = 0; k < times; ++k)
-    fmpq_poly_mul(p.get(), p.get(), factor.get());
-}
-
-// The coefficients, highest first, of the product of x - re for each real
-// root and x^2 - 2 re x + re^2 + im^2 for each pair, exactly.
-std::vector<std::string> wordsOf(const ExactPolynomial& p) {
-  std::vector<std::string> words;
-  for (long k = p.order(); k >= 0; --k) {
-    ExactNumber c;
-    fmpq_poly_get_coeff_fmpq(c.get(), p.get(), k);
-    char* text = fmpq_get_str(nullptr, 10, c.get());
-    words.emplace_back(text);
-    flint_free(text);
-  }
-  return words;
-}
-
-std::vector<std::string> fromRoots(const std::vector<KnownRoot>& roots) {
-  ExactPolynomial p;
-  fmpq_poly_set_si(p.get(), 1);
-  for (const KnownRoot& root : roots) {
-    ExactNumber re;
-    ExactNumber im;
-    EXPECT_EQ(readExactNumber(root.re, re.get()), WordError::none);
-    EXPECT_EQ(readExactNumber(root.im, im.get()), WordError::none);
-    ExactPolynomial factor;
-    if (fmpq_is_zero(im.get())) {
-      fmpq_poly_set_si(factor.get(), 1);
-      fmpq_poly_shift_left(factor.get(), factor.get(), 1);
-      fmpq_neg(re.get(), re.get());
-      fmpq_poly_set_coeff_fmpq(factor.get(), 0, re.get());
-    } else {
-      ExactNumber c;
-      fmpq_poly_set_coeff_si(factor.get(), 2, 1);
-      fmpq_mul_si(c.get(), re.get(), -2);
-      fmpq_poly_set_coeff_fmpq(factor.get(), 1, c.get());
-      fmpq_mul(c.get(), re.get(), re.get());
-      fmpq_addmul(c.get(), im.get(), im.get());
-      fmpq_poly_set_coeff_fmpq(factor.get(), 0, c.get());
-    }
-    multiplyBy(p, factor, root.multiplicity);
-  }
-  return wordsOf(p);
-}
+using tests::fromRoots;
+using tests::KnownRoot;
+using tests::wordsOf;
 
 // The counts of every region, left to upper, each with its boundary.
 struct Counts {
@@ -219,7 +169,6 @@ TEST(CountRoots, MatchesRandomPolynomialsOfKnownRoots) {
     }
   };
   for (int trial = 0; trial < 40; ++trial) {
-    std::vector<Part> parts;
     std::vector<KnownRoot> roots;
     Counts want{};
     long n = 0;
@@ -250,13 +199,7 @@ TEST(CountRoots, MatchesRandomPolynomialsOfKnownRoots) {
       want.real += im.value == 0 ? copies : 0;
       want.upper += im.value == 0 ? 0 : m;
       want.upperBoundary += im.value == 0 ? copies : 0;
-      parts.push_back(re);
-      parts.push_back(im);
-      roots.push_back({nullptr, nullptr, m});
-    }
-    for (std::size_t k = 0; k < roots.size(); ++k) {
-      roots[k].re = parts[2 * k].word.c_str();
-      roots[k].im = parts[2 * k + 1].word.c_str();
+      roots.push_back({re.word, im.word, m});
     }
     const Counts got = countsOf(fromRoots(roots));
     std::string described;

@@ -36,6 +36,15 @@ struct ExactOptions {
   // significant digits, in ExactSolution::realParts, imagParts and
   // radiusTexts, refined in multiprecision from the double answer.
   int digits = 0;
+  // Each root classified as real or not, proven, in ExactSolution::real
+  // (digits must be 0). Each root's disk is that of the double answer where
+  // it tells the root's kind, or else one from isolating every root of its
+  // square-free factor in ball arithmetic; a real root has an imaginary
+  // part of exactly 0.
+  bool classify = false;
+  // Only the real roots, classified so, in increasing order; their count is
+  // exact.
+  bool realOnly = false;
 };
 
 // The outcome of an exact solve.
@@ -73,6 +82,9 @@ struct ExactSolution {
   std::vector<std::string> realParts;
   std::vector<std::string> imagParts;
   std::vector<std::string> radiusTexts;
+  // With classify or realOnly: parallel to roots, whether each is real.
+  // Clusters are then those of the disks of all the roots, real or not.
+  std::vector<bool> real;
 };
 
 // Solves the polynomial whose coefficients, highest order first, are the
