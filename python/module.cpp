@@ -27,6 +27,7 @@
 
 #include "polyroots/polyroots.h"
 #include "python/exact_binding.h"
+#include "python/region_binding.h"
 
 namespace py = pybind11;
 using polyroots::Engine;
@@ -870,4 +871,5 @@ PYBIND11_MODULE(_core, m) {
       py::arg("polys"), py::arg("jobs"), py::arg("bounds"), py::arg("polish"),
       py::arg("restarts"), py::arg("engine"));
   polyroots::python::registerExactBinding(m);
+  polyroots::python::registerRegionBinding(m);
 }
