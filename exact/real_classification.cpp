@@ -1,50 +1,22 @@
-// Classifying the roots of a square-free factor as real or not, by matching
-// the double answer's proven disks to Arb's isolating balls.
+// Classifying the roots of a square-free factor as real or not from the
+// double answer's proven disks, and where they do not tell, by matching them
+// to Arb's isolating balls.
 #include "exact/real_classification.h"
 
 #include <acb.h>
-#include <arb_fmpz_poly.h>
 
-#include <optional>
-
-#include "exact/ball_vector.h"
 #include "exact/disk_groups.h"
-#include "exact/exact_polynomial.h"
+#include "exact/factor_disks.h"
 
 namespace polyroots {
 
 namespace {
 
-// The precisions of the isolating balls: from what a double holds, doubled
-// up to this. From kOwnDisksBits on, where the double answer's disks are
-// still not decided, the balls' own disks serve where they are apart from
-// the axis.
-constexpr slong kFirstBits = 64;
+// The balls are refined up to this. From kOwnDisksBits on, where the double
+// answer's disks are still not decided, the balls' own disks serve where
+// those of the roots that are not real are apart from the axis.
 constexpr slong kOwnDisksBits = 128;
 constexpr slong kMaxBits = 4096;
-
-// Arb's isolating balls for the roots of f, as disks: each centre the ball's
-// midpoint, each radius the sum of the half-widths of its parts.
-struct IsolatedRoots {
-  explicit IsolatedRoots(std::size_t n) : disks(n) {}
-  RootDisks disks;
-  std::vector<bool> real;
-};
-
-IsolatedRoots isolatedRoots(const fmpz_poly_t f, slong bits) {
-  const std::size_t n = static_cast<std::size_t>(fmpz_poly_degree(f));
-  BallVector balls(n);
-  arb_fmpz_poly_complex_roots(balls.data(), f, 0, bits);
-  IsolatedRoots isolated(n);
-  for (std::size_t k = 0; k < n; ++k) {
-    acb_get_mid(isolated.disks.points[k], balls[k]);
-    acb_set(isolated.disks.centres[k], isolated.disks.points[k]);
-    mag_add(isolated.disks.radii[k], arb_radref(acb_realref(balls[k])),
-            arb_radref(acb_imagref(balls[k])));
-    isolated.real.push_back(acb_is_real(balls[k]) != 0);
-  }
-  return isolated;
-}
 
 std::vector<DiskView> viewsOf(const RootDisks& disks) {
   std::vector<DiskView> views;
@@ -54,8 +26,55 @@ std::vector<DiskView> viewsOf(const RootDisks& disks) {
   return views;
 }
 
-// Whether each disk of the double answer holds a real root, where every
-// disk is decided.
+// Whether the closed disk holds no real point.
+bool missesTheAxis(const DiskView& disk) {
+  mag_t distance;
+  mag_init(distance);
+  arb_get_mag_lower(distance, acb_imagref(disk.centre));
+  const bool misses = mag_cmp(distance, disk.radius) > 0;
+  mag_clear(distance);
+  return misses;
+}
+
+// The kinds told by the disks alone, for f with real coefficients. Disk j,
+// apart from the others, holds exactly one root w, and every root lies in
+// some disk. Where it misses the axis, w is not real. Otherwise the disk D
+// around Re c of radius |Im c| + r holds disk j; where D meets no other disk
+// it holds no other root, yet it holds the conjugate of w, as it is
+// symmetric about the axis: so w is real.
+std::optional<std::vector<bool>> toldByDisks(const RootDisks& found) {
+  const std::vector<DiskView> disks = viewsOf(found);
+  const std::vector<int> sizes = sizesOfGroups(groupsOfDisks(disks));
+  std::vector<bool> real;
+  for (std::size_t j = 0; j < disks.size(); ++j) {
+    if (sizes[j] != 1) return std::nullopt;
+    if (missesTheAxis(disks[j])) {
+      real.push_back(false);
+      continue;
+    }
+    acb_t centre;
+    acb_init(centre);
+    arb_set(acb_realref(centre), acb_realref(disks[j].centre));
+    mag_t radius;
+    mag_init(radius);
+    arb_get_mag(radius, acb_imagref(disks[j].centre));
+    mag_add(radius, radius, disks[j].radius);
+    const DiskView symmetric{centre, radius};
+    bool apart = true;
+    for (std::size_t k = 0; k < disks.size() && apart; ++k) {
+      apart = k == j || disksApart(symmetric, disks[k]);
+    }
+    mag_clear(radius);
+    acb_clear(centre);
+    if (!apart) return std::nullopt;
+    real.push_back(true);
+  }
+  return real;
+}
+
+// The kinds told by matching: the root of disk j lies in one of the balls
+// the disk meets; where those are all real it is real, where none is it is
+// not.
 std::optional<std::vector<bool>> matched(const RootDisks& found,
                                          const IsolatedRoots& isolated) {
   const std::vector<DiskView> disks = viewsOf(found);
@@ -76,18 +95,11 @@ std::optional<std::vector<bool>> matched(const RootDisks& found,
   return real;
 }
 
-// Whether no ball that is not real meets the real axis, so that its centre
-// is off the axis and its disk holds no real point.
+// Whether every ball that is not real misses the axis.
 bool offTheAxis(const IsolatedRoots& isolated) {
-  for (std::size_t k = 0; k < isolated.real.size(); ++k) {
-    if (isolated.real[k]) continue;
-    const arb_struct* im = acb_imagref(isolated.disks.centres[k]);
-    mag_t distance;
-    mag_init(distance);
-    arb_get_mag_lower(distance, im);
-    const bool apart = mag_cmp(distance, isolated.disks.radii[k]) > 0;
-    mag_clear(distance);
-    if (!apart) return false;
+  const std::vector<DiskView> balls = viewsOf(isolated.disks);
+  for (std::size_t k = 0; k < balls.size(); ++k) {
+    if (!isolated.real[k] && !missesTheAxis(balls[k])) return false;
   }
   return true;
 }
@@ -97,23 +109,23 @@ bool offTheAxis(const IsolatedRoots& isolated) {
 ClassifiedFactor classifyRoots(const IntegerPolynomial& f,
                                const Options& options) {
   ClassifiedFactor result;
-  const NearestDoubles nearest = nearestDoubles(rationalCopy(f));
-  Options doubleOptions = options;
-  doubleOptions.bounds = false;
-  doubleOptions.consoleRules = false;
-  const Solution found = solve(nearest.coefficients, doubleOptions);
+  FactorAnswer answer = doubleAnswerDisks(f, options);
+  const Solution& found = answer.solution;
   result.status = found.status;
   result.reason = found.reason;
   result.message = found.message;
   result.engine = found.engine;
   if (found.status != Status::solved) return result;
-  RootDisks disks =
-      weierstrassDisks(f.get(), found.roots, nearest.rootExponent);
-  for (slong bits = kFirstBits; bits <= kMaxBits; bits *= 2) {
+  if (auto real = toldByDisks(*answer.disks)) {
+    result.disks.emplace(std::move(*answer.disks));
+    result.real = *std::move(real);
+    return result;
+  }
+  for (const slong bits : isolationPrecisions(f.order(), kMaxBits)) {
     IsolatedRoots isolated = isolatedRoots(f.get(), bits);
-    if (const auto real = matched(disks, isolated)) {
-      result.disks.emplace(std::move(disks));
-      result.real = *real;
+    if (auto real = matched(*answer.disks, isolated)) {
+      result.disks.emplace(std::move(*answer.disks));
+      result.real = *std::move(real);
       return result;
     }
     if (bits >= kOwnDisksBits && offTheAxis(isolated)) {

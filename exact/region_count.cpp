@@ -36,20 +36,23 @@ struct FactorCount {
 
 std::optional<FactorCount> halfPlane(const fmpz_poly_t f, bool left) {
   const long onAxis = imaginaryAxisRoots(f);
-  const std::optional<Sides> sides = rootSides(f, Line::imaginaryAxis, onAxis);
+  const std::optional<Sides> sides =
+      rootSides(f, Boundary::imaginaryAxis, onAxis);
   if (!sides) return std::nullopt;
   return FactorCount{left ? sides->below : sides->above, onAxis};
 }
 
 std::optional<FactorCount> unitDisk(const fmpz_poly_t f, bool inside) {
+  // The roots on the circle: those of q on the imaginary axis, and -1, the
+  // one root of f without an image among the roots of q.
   IntegerPolynomial q;
   circleToAxis(q.get(), f);
-  // -1 is the one root of f that has no image among the roots of q.
-  const long atMinusOne = fmpz_poly_degree(f) - q.order();
-  if (q.order() < 1) return FactorCount{0, atMinusOne};
-  std::optional<FactorCount> count = halfPlane(q.get(), inside);
-  if (count) count->boundary += atMinusOne;
-  return count;
+  const long onCircle = fmpz_poly_degree(f) - q.order() +
+                        (q.order() >= 1 ? imaginaryAxisRoots(q.get()) : 0);
+  const std::optional<Sides> sides =
+      rootSides(f, Boundary::unitCircle, onCircle);
+  if (!sides) return std::nullopt;
+  return FactorCount{inside ? sides->below : sides->above, onCircle};
 }
 
 std::optional<FactorCount> factorCount(const fmpz_poly_t f, Region region) {
