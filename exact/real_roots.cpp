@@ -99,6 +99,12 @@ ExactSolution classifiedRoots(const ExactPolynomial& p,
     if (options.multiplicity)
       solution.multiplicities.push_back(root.multiplicity);
   }
+  // The disks prove each kind; they are reported with bounds, and always
+  // beside the real roots alone.
+  if (!options.options.bounds && !options.realOnly) {
+    solution.radii.clear();
+    solution.clusters.clear();
+  }
   solution.status = Status::solved;
   return solution;
 }

@@ -31,10 +31,12 @@ Region regionNamed(const std::string& name) {
       name + "'");
 }
 
+#ifndef POLYROOTS_PYTHON_HAS_EXACT
 [[noreturn]] void withoutExact() {
   throw py::value_error(
       "this polyroots was built without the exact component (FLINT and Arb)");
 }
+#endif
 
 }  // namespace
 

@@ -32,7 +32,9 @@ void expectClassified(const std::vector<KnownRoot>& known,
       every.push_back({root.re, "-" + root.im, root.multiplicity});
   }
   for (std::size_t j = 0; j < solution.roots.size(); ++j) {
-    if (solution.real[j]) EXPECT_EQ(solution.roots[j].imag(), 0.0);
+    if (solution.real[j]) {
+      EXPECT_EQ(solution.roots[j].imag(), 0.0);
+    }
     const bool matched =
         std::any_of(every.begin(), every.end(), [&](const KnownRoot& root) {
           return (root.im == "0") == solution.real[j] &&
@@ -99,7 +101,9 @@ TEST_P(Classification, ListsTheRealRootsAloneInIncreasingOrder) {
   for (std::size_t j = 0; j < found.roots.size(); ++j) {
     EXPECT_TRUE(found.real[j]);
     EXPECT_EQ(found.roots[j].imag(), 0.0);
-    if (j > 0) EXPECT_LE(found.roots[j - 1].real(), found.roots[j].real());
+    if (j > 0) {
+      EXPECT_LE(found.roots[j - 1].real(), found.roots[j].real());
+    }
   }
 }
 

@@ -25,9 +25,9 @@ namespace polyroots {
 
 // Settings of an exact solve.
 struct ExactOptions {
-  // The settings of the double answer: engine, restarts, polish, threads.
-  // Radii are always proven (bounds is taken as set); console rules do not
-  // apply.
+  // The settings of the double answer: engine, restarts, polish, threads;
+  // with bounds, ExactSolution::radii and clusters are filled, proven on the
+  // exact coefficients. The console's rules do not apply.
   Options options;
   // Each distinct root once, with its multiplicity in
   // ExactSolution::multiplicities.
@@ -42,8 +42,8 @@ struct ExactOptions {
   // square-free factor in ball arithmetic; a real root has an imaginary
   // part of exactly 0.
   bool classify = false;
-  // Only the real roots, classified so, in increasing order; their count is
-  // exact.
+  // Only the real roots, classified so, in increasing order, always with
+  // their radii and clusters; their count is exact.
   bool realOnly = false;
 };
 
@@ -57,7 +57,9 @@ struct ExactSolution {
   Engine engine = Engine::automatic;
   // Solved: the roots, each as the nearest doubles to its parts (a root
   // beyond the range of a double has an infinite part and is marked in
-  // beyondRange); with multiplicity each distinct root once.
+  // beyondRange), in the order Options::sort asks for; with multiplicity
+  // each distinct root once, by default those of the highest multiplicity
+  // first.
   std::vector<std::complex<double>> roots;
   // Parallel to roots: the closed disk of radius radii[j] around roots[j]
   // holds a root of the polynomial with exactly the coefficients given, and
@@ -76,9 +78,9 @@ struct ExactSolution {
   // doubles), and the radius of the closed disk around the printed root
   // that holds a root, to 3 digits rounded up, as "2.51e-102": at most
   // 10^-digits times the root's magnitude, and "0.00e+00" where the
-  // printed root is exact. A root of multiplicity k stands k times in a row
-  // (once, with multiplicity), its cluster k; the disks of different roots
-  // meet none other.
+  // printed root is exact. A root of multiplicity k stands k times in a row,
+  // its cluster k (with multiplicity once, its cluster 1); the disks of
+  // different roots meet none other.
   std::vector<std::string> realParts;
   std::vector<std::string> imagParts;
   std::vector<std::string> radiusTexts;

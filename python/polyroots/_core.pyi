@@ -9,6 +9,7 @@ __version__: str
 default_polish: bool
 default_restarts: int
 default_engine: Literal["auto", "bairstow", "aberth"]
+default_sort: Literal["engine", "real", "magnitude"]
 has_exact: bool
 
 class ConvergenceError(ArithmeticError): ...
@@ -67,6 +68,7 @@ def solve_exact(
     polish: bool,
     restarts: int,
     engine: str,
+    sort: str,
     multiplicity: bool,
 ) -> ExactSolution: ...
 def classify_exact(
@@ -74,9 +76,11 @@ def classify_exact(
 ) -> ExactSolution: ...
 def count_roots(words: list[str], region: str) -> tuple[int, int]: ...
 def roots(
-    p: npt.ArrayLike, polish: bool, restarts: int, engine: str
+    p: npt.ArrayLike, polish: bool, restarts: int, engine: str, sort: str
 ) -> npt.NDArray[np.complex128]: ...
-def solve(p: npt.ArrayLike, bounds: bool, polish: bool, restarts: int, engine: str) -> Solution: ...
+def solve(
+    p: npt.ArrayLike, bounds: bool, polish: bool, restarts: int, engine: str, sort: str
+) -> Solution: ...
 def solve_many(
     polys: Union[Iterable[npt.ArrayLike], npt.NDArray[np.number]],
     jobs: Optional[int],
@@ -84,4 +88,5 @@ def solve_many(
     polish: bool,
     restarts: int,
     engine: str,
+    sort: str,
 ) -> list[Solution]: ...
