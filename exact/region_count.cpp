@@ -1,8 +1,10 @@
 // Counting the roots of an exact polynomial in a region: for each square-free
 // factor, those on the region's boundary exactly and the others by their
-// proven sides, each counted with the factor's multiplicity.
+// proven sides, each counted with the factor's multiplicity; the real roots
+// as the factor's proven classification tells them.
 #include <fmpz_poly.h>
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 #include <string>
@@ -11,6 +13,7 @@
 #include "exact/boundary_roots.h"
 #include "exact/exact_polynomial.h"
 #include "exact/integer_polynomial.h"
+#include "exact/real_classification.h"
 #include "exact/root_sides.h"
 #include "exact/square_free.h"
 #include "polyroots/exact.h"
@@ -55,6 +58,17 @@ std::optional<FactorCount> unitDisk(const fmpz_poly_t f, bool inside) {
   return FactorCount{inside ? sides->below : sides->above, onCircle};
 }
 
+// The real roots of f: those that its classification tells real (quick at
+// high orders, where the proven disks of the double answer tell), else
+// FLINT's exact count.
+long realRoots(const fmpz_poly_t f) {
+  IntegerPolynomial copy;
+  fmpz_poly_set(copy.get(), f);
+  const ClassifiedFactor classified = classifyRoots(copy, Options{});
+  if (classified.status != Status::solved) return fmpz_poly_num_real_roots(f);
+  return std::count(classified.real.begin(), classified.real.end(), true);
+}
+
 std::optional<FactorCount> factorCount(const fmpz_poly_t f, Region region) {
   switch (region) {
     case Region::left:
@@ -64,12 +78,12 @@ std::optional<FactorCount> factorCount(const fmpz_poly_t f, Region region) {
     case Region::outside:
       return unitDisk(f, region == Region::inside);
     case Region::real:
-      return FactorCount{fmpz_poly_num_real_roots(f), 0};
+      return FactorCount{realRoots(f), 0};
     case Region::upper:
       break;
   }
   // Real coefficients: the roots off the real axis come in conjugate pairs.
-  const long real = fmpz_poly_num_real_roots(f);
+  const long real = realRoots(f);
   return FactorCount{(fmpz_poly_degree(f) - real) / 2, real};
 }
 

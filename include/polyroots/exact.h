@@ -132,8 +132,9 @@ struct RootCount {
 // first, are the words, each taken exactly as written. The roots of each
 // square-free factor on the boundary are counted by exact gcds (of the real
 // and imaginary parts of f(iy), the unit circle taken to the imaginary axis
-// by x = (1 + z) / (1 - z), real roots by FLINT's exact count); the others
-// are placed by isolating balls proven in ball arithmetic.
+// by x = (1 + z) / (1 - z)); real roots are those classify tells real
+// (FLINT's exact count where it cannot tell); the others are placed by
+// proven disks, those of the double answer or isolating balls.
 [[nodiscard]] RootCount countRoots(
     std::span<const std::string> coefficientWords, Region region);
 
