@@ -133,13 +133,16 @@ const Case kCases[] = {
      "{\"line\":1,\"status\":\"solved\",\"engine\":\"bairstow\",\"roots\":"
      "[[1,0],[1,1e-12],[1,-1e-12]],\"real\":[true,false,false]}\n",
      "", 0},
+    // Sorted, as the engines' order of a pair may differ between builds;
+    // the flags move with their roots.
     {"ClassifiedInCsvWithMultiplicities",
-     "--batch --classify --multiplicity --format csv", "1 -4 5 -2\n1 0 1\n",
+     "--batch --classify --multiplicity --sort real --format csv",
+     "1 -4 5 -2\n1 0 1\n",
      "line,status,engine,real,imag,multiplicity,real_root,message\n"
      "1,solved,bairstow,1,0,2,true,\n"
      "1,solved,bairstow,2,0,1,true,\n"
-     "2,solved,bairstow,0,1,1,false,\n"
-     "2,solved,bairstow,0,-1,1,false,\n",
+     "2,solved,bairstow,0,-1,1,false,\n"
+     "2,solved,bairstow,0,1,1,false,\n",
      "", 0},
     {"RealWithDigits", "--real --digits 5 1 1", "", "",
      "polyroots: --digits excludes --real (see polyroots --help)\n", 2},
