@@ -273,6 +273,14 @@ std::string jsonRecord(const NumberedSolution& result) {
     }
     record += ']';
   }
+  if (!result.real.empty()) {
+    record += ",\"real\":[";
+    for (std::size_t j = 0; j < result.real.size(); ++j) {
+      if (j > 0) record += ',';
+      record += result.real[j] ? "true" : "false";
+    }
+    record += ']';
+  }
   if (!solution.radii.empty()) {
     record += ",\"radii\":[";
     for (std::size_t j = 0; j < solution.radii.size(); ++j) {
@@ -315,20 +323,22 @@ std::string csvLabel(const NumberedSolution& result) {
 
 }  // namespace
 
-std::string csvHeader(bool bounds, bool keyed, bool multiplicity) {
+std::string csvHeader(bool bounds, bool keyed, bool multiplicity,
+                      bool realFlags) {
   return std::string(keyed ? "key" : "line") + ",status,engine,real,imag" +
          (multiplicity ? ",multiplicity" : "") +
+         (realFlags ? ",real_root" : "") +
          (bounds ? ",radius,cluster,message\n" : ",message\n");
 }
 
 std::string csvRows(const NumberedSolution& result, bool bounds,
-                    bool multiplicity) {
+                    bool multiplicity, bool realFlags) {
   const Solution& solution = result.solution;
   const DigitTexts& digits = result.digits;
   const std::string line = csvLabel(result);
   if (solution.status != Status::solved) {
-    const std::string empty =
-        std::string(",,,") + (multiplicity ? "," : "") + (bounds ? ",," : "");
+    const std::string empty = std::string(",,,") + (multiplicity ? "," : "") +
+                              (realFlags ? "," : "") + (bounds ? ",," : "");
     return line + ",error" + empty + "," + quotedCsvField(solution.message) +
            '\n';
   }
@@ -344,6 +354,9 @@ std::string csvRows(const NumberedSolution& result, bool bounds,
                                  ? result.multiplicities[j]
                                  : 1) +
               ',';
+    }
+    if (realFlags) {
+      rows += j < result.real.size() && result.real[j] ? "true," : "false,";
     }
     if (bounds) {
       rows += !digits.real.empty() ? digits.radius[j] + ','

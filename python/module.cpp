@@ -29,6 +29,7 @@
 #include "base/thread_pool.h"
 #include "polyroots/polyroots.h"
 #include "python/exact_binding.h"
+#include "python/region_binding.h"
 
 namespace py = pybind11;
 using polyroots::Engine;
@@ -971,4 +972,5 @@ PYBIND11_MODULE(_core, m) {
       py::arg("polys"), py::arg("jobs"), py::arg("bounds"), py::arg("polish"),
       py::arg("restarts"), py::arg("engine"), py::arg("sort"));
   polyroots::python::registerExactBinding(m);
+  polyroots::python::registerRegionBinding(m);
 }
