@@ -11,14 +11,17 @@ namespace polyroots {
 
 int runArgumentMode(const std::vector<std::string>& coefficients, Format format,
                     const Options& options, const std::string& plotFile,
-                    std::ostream& out, std::ostream& errors) {
+                    std::ostream& out, std::ostream& errors, bool expression) {
   const std::vector<std::string_view> words(coefficients.begin(),
                                             coefficients.end());
   // The picture shows the disks; the records only what the options ask.
   Options solveOptions = options;
   solveOptions.bounds = options.bounds || !plotFile.empty();
   NumberedSolution result{
-      .line = 1, .solution = solveWords(words, solveOptions), .key = {}};
+      .line = 1,
+      .solution = expression ? solveExpression(joined(words), solveOptions)
+                             : solveWords(words, solveOptions),
+      .key = {}};
   const bool solved = result.solution.status == Status::solved;
   std::string pictureError;
   if (solved && !plotFile.empty()) {

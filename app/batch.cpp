@@ -121,6 +121,19 @@ struct Chunk {
 NumberedSolution solveLine(long long number, std::string_view text,
                            bool tooLong, const BatchSettings& settings) {
   NumberedSolution result{.line = number, .solution = {}, .key = {}};
+  if (settings.expression) {
+    KeyedExpression keyed{.key = {}, .expression = text};
+    if (settings.keyed) {
+      keyed = splitKeyedExpression(text);
+      result.key = std::move(keyed.key);
+    }
+    if (tooLong) {
+      result.solution.message = "Invalid input: line too long.";
+    } else {
+      result.solution = solveExpression(keyed.expression, settings.options);
+    }
+    return result;
+  }
   std::vector<std::string_view> words = splitBatchLine(text);
   if (settings.keyed) result.key = takeKey(words);
   if (tooLong) {

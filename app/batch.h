@@ -20,6 +20,8 @@ struct BatchSettings {
   Options options;
   // The first field of each line is its key, which the line's records carry.
   bool keyed = false;
+  // Each line (after its key) is a polynomial written as an expression.
+  bool expression = false;
   // How messages about reading the input name it.
   std::string inputName = "standard input";
   // When set, called with each polynomial line's result on the thread that

@@ -31,6 +31,8 @@ struct CommandLine {
   Format format = Format::text;
   unsigned jobs = 1;
   bool keyed = false;    // --key: each batch line starts with its key
+  // -e: the coefficient words, or each batch line, write an expression
+  bool expression = false;
   std::string plotFile;  // the argument mode's picture of the roots, or empty
   DensitySettings density;
   // The solve's settings: restarts, bounds and polish. In the dialogue the

@@ -75,6 +75,27 @@ Solution solveWords(const std::vector<std::string_view>& words,
   return solve(coefficients, options);
 }
 
+std::string joined(const std::vector<std::string_view>& words) {
+  std::string text;
+  for (const std::string_view word : words) {
+    if (!text.empty()) text += ' ';
+    text += word;
+  }
+  return text;
+}
+
+KeyedExpression splitKeyedExpression(std::string_view line) {
+  line = trimmed(line);
+  std::size_t end = 0;
+  while (end < line.size() && !isBlank(line[end]) && line[end] != ',') ++end;
+  KeyedExpression keyed{.key = std::string(line.substr(0, end)),
+                        .expression = trimmed(line.substr(end))};
+  if (keyed.expression.starts_with(',')) {
+    keyed.expression = trimmed(keyed.expression.substr(1));
+  }
+  return keyed;
+}
+
 std::vector<std::string_view> splitBatchLine(std::string_view line) {
   std::vector<std::string_view> words;
   line = trimmed(line);

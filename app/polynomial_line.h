@@ -19,6 +19,19 @@ namespace polyroots {
 Solution solveWords(const std::vector<std::string_view>& words,
                     const Options& options);
 
+// The words joined by single spaces: the text of an expression that the
+// shell split into several.
+std::string joined(const std::vector<std::string_view>& words);
+
+// A keyed batch line of an expression: its first field, up to a space, tab
+// or comma, as the key, and the rest after the blanks and the comma that end
+// it as the expression.
+struct KeyedExpression {
+  std::string key;
+  std::string_view expression;
+};
+KeyedExpression splitKeyedExpression(std::string_view line);
+
 // The words of a batch line: coefficients separated by spaces, tabs or a
 // comma (with any spaces around it). An empty field, as in "1,,2" or a comma
 // at either end, is kept as an empty word, which is not a number.

@@ -20,6 +20,7 @@
 #include <functional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "polyroots/export.h"
@@ -62,6 +63,8 @@ enum class Reason {
   infinite,                // an infinity, or a word beyond the double range
   outOfRange,              // dividing by the highest coefficient overflows
                            // (console rules only)
+  invalidExpression,       // an expression that is not a polynomial in x,
+                           // or one of too high an order
 };
 
 // The method that finds the roots.
@@ -188,6 +191,35 @@ struct Solution {
 solve(std::span<const double> coefficients);
 [[nodiscard]] POLYROOTS_EXPORT Solution
 solve(std::span<const double> coefficients, const Options& options);
+
+// The coefficients, highest order first, of the polynomial in x that an
+// expression writes: sums and differences of terms, products (with "*" or
+// side by side), powers by non-negative integers ("^"), parentheses, and
+// numbers as the coefficient words are written, as in "(x-1)^3 (x+2)" or
+// "x^20 + 1e-300". The expansion computes in doubles: each number is the
+// double nearest to it, each coefficient of a product is summed in the
+// extended format and rounded once, each of a sum rounded once, so that
+// integers and powers of two below 2^53 come out exact. Leading zeros that
+// cancel are dropped ("x^2 - x^2 + x" is of order 1). On failure the
+// coefficients are empty, with the reason (Reason::invalidExpression, or
+// Reason::infinite for a number beyond the double range) and a one-line
+// message naming the position, from 1, as in
+// Invalid expression at position 4: expected a number, x or "(", found "*".
+struct Expansion {
+  std::vector<double> coefficients;
+  Reason reason = Reason::none;
+  std::string message;  // empty when expanded
+};
+[[nodiscard]] POLYROOTS_EXPORT Expansion
+expandExpression(std::string_view expression);
+
+// Solves the polynomial that an expression writes, as expandExpression
+// expands it; an expression that does not expand gives Status::invalidInput
+// with its reason and message.
+[[nodiscard]] POLYROOTS_EXPORT Solution
+solveExpression(std::string_view expression);
+[[nodiscard]] POLYROOTS_EXPORT Solution
+solveExpression(std::string_view expression, const Options& options);
 
 // The version of the library linked, such as "1.2.0"; kVersion and the
 // POLYROOTS_VERSION_ macros give the headers' version.
