@@ -198,6 +198,7 @@ constexpr Names<Reason> kReasonNames = {
     {Reason::notANumber, "not_a_number"},
     {Reason::infinite, "infinite"},
     {Reason::outOfRange, "out_of_range"},
+    {Reason::invalidExpression, "invalid_expression"},
 };
 
 template <typename Enum>
@@ -840,6 +841,15 @@ PYBIND11_MODULE(_core, m) {
   m.attr("default_polish") = defaults.polish;
   m.attr("default_engine") = nameOf(defaults.engine, kEngineNames);
   m.attr("default_restarts") = defaults.restarts;
+  m.def("expand", [](const std::string& expression) {
+    polyroots::Expansion expansion = polyroots::expandExpression(expression);
+    if (expansion.reason != Reason::none) {
+      throw py::value_error(expansion.message);
+    }
+    return py::array_t<double>(
+        static_cast<py::ssize_t>(expansion.coefficients.size()),
+        expansion.coefficients.data());
+  });
   m.def("roots", &roots, py::arg("p"), py::arg("polish"), py::arg("restarts"),
         py::arg("engine"));
   m.def(

@@ -22,11 +22,56 @@ from ._core import ConvergenceError, Solution, __version__
 
 Engine = Literal["auto", "bairstow", "aberth"]
 
-__all__ = ["ConvergenceError", "Solution", "__version__", "roots", "solve", "solve_many"]
+__all__ = [
+    "ConvergenceError",
+    "Solution",
+    "__version__",
+    "expand",
+    "roots",
+    "solve",
+    "solve_many",
+]
+
+
+def expand(expression: str) -> npt.NDArray[np.float64]:
+    """The coefficients of a polynomial in x written as an expression.
+
+    Parameters
+    ----------
+    expression : str
+        Sums and differences of terms, products (``*`` or side by side),
+        powers ``^`` by non-negative integers, parentheses, and numbers
+        written as the program's coefficient words are, such as
+        ``"(x-1)^3 (x+2)"``. The expansion computes in doubles, exactly
+        for integer coefficients below 2^53; leading terms that cancel are
+        dropped.
+
+    Returns
+    -------
+    numpy.ndarray
+        The coefficients, float64, highest order first.
+
+    Raises
+    ------
+    ValueError
+        When the expression is not a polynomial in x, with a message naming
+        the position, from 1, and what was expected there.
+
+    Examples
+    --------
+    >>> import polyroots
+    >>> polyroots.expand("(x-1)^3 (x+2)")
+    array([ 1., -1., -3.,  5., -2.])
+    """
+    return _core.expand(expression)
+
+
+def _coefficients(p: npt.ArrayLike | str) -> npt.ArrayLike:
+    return _core.expand(p) if isinstance(p, str) else p
 
 
 def roots(
-    p: npt.ArrayLike,
+    p: npt.ArrayLike | str,
     *,
     polish: bool = _core.default_polish,
     restarts: int = _core.default_restarts,
@@ -36,10 +81,11 @@ def roots(
 
     Parameters
     ----------
-    p : array_like
+    p : array_like or str
         The real coefficients, highest order first: a 1-D sequence or array of
         numbers. Leading zeros are dropped, and each trailing zero adds a root
-        0 at the end, as numpy.roots does.
+        0 at the end, as numpy.roots does. A str is an expression in x, as
+        expand reads it.
     polish : bool, optional
         Refine each isolated root by Newton steps in the extended format,
         kept only where proven no worse (the library's default, on); False
@@ -75,11 +121,11 @@ def roots(
     >>> polyroots.roots([0, 1, 0, -4, 0])
     array([ 2.+0.j, -2.+0.j,  0.+0.j])
     """
-    return _core.roots(p, polish, restarts, engine)
+    return _core.roots(_coefficients(p), polish, restarts, engine)
 
 
 def solve(
-    p: npt.ArrayLike,
+    p: npt.ArrayLike | str,
     *,
     bounds: bool = True,
     polish: bool = _core.default_polish,
@@ -90,10 +136,11 @@ def solve(
 
     Parameters
     ----------
-    p : array_like
+    p : array_like or str
         The real coefficients, highest order first: a 1-D sequence or array of
         numbers. Leading zeros are dropped, and each trailing zero gives a
-        root exactly 0 at the end.
+        root exactly 0 at the end. A str is an expression in x, as expand
+        reads it.
     bounds : bool, optional
         Compute radii and clusters (default True).
     polish : bool, optional
@@ -147,7 +194,7 @@ def solve(
     >>> [f"{r:.2e}" for r in s.radii]
     ['1.82e-11', '1.82e-11', '1.82e-11']
     """
-    return _core.solve(p, bounds, polish, restarts, engine)
+    return _core.solve(_coefficients(p), bounds, polish, restarts, engine)
 
 
 def solve_many(
