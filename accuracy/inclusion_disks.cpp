@@ -14,6 +14,7 @@
 #include <utility>
 #include <vector>
 
+#include "accuracy/complex_polynomial_value.h"
 #include "accuracy/disk_geometry.h"
 #include "accuracy/disk_groups.h"
 #include "accuracy/group_radii.h"
@@ -152,30 +153,38 @@ std::pmr::vector<ScaledMagnitude> valuesAt(
   return values;
 }
 
-}  // namespace
-
-bool tighter(const InclusionDisks& a, const InclusionDisks& b) {
-  return measure(a.radii) < measure(b.radii);
+// Bounds on |p| at the points, for complex coefficients: each point that is
+// not its root, or every point without bounds at the roots, evaluated on its
+// own, as no symmetry pairs them.
+std::pmr::vector<ScaledMagnitude> complexValuesAt(
+    std::span<const std::complex<double>> coefficients,
+    std::span<const std::complex<double>> roots,
+    std::span<const std::complex<double>> points,
+    std::span<const ScaledMagnitude> rootValues, int threads,
+    std::pmr::memory_resource* memory) {
+  std::pmr::vector<ScaledMagnitude> values(points.size(), memory);
+  shared(points.size(), threads, [&](std::size_t i) {
+    values[i] = !rootValues.empty() && points[i] == roots[i]
+                    ? rootValues[i]
+                    : complexMagnitudeAbove(coefficients, points[i]);
+  });
+  return values;
 }
 
-InclusionDisks inclusionDisks(std::span<const double> coefficients,
-                              std::span<const std::complex<double>> roots,
-                              int threads) {
-  WorkingMemory memory;
-  return inclusionDisks(coefficients, roots,
-                        valuesAt(coefficients, roots, roots, {}, threads,
-                                 memory.resourceFor(roots.size())),
-                        threads);
-}
-
-InclusionDisks inclusionDisks(std::span<const double> coefficients,
-                              std::span<const std::complex<double>> roots,
-                              std::span<const ScaledMagnitude> values,
-                              int threads) {
+// The disks from bounds on |p| at the roots, values, and valuesAt(points,
+// values, memory) for the bounds at other points. sizes are what the
+// corrections and the moved points read of the coefficients: their
+// magnitudes, the highest one from below, which for real coefficients are
+// the coefficients themselves.
+template <typename ValuesAt>
+InclusionDisks disksFor(std::span<const double> sizes,
+                        std::span<const std::complex<double>> roots,
+                        std::span<const ScaledMagnitude> values, int threads,
+                        const ValuesAt& valuesAt) {
   WorkingMemory working;
   std::pmr::memory_resource* const memory = working.resourceFor(roots.size());
   CandidateDisks first =
-      disksFromPoints(coefficients, roots, roots, values, threads, memory);
+      disksFromPoints(sizes, roots, roots, values, threads, memory);
   InclusionDisks best =
       disksReported(roots, std::move(first.radii), threads, memory);
   std::pmr::vector<double> isolated = std::move(first.isolated);
@@ -189,13 +198,12 @@ InclusionDisks inclusionDisks(std::span<const double> coefficients,
   for (std::size_t k = closestOffset(roots, threads);
        k < std::size(kOffsetExponents); ++k) {
     const std::vector<std::complex<double>> points =
-        movedPoints(coefficients, roots, kOffsetExponents[k], threads);
+        movedPoints(sizes, roots, kOffsetExponents[k], threads);
     if (!tightensMovedRoot(roots, points, best, isolated)) continue;
     // |p| is bounded anew at the moved points only.
-    CandidateDisks candidate = disksFromPoints(
-        coefficients, roots, points,
-        valuesAt(coefficients, roots, points, values, threads, memory), threads,
-        memory);
+    CandidateDisks candidate =
+        disksFromPoints(sizes, roots, points, valuesAt(points, values, memory),
+                        threads, memory);
     for (std::size_t i = 0; i < roots.size(); ++i) {
       isolated[i] = std::min(isolated[i], candidate.isolated[i]);
     }
@@ -238,6 +246,62 @@ InclusionDisks inclusionDisks(std::span<const double> coefficients,
     }
   }
   return best;
+}
+
+}  // namespace
+
+bool tighter(const InclusionDisks& a, const InclusionDisks& b) {
+  return measure(a.radii) < measure(b.radii);
+}
+
+InclusionDisks inclusionDisks(std::span<const double> coefficients,
+                              std::span<const std::complex<double>> roots,
+                              int threads) {
+  WorkingMemory memory;
+  return inclusionDisks(coefficients, roots,
+                        valuesAt(coefficients, roots, roots, {}, threads,
+                                 memory.resourceFor(roots.size())),
+                        threads);
+}
+
+InclusionDisks inclusionDisks(std::span<const double> coefficients,
+                              std::span<const std::complex<double>> roots,
+                              std::span<const ScaledMagnitude> values,
+                              int threads) {
+  return disksFor(coefficients, roots, values, threads,
+                  [&](std::span<const std::complex<double>> points,
+                      std::span<const ScaledMagnitude> rootValues,
+                      std::pmr::memory_resource* memory) {
+                    return valuesAt(coefficients, roots, points, rootValues,
+                                    threads, memory);
+                  });
+}
+
+InclusionDisks inclusionDisks(
+    std::span<const std::complex<double>> coefficients,
+    std::span<const std::complex<double>> roots, int threads) {
+  // The highest coefficient's modulus from below, the others as computed.
+  std::vector<double> sizes;
+  sizes.reserve(coefficients.size());
+  for (const std::complex<double> a : coefficients)
+    sizes.push_back(std::abs(a));
+  const Extended lead =
+      modulusBelow(coefficients[0].real(), coefficients[0].imag());
+  sizes[0] = toDouble(lead);
+  if (Extended(sizes[0]) > lead) {
+    sizes[0] = std::nextafter(sizes[0], 0.0);
+  }
+  WorkingMemory memory;
+  const std::pmr::vector<ScaledMagnitude> values =
+      complexValuesAt(coefficients, roots, roots, {}, threads,
+                      memory.resourceFor(roots.size()));
+  return disksFor(sizes, roots, values, threads,
+                  [&](std::span<const std::complex<double>> points,
+                      std::span<const ScaledMagnitude> rootValues,
+                      std::pmr::memory_resource* resource) {
+                    return complexValuesAt(coefficients, roots, points,
+                                           rootValues, threads, resource);
+                  });
 }
 
 }  // namespace polyroots

@@ -45,6 +45,13 @@ InclusionDisks inclusionDisks(std::span<const double> coefficients,
                               std::span<const ScaledMagnitude> values,
                               int threads);
 
+// The same disks for a polynomial with complex coefficients, highest order
+// first, the highest one not zero. No symmetry between conjugate points is
+// taken, as there is none.
+InclusionDisks inclusionDisks(
+    std::span<const std::complex<double>> coefficients,
+    std::span<const std::complex<double>> roots, int threads = 1);
+
 // True when the disks a prove more than the disks b: fewer infinite radii,
 // or as many and a smaller sum of the finite ones.
 bool tighter(const InclusionDisks& a, const InclusionDisks& b);

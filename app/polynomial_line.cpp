@@ -60,19 +60,25 @@ Solution solveWords(const std::vector<std::string_view>& words,
   // of its coefficients is looked at, as the dialogue reads the order first.
   if (words.size() < 2)
     return solve(std::vector<double>(words.size()), options);
-  std::vector<double> coefficients;
+  std::vector<std::complex<double>> coefficients;
   coefficients.reserve(words.size());
+  bool complex = false;
   for (const std::string_view word : words) {
-    NumberAnswer number = parseNumber(std::string(word));
+    CoefficientAnswer number = parseCoefficient(std::string(word));
     if (number.reason != Reason::none) {
       Solution rejected;  // Status::invalidInput
       rejected.reason = number.reason;
       rejected.message = namingWord(std::move(number.error), word);
       return rejected;
     }
+    complex = complex || number.complex;
     coefficients.push_back(number.value);
   }
-  return solve(coefficients, options);
+  if (complex) return solve(coefficients, options);
+  std::vector<double> real;
+  real.reserve(coefficients.size());
+  for (const std::complex<double> c : coefficients) real.push_back(c.real());
+  return solve(real, options);
 }
 
 std::string joined(const std::vector<std::string_view>& words) {

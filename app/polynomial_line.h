@@ -11,11 +11,12 @@
 namespace polyroots {
 
 // Solves the polynomial whose coefficients, highest order first, are the
-// words, each read as the dialogue reads a coefficient. The count of words
-// gives the order. A single word (order 0), and then the first word that is
-// not a number or out of the double range, give Status::invalidInput
-// with the reason and the dialogue's message for it; a word's message names
-// the word, as in: Invalid input: not a number: "abc".
+// words, each read as the dialogue reads a coefficient, or as a complex
+// number (parseCoefficient); with any complex word, by the complex solve. The
+// count of words gives the order. A single word (order 0), and then the first
+// word that is not a number or out of the double range, give
+// Status::invalidInput with the reason and the dialogue's message for it; a
+// word's message names the word, as in: Invalid input: not a number: "abc".
 Solution solveWords(const std::vector<std::string_view>& words,
                     const Options& options);
 

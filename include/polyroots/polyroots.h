@@ -65,6 +65,8 @@ enum class Reason {
                            // (console rules only)
   invalidExpression,       // an expression that is not a polynomial in x,
                            // or one of too high an order
+  notReal,                 // a coefficient that is not real, for Bairstow's
+                           // engine or the console's rules
 };
 
 // The method that finds the roots.
@@ -220,6 +222,25 @@ expandExpression(std::string_view expression);
 solveExpression(std::string_view expression);
 [[nodiscard]] POLYROOTS_EXPORT Solution
 solveExpression(std::string_view expression, const Options& options);
+
+// Solves the polynomial with complex coefficients given highest order first,
+// as the real solve does. Where every imaginary part is zero it is the real
+// solve of the real parts, bit for bit. Otherwise the Aberth-Ehrlich engine
+// finds the roots (Engine::automatic or Engine::aberth; Engine::bairstow and
+// Options::consoleRules give Status::invalidInput with Reason::notReal),
+// each zero constant term gives a root at exactly zero, and the radii and
+// clusters are those of real input, proven on exactly the given
+// coefficients, without conjugate pairs. Options::polish is not taken for
+// them: the roots are the engine's, whose steps stop within the rounding
+// error of p in the extended format. The parts must all be finite and
+// the highest coefficient not zero; no change of variable brings
+// coefficients into range, so roots whose powers leave the range of the
+// extended format (|z|^n beyond about 2^16000) get infinite radii, and
+// beyondRange is all false.
+[[nodiscard]] POLYROOTS_EXPORT Solution
+solve(std::span<const std::complex<double>> coefficients);
+[[nodiscard]] POLYROOTS_EXPORT Solution solve(
+    std::span<const std::complex<double>> coefficients, const Options& options);
 
 // The version of the library linked, such as "1.2.0"; kVersion and the
 // POLYROOTS_VERSION_ macros give the headers' version.
