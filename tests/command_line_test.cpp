@@ -468,6 +468,24 @@ const Case kCases[] = {
      "polyroots --help)\n",
      2},
 
+    // Complex coefficients, with i or j, go to the Aberth-Ehrlich engine;
+    // Bairstow's refuses them.
+    {"ComplexCoefficientWords", "1 -3i", "",
+     "+0.000000000000000e+00 +3.000000000000000e+00I\n", "", 0},
+    {"ComplexCoefficientsInABatch", "--batch --format json",
+     "1 2\n1 -2+0j\n1 2k\n",
+     "{\"line\":1,\"status\":\"solved\",\"engine\":\"bairstow\",\"roots\":[[-"
+     "2,0]]}\n"
+     "{\"line\":2,\"status\":\"solved\",\"engine\":\"bairstow\",\"roots\":[["
+     "2,0]]}\n"
+     "{\"line\":3,\"status\":\"error\",\"message\":\"Invalid input: not a "
+     "number: \\\"2k\\\".\"}\n",
+     "", 1},
+    {"ComplexCoefficientsForBairstow", "--engine bairstow 1 2j", "", "",
+     "Error! Bairstow's engine solves real coefficients only; complex ones "
+     "take the Aberth-Ehrlich engine.\n",
+     1},
+
     // Expressions: the words joined, a sign at the start no option, each
     // batch line one polynomial after its key, each error one line.
     {"ExpressionOfJoinedWords", "-e -x^2 + 4", "",
