@@ -29,6 +29,7 @@ namespace polyroots {
 // are at most (1 - u)^(-3n) times the computed ones with |z| from above,
 // plus 3l C for M. The margin (1 + (4n + 8)u) covers (1 - u)^(-3n) and 7u/5,
 // 6u/5 the extra 3l C with room, and (1 + 8u) the bound's own roundings.
+template <bool withDerivative>
 ComplexValue complexValue(std::span<const std::complex<double>> coefficients,
                           std::complex<double> z) {
   const int n = static_cast<int>(coefficients.size()) - 1;
@@ -42,7 +43,9 @@ ComplexValue complexValue(std::span<const std::complex<double>> coefficients,
   Extended m = magnitude(p.re) + magnitude(p.im);
   Extended c = 1;
   for (int k = 1; k <= n; ++k) {
-    d = {d.re * x - d.im * y + p.re, d.re * y + d.im * x + p.im};
+    if constexpr (withDerivative) {
+      d = {d.re * x - d.im * y + p.re, d.re * y + d.im * x + p.im};
+    }
     p = {p.re * x - p.im * y + coefficients[k].real(),
          p.re * y + p.im * x + coefficients[k].imag()};
     m = m * absZ + (magnitude(p.re) + magnitude(p.im));
@@ -54,10 +57,15 @@ ComplexValue complexValue(std::span<const std::complex<double>> coefficients,
   return {p, d, bound};
 }
 
+template ComplexValue complexValue<false>(std::span<const std::complex<double>>,
+                                          std::complex<double>);
+template ComplexValue complexValue<true>(std::span<const std::complex<double>>,
+                                         std::complex<double>);
+
 ScaledMagnitude complexMagnitudeAbove(
     std::span<const std::complex<double>> coefficients,
     std::complex<double> z) {
-  const ComplexValue v = complexValue(coefficients, z);
+  const ComplexValue v = complexValue<false>(coefficients, z);
   const Extended u = extendedRoundoff();
   const Extended above =
       (modulusAbove(v.value.re, v.value.im) + v.errorBound) * (1 + 4 * u);

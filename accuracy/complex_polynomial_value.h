@@ -16,8 +16,9 @@
 
 namespace polyroots {
 
-// p(z) and p'(z) by Horner's rule in Extended, and a bound on
-// |computed p - exact p(z)|; the bound is infinite, or not a number, where
+// p(z) and p'(z) by Horner's rule in Extended (p'(z) only where
+// withDerivative is set, 0 otherwise; p and its bound do not depend on it),
+// and a bound on |computed p - exact p(z)|; the bound is infinite, or not a number, where
 // the partial sums leave the range of Extended, which for coefficients in
 // the double range takes |z|^n beyond about 2^15000.
 struct ComplexValue {
@@ -25,6 +26,7 @@ struct ComplexValue {
   ExtendedComplex derivative;
   Extended errorBound;
 };
+template <bool withDerivative>
 ComplexValue complexValue(std::span<const std::complex<double>> coefficients,
                           std::complex<double> z);
 

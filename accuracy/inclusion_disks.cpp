@@ -280,6 +280,17 @@ InclusionDisks inclusionDisks(std::span<const double> coefficients,
 InclusionDisks inclusionDisks(
     std::span<const std::complex<double>> coefficients,
     std::span<const std::complex<double>> roots, int threads) {
+  WorkingMemory memory;
+  return inclusionDisks(coefficients, roots,
+                        complexValuesAt(coefficients, roots, roots, {}, threads,
+                                        memory.resourceFor(roots.size())),
+                        threads);
+}
+
+InclusionDisks inclusionDisks(
+    std::span<const std::complex<double>> coefficients,
+    std::span<const std::complex<double>> roots,
+    std::span<const ScaledMagnitude> values, int threads) {
   // The highest coefficient's modulus from below, the others as computed.
   std::vector<double> sizes;
   sizes.reserve(coefficients.size());
@@ -291,10 +302,6 @@ InclusionDisks inclusionDisks(
   if (Extended(sizes[0]) > lead) {
     sizes[0] = std::nextafter(sizes[0], 0.0);
   }
-  WorkingMemory memory;
-  const std::pmr::vector<ScaledMagnitude> values =
-      complexValuesAt(coefficients, roots, roots, {}, threads,
-                      memory.resourceFor(roots.size()));
   return disksFor(sizes, roots, values, threads,
                   [&](std::span<const std::complex<double>> points,
                       std::span<const ScaledMagnitude> rootValues,

@@ -52,6 +52,13 @@ InclusionDisks inclusionDisks(
     std::span<const std::complex<double>> coefficients,
     std::span<const std::complex<double>> roots, int threads = 1);
 
+// The same from bounds on |p| at the roots that the caller has at hand, as
+// complexMagnitudeAbove gives them.
+InclusionDisks inclusionDisks(
+    std::span<const std::complex<double>> coefficients,
+    std::span<const std::complex<double>> roots,
+    std::span<const ScaledMagnitude> values, int threads);
+
 // True when the disks a prove more than the disks b: fewer infinite radii,
 // or as many and a smaller sum of the finite ones.
 bool tighter(const InclusionDisks& a, const InclusionDisks& b);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "aberth/complex_aberth.h"
+#include "accuracy/complex_polish.h"
 #include "accuracy/disk_groups.h"
 #include "accuracy/inclusion_disks.h"
 #include "base/arithmetic_environment.h"
@@ -95,10 +96,19 @@ Solution solve(std::span<const std::complex<double>> coefficients,
   }
   solution.status = Status::solved;
   const int threads = threadCount(options, static_cast<int>(n));
-  if (options.bounds && rest.size() > 1) {
+  if (options.polish && rest.size() > 1) {
+    PolishedRoots polished = polishComplexRoots(rest, solution.roots, threads);
+    solution.roots = std::move(polished.roots);
+    solution.radii = std::move(polished.disks.radii);
+    solution.clusters = std::move(polished.disks.clusters);
+  } else if (options.bounds && rest.size() > 1) {
     InclusionDisks disks = inclusionDisks(rest, solution.roots, threads);
     solution.radii = std::move(disks.radii);
     solution.clusters = std::move(disks.clusters);
+  }
+  if (!options.bounds) {
+    solution.radii.clear();
+    solution.clusters.clear();
   }
   solution.roots.resize(coefficients.size() - 1, 0.0);
   if (options.bounds && zeros > 0) {

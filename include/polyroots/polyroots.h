@@ -228,11 +228,9 @@ solveExpression(std::string_view expression, const Options& options);
 // solve of the real parts, bit for bit. Otherwise the Aberth-Ehrlich engine
 // finds the roots (Engine::automatic or Engine::aberth; Engine::bairstow and
 // Options::consoleRules give Status::invalidInput with Reason::notReal),
-// each zero constant term gives a root at exactly zero, and the radii and
-// clusters are those of real input, proven on exactly the given
-// coefficients, without conjugate pairs. Options::polish is not taken for
-// them: the roots are the engine's, whose steps stop within the rounding
-// error of p in the extended format. The parts must all be finite and
+// each zero constant term gives a root at exactly zero, and the polish, the
+// radii and the clusters are those of real input, proven on exactly the
+// given coefficients, without conjugate pairs. The parts must all be finite and
 // the highest coefficient not zero; no change of variable brings
 // coefficients into range, so roots whose powers leave the range of the
 // extended format (|z|^n beyond about 2^16000) get infinite radii, and
