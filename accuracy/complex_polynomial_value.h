@@ -18,9 +18,9 @@ namespace polyroots {
 
 // p(z) and p'(z) by Horner's rule in Extended (p'(z) only where
 // withDerivative is set, 0 otherwise; p and its bound do not depend on it),
-// and a bound on |computed p - exact p(z)|; the bound is infinite, or not a number, where
-// the partial sums leave the range of Extended, which for coefficients in
-// the double range takes |z|^n beyond about 2^15000.
+// and a bound on |computed p - exact p(z)|; the bound is infinite, or not a
+// number, where the partial sums leave the range of Extended, which for
+// coefficients in the double range takes |z|^n beyond about 2^15000.
 struct ComplexValue {
   ExtendedComplex value;
   ExtendedComplex derivative;

@@ -65,10 +65,9 @@ int main(int argc, char** argv) {
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   for (int n : {1, 2, 5, 10, 20, 50, 100, 300, 1000}) {
     const std::string order = std::to_string(n);
-    benchmark::RegisterBenchmark(("real/" + order).c_str(),
-                                 [=](benchmark::State& state) {
-                                   timeSolve<double>(state, n);
-                                 })
+    benchmark::RegisterBenchmark(
+        ("real/" + order).c_str(),
+        [=](benchmark::State& state) { timeSolve<double>(state, n); })
         ->Unit(benchmark::kMicrosecond);
     benchmark::RegisterBenchmark(("complex/" + order).c_str(),
                                  [=](benchmark::State& state) {

@@ -91,8 +91,7 @@ TEST(ComplexCoefficients, EveryKnownRootLiesInItsDisk) {
       {"a root at 0 twice", {{0, 0}, {0, 0}, {2, 1}}},
   };
   for (const auto& c : kCases) {
-    const Solution solution =
-        solve(fromGaussianRoots(c.roots), withBounds());
+    const Solution solution = solve(fromGaussianRoots(c.roots), withBounds());
     EXPECT_EQ(solution.engine, Engine::aberth) << c.name;
     expectRootsInDisks(solution, c.roots, 0, c.name);
   }
@@ -106,7 +105,8 @@ TEST(ComplexCoefficients, RandomGaussianIntegerRootsLieInTheirDisks) {
   for (int trial = 0; trial < 200; ++trial) {
     const int n = 1 + trial % 20;
     std::vector<Complex> roots;
-    for (int k = 0; k < n; ++k) roots.emplace_back(part(generator), part(generator));
+    for (int k = 0; k < n; ++k)
+      roots.emplace_back(part(generator), part(generator));
     const std::vector<Complex> coefficients = fromGaussianRoots(roots);
     if (std::all_of(coefficients.begin(), coefficients.end(),
                     [](Complex a) { return a.imag() == 0; })) {
@@ -126,9 +126,8 @@ TEST(ComplexCoefficients, RootsOfHighOrderBinomialsLieInTheirDisks) {
     coefficients[0] = 1;
     coefficients[n] = -c;
     std::vector<Complex> roots;
-    const long double size = std::pow(std::abs(std::complex<long double>(
-                                          c.real(), c.imag())),
-                                      1.0L / n);
+    const long double size = std::pow(
+        std::abs(std::complex<long double>(c.real(), c.imag())), 1.0L / n);
     const long double angle = std::atan2(static_cast<long double>(c.imag()),
                                          static_cast<long double>(c.real()));
     for (int k = 0; k < n; ++k) {
@@ -173,16 +172,31 @@ TEST(ComplexCoefficients, RejectsWhatTheRealSolveRejectsAndBairstowsEngine) {
     const char* message;
   } kCases[] = {
       {"order 0", {{1, 1}}, {}, Reason::wrongOrder, "Invalid order: n = 0"},
-      {"a NaN part", {{1, 0}, {0, nan}}, {}, Reason::notANumber,
+      {"a NaN part",
+       {{1, 0}, {0, nan}},
+       {},
+       Reason::notANumber,
        "Invalid input: not a number."},
-      {"an infinite part", {{1, 1}, {inf, 0}}, {}, Reason::infinite,
+      {"an infinite part",
+       {{1, 1}, {inf, 0}},
+       {},
+       Reason::infinite,
        "Number out of range."},
-      {"zero highest", {{0, 0}, {1, 1}}, {}, Reason::zeroHighestCoefficient,
+      {"zero highest",
+       {{0, 0}, {1, 1}},
+       {},
+       Reason::zeroHighestCoefficient,
        "Highest coefficient cannot be 0."},
-      {"Bairstow's engine", {{1, 0}, {0, 2}}, bairstow, Reason::notReal,
+      {"Bairstow's engine",
+       {{1, 0}, {0, 2}},
+       bairstow,
+       Reason::notReal,
        "Bairstow's engine solves real coefficients only; complex ones take "
        "the Aberth-Ehrlich engine."},
-      {"console rules", {{1, 0}, {0, 2}}, console, Reason::notReal,
+      {"console rules",
+       {{1, 0}, {0, 2}},
+       console,
+       Reason::notReal,
        "Bairstow's engine solves real coefficients only; complex ones take "
        "the Aberth-Ehrlich engine."},
   };
