@@ -25,7 +25,8 @@ constexpr const char* kDescription =
     "Finds every root, real and complex, of a polynomial with real "
     "coefficients: in the dialogue of order 1 to 20 by Bairstow's method with "
     "deflation, from the command line of any order by that method or the "
-    "Aberth-Ehrlich iteration.";
+    "Aberth-Ehrlich iteration, which also takes complex coefficients such as "
+    "1+2i, -3i or 2.5-1e-3j.";
 
 constexpr const char* kFooter = R"(Modes:
   polyroots                  the dialogue: asks for the order and the
