@@ -70,6 +70,16 @@ def _coefficients(p: npt.ArrayLike | str) -> npt.ArrayLike:
     return _core.expand(p) if isinstance(p, str) else p
 
 
+def _is_complex(p: npt.ArrayLike) -> bool:
+    """Whether p holds complex numbers: a complex array, or a sequence with a
+    Python or numpy complex number in it."""
+    if isinstance(p, np.ndarray):
+        return p.dtype.kind == "c"
+    if isinstance(p, (list, tuple)):
+        return any(isinstance(c, (complex, np.complexfloating)) for c in p)
+    return False
+
+
 def roots(
     p: npt.ArrayLike | str,
     *,
@@ -85,7 +95,9 @@ def roots(
         The real coefficients, highest order first: a 1-D sequence or array of
         numbers. Leading zeros are dropped, and each trailing zero adds a root
         0 at the end, as numpy.roots does. A str is an expression in x, as
-        expand reads it.
+        expand reads it. Complex coefficients (a complex array, or Python
+        complex numbers in the sequence) are solved by the Aberth-Ehrlich
+        engine; engine="bairstow" refuses them.
     polish : bool, optional
         Refine each isolated root by Newton steps in the extended format,
         kept only where proven no worse (the library's default, on); False
@@ -121,7 +133,10 @@ def roots(
     >>> polyroots.roots([0, 1, 0, -4, 0])
     array([ 2.+0.j, -2.+0.j,  0.+0.j])
     """
-    return _core.roots(_coefficients(p), polish, restarts, engine)
+    p = _coefficients(p)
+    if _is_complex(p):
+        return _core.roots_complex(p, polish, restarts, engine)
+    return _core.roots(p, polish, restarts, engine)
 
 
 def solve(
@@ -140,7 +155,10 @@ def solve(
         The real coefficients, highest order first: a 1-D sequence or array of
         numbers. Leading zeros are dropped, and each trailing zero gives a
         root exactly 0 at the end. A str is an expression in x, as expand
-        reads it.
+        reads it. Complex coefficients (a complex array, or Python complex
+        numbers in the sequence) are solved by the Aberth-Ehrlich engine,
+        with radii proven on them and no conjugate pairs; engine="bairstow"
+        refuses them.
     bounds : bool, optional
         Compute radii and clusters (default True).
     polish : bool, optional
@@ -194,7 +212,10 @@ def solve(
     >>> [f"{r:.2e}" for r in s.radii]
     ['1.82e-11', '1.82e-11', '1.82e-11']
     """
-    return _core.solve(_coefficients(p), bounds, polish, restarts, engine)
+    p = _coefficients(p)
+    if _is_complex(p):
+        return _core.solve_complex(p, bounds, polish, restarts, engine)
+    return _core.solve(p, bounds, polish, restarts, engine)
 
 
 def solve_many(
