@@ -1,9 +1,9 @@
 // expandExpression and solveExpression: the tree of an expression multiplied
-// out into coefficients, in doubles, and solved.
+// out into coefficients, in doubles, real or complex, and solved.
 #include <algorithm>
 #include <cmath>
+#include <complex>
 #include <cstdlib>
-#include <new>
 #include <string>
 #include <utility>
 #include <vector>
@@ -17,40 +17,65 @@ namespace polyroots {
 
 namespace {
 
-// A polynomial lowest order first, as the products index it.
-using Ascending = std::vector<double>;
+using Complex = std::complex<double>;
+
+// A polynomial lowest order first, as the products index it, with real or
+// complex coefficients.
+template <typename T>
+using Ascending = std::vector<T>;
+
+// The sum of products that makes one coefficient of a product, in Extended.
+struct RealSum {
+  Extended sum = 0;
+  void add(double a, double b) { sum = sum + Extended(a) * b; }
+  double value() const { return toDouble(sum); }
+};
+
+// Each part summed in Extended, as the real sums are.
+struct ComplexSum {
+  Extended re = 0;
+  Extended im = 0;
+  void add(Complex a, Complex b) {
+    re = re + Extended(a.real()) * b.real() - Extended(a.imag()) * b.imag();
+    im = im + Extended(a.real()) * b.imag() + Extended(a.imag()) * b.real();
+  }
+  Complex value() const { return {toDouble(re), toDouble(im)}; }
+};
+
+template <typename T>
+using SumOf = std::conditional_t<std::is_same_v<T, double>, RealSum, ComplexSum>;
 
 // Each coefficient of the product summed in Extended and rounded once. Only
 // the non-zero coefficients of the first factor are walked, so that a power
 // of x, or a sparse sum of them, multiplies in time proportional to the
 // other factor's length.
-Ascending product(const Ascending& a, const Ascending& b) {
-  std::vector<Extended> sums(a.size() + b.size() - 1, Extended(0));
+template <typename T>
+Ascending<T> product(const Ascending<T>& a, const Ascending<T>& b) {
+  std::vector<SumOf<T>> sums(a.size() + b.size() - 1);
   for (std::size_t i = 0; i < a.size(); ++i) {
-    if (a[i] == 0.0) continue;
-    const Extended ai = a[i];
-    for (std::size_t j = 0; j < b.size(); ++j) {
-      sums[i + j] = sums[i + j] + ai * b[j];
-    }
+    if (a[i] == T(0)) continue;
+    for (std::size_t j = 0; j < b.size(); ++j) sums[i + j].add(a[i], b[j]);
   }
-  Ascending c(sums.size());
-  for (std::size_t k = 0; k < c.size(); ++k) c[k] = toDouble(sums[k]);
+  Ascending<T> c(sums.size());
+  for (std::size_t k = 0; k < c.size(); ++k) c[k] = sums[k].value();
   return c;
 }
 
 // The sparser factor first, which product walks.
-Ascending sparseFirstProduct(const Ascending& a, const Ascending& b) {
-  const auto nonZero = [](const Ascending& p) {
-    return std::count_if(p.begin(), p.end(), [](double c) { return c != 0.0; });
+template <typename T>
+Ascending<T> sparseFirstProduct(const Ascending<T>& a, const Ascending<T>& b) {
+  const auto nonZero = [](const Ascending<T>& p) {
+    return std::count_if(p.begin(), p.end(), [](T c) { return c != T(0); });
   };
   return nonZero(a) <= nonZero(b) ? product(a, b) : product(b, a);
 }
 
 // By squaring: the exponent's bits from the highest.
-Ascending power(const Ascending& base, long long exponent) {
-  Ascending result{1.0};
+template <typename T>
+Ascending<T> power(const Ascending<T>& base, long long exponent) {
+  Ascending<T> result{T(1)};
   for (int bit = 62; bit >= 0; --bit) {
-    if (result.size() > 1 || result[0] != 1.0) {
+    if (result.size() > 1 || result[0] != T(1)) {
       result = sparseFirstProduct(result, result);
     }
     if ((exponent >> bit) & 1) result = sparseFirstProduct(result, base);
@@ -58,9 +83,10 @@ Ascending power(const Ascending& base, long long exponent) {
   return result;
 }
 
-// a + sign b, each coefficient rounded once.
-Ascending sum(Ascending a, const Ascending& b, double sign) {
-  if (a.size() < b.size()) a.resize(b.size(), 0.0);
+// a + sign b, each part of each coefficient rounded once.
+template <typename T>
+Ascending<T> sum(Ascending<T> a, const Ascending<T>& b, double sign) {
+  if (a.size() < b.size()) a.resize(b.size(), T(0));
   for (std::size_t k = 0; k < b.size(); ++k) a[k] = a[k] + sign * b[k];
   return a;
 }
@@ -70,32 +96,42 @@ struct Failure {
   std::string message;
 };
 
-// The nodes in order, each from its children before it.
-std::vector<Ascending> expanded(const std::vector<ExpressionNode>& nodes) {
-  std::vector<Ascending> values(nodes.size());
+// The double nearest to a number word, which is digits, a point and an
+// exponent only, so strtod reads all of it, rounding to nearest.
+double numberValue(const ExpressionNode& node) {
+  const double value = std::strtod(std::string(node.word).c_str(), nullptr);
+  if (!std::isfinite(value)) {
+    throw Failure{Reason::infinite, "Number out of range at position " +
+                                        std::to_string(node.position) +
+                                        ": \"" + std::string(node.word) +
+                                        "\"."};
+  }
+  return value;
+}
+
+// The nodes in order, each from its children before it; the last one is the
+// whole expression.
+template <typename T>
+Ascending<T> expanded(const std::vector<ExpressionNode>& nodes) {
+  std::vector<Ascending<T>> values(nodes.size());
   for (std::size_t i = 0; i < nodes.size(); ++i) {
     const ExpressionNode& node = nodes[i];
     using Kind = ExpressionNode::Kind;
     switch (node.kind) {
-      case Kind::number: {
-        // strtod rounds to nearest; the word is digits, a point and an
-        // exponent only, so it reads all of it.
-        const double value =
-            std::strtod(std::string(node.word).c_str(), nullptr);
-        if (!std::isfinite(value)) {
-          throw Failure{Reason::infinite, "Number out of range at position " +
-                                              std::to_string(node.position) +
-                                              ": \"" + std::string(node.word) +
-                                              "\"."};
-        }
-        values[i] = {value};
+      case Kind::number:
+        values[i] = {T(numberValue(node))};
         break;
-      }
+      case Kind::imaginary:
+        // Only complex expansions have imaginary numbers.
+        if constexpr (std::is_same_v<T, Complex>) {
+          values[i] = {Complex(0, node.word.empty() ? 1 : numberValue(node))};
+        }
+        break;
       case Kind::variable:
-        values[i] = {0.0, 1.0};
+        values[i] = {T(0), T(1)};
         break;
       case Kind::negation:
-        values[i] = sum({0.0}, values[node.left], -1.0);
+        values[i] = sum(Ascending<T>{T(0)}, values[node.left], -1.0);
         break;
       case Kind::sum:
         values[i] = sum(values[node.left], values[node.right], 1.0);
@@ -111,10 +147,12 @@ std::vector<Ascending> expanded(const std::vector<ExpressionNode>& nodes) {
         break;
     }
     // Every node is the operand of one other only, the last excepted.
-    if (node.left >= 0) Ascending().swap(values[node.left]);
-    if (node.right >= 0) Ascending().swap(values[node.right]);
+    if (node.left >= 0) Ascending<T>().swap(values[node.left]);
+    if (node.right >= 0) Ascending<T>().swap(values[node.right]);
   }
-  return values;
+  Ascending<T> p = std::move(values.back());
+  while (p.size() > 1 && p.back() == T(0)) p.pop_back();
+  return p;
 }
 
 }  // namespace
@@ -129,9 +167,13 @@ Expansion expandExpression(std::string_view expression) {
     return expansion;
   }
   try {
-    Ascending p = std::move(expanded(parsed.nodes).back());
-    while (p.size() > 1 && p.back() == 0.0) p.pop_back();
-    expansion.coefficients.assign(p.rbegin(), p.rend());
+    if (parsed.complex) {
+      const Ascending<Complex> p = expanded<Complex>(parsed.nodes);
+      expansion.complexCoefficients.assign(p.rbegin(), p.rend());
+    } else {
+      const Ascending<double> p = expanded<double>(parsed.nodes);
+      expansion.coefficients.assign(p.rbegin(), p.rend());
+    }
   } catch (const Failure& failure) {
     expansion.reason = failure.reason;
     expansion.message = failure.message;
@@ -150,6 +192,9 @@ Solution solveExpression(std::string_view expression, const Options& options) {
     rejected.reason = expansion.reason;
     rejected.message = std::move(expansion.message);
     return rejected;
+  }
+  if (!expansion.complexCoefficients.empty()) {
+    return solve(expansion.complexCoefficients, options);
   }
   return solve(expansion.coefficients, options);
 }

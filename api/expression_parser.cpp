@@ -32,6 +32,7 @@ class Parser {
       const int root = expression();
       if (at_ < text_.size()) fail(expected("an operator or the end"));
       parsed.order = order_[root];
+      parsed.complex = complex_;
       parsed.nodes = std::move(nodes_);
     } catch (const SyntaxError& error) {
       parsed.error = error.message;
@@ -43,6 +44,7 @@ class Parser {
   std::string_view text_;
   std::size_t at_ = 0;
   int depth_ = 0;
+  bool complex_ = false;
   std::vector<ExpressionNode> nodes_;
   std::vector<long long> order_;  // by node: the highest order it reaches
 
@@ -228,6 +230,7 @@ class Parser {
     }
     if (at_ < text_.size() &&
         std::isalpha(static_cast<unsigned char>(text_[at_])) != 0) {
+      if (text_[at_] == 'i' || text_[at_] == 'j') return imaginary(position, {});
       if (text_[at_] != 'x') fail(found() + " is not the variable x");
       ++at_;
       skipBlanks();
@@ -237,6 +240,17 @@ class Parser {
                  1);
     }
     return number();
+  }
+
+  // The imaginary unit at the position, times the number word where given.
+  int imaginary(std::size_t position, std::string_view word) {
+    ++at_;
+    skipBlanks();
+    complex_ = true;
+    return add({.kind = ExpressionNode::Kind::imaginary,
+                .word = word,
+                .position = position},
+               0);
   }
 
   // Digits, an optional point and digits, at least one digit in all, and an
@@ -265,6 +279,7 @@ class Parser {
       }
     }
     const std::string_view word = text_.substr(start, at_ - start);
+    if (next('i') || next('j')) return imaginary(start + 1, word);
     skipBlanks();
     return add({.kind = ExpressionNode::Kind::number,
                 .word = word,

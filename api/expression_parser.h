@@ -1,16 +1,17 @@
 // Polynomials in x written as expressions, read into a tree of sums,
-// products and powers by a recursive-descent parser; expression_expansion.h
+// products and powers by a recursive-descent parser; expression_expansion.cpp
 // turns the tree into coefficients.
 //
 //   expression := ["+" | "-"] term {("+" | "-") term}
 //   term       := signed {["*"] factor}      juxtaposition multiplies too
 //   signed     := ("+" | "-") signed | factor
 //   factor     := primary ["^" digits]       a power binds tighter than a sign
-//   primary    := number | "x" | "(" expression ")"
+//   primary    := number ["i" | "j"] | "i" | "j" | "x" | "(" expression ")"
 //
 // A number is written as a coefficient word is, without its sign: digits
 // with an optional decimal point (at least one digit in all) and an optional
-// exponent, e or E, an optional sign and digits. Spaces and tabs may stand
+// exponent, e or E, an optional sign and digits; i or j right after it, or
+// alone, is the imaginary unit, so that "1+2i" and "(x - i)" are complex. Spaces and tabs may stand
 // between any two tokens. "-x^2" is -(x^2), "2x^3" is 2 (x^3), and "x^2^3"
 // is an error rather than a guess at which power binds first.
 #pragma once
@@ -35,6 +36,7 @@ inline constexpr int kMaxExpressionDepth = 256;
 struct ExpressionNode {
   enum class Kind {
     number,
+    imaginary,  // a number times the imaginary unit, or the unit alone
     variable,
     sum,
     difference,
@@ -43,7 +45,7 @@ struct ExpressionNode {
     negation
   };
   Kind kind = Kind::number;
-  std::string_view word;     // a number as written
+  std::string_view word;     // a number as written, empty for the unit
   std::size_t position = 0;  // of its first character, from 1
   int left = -1;             // the operand of a negation and a power
   int right = -1;
@@ -57,7 +59,8 @@ struct ExpressionNode {
 struct ParsedExpression {
   std::vector<ExpressionNode> nodes;
   long long order = 0;
-  std::string error;  // empty when parsed
+  bool complex = false;  // a number with the imaginary unit appears
+  std::string error;     // empty when parsed
 };
 
 // The tree of expression; the words of its numbers point into it.

@@ -211,11 +211,14 @@ int main() {
                                              : fromRoots(n, engine);
           measure(p, polish, tally);
         }
+        std::fprintf(stderr, "%s, polish %s: order %d done\n", family,
+                     polish ? "on" : "off", n);
       }
       std::printf("%-8s %-7s %5d %5d %7ld %7ld %7ld %5ld %5d %9.2e\n", family,
                   polish ? "on" : "off", tally.polynomials, tally.unisolated,
                   tally.roots, tally.outside, tally.miscounted, tally.infinite,
                   tally.unsolved, tally.widest);
+      std::fflush(stdout);
     }
   }
   return 0;

@@ -867,14 +867,15 @@ PYBIND11_MODULE(_core, m) {
   m.attr("default_polish") = defaults.polish;
   m.attr("default_engine") = nameOf(defaults.engine, kEngineNames);
   m.attr("default_restarts") = defaults.restarts;
-  m.def("expand", [](const std::string& expression) {
+  m.def("expand", [](const std::string& expression) -> py::array {
     polyroots::Expansion expansion = polyroots::expandExpression(expression);
     if (expansion.reason != Reason::none) {
       throw py::value_error(expansion.message);
     }
-    return py::array_t<double>(
-        static_cast<py::ssize_t>(expansion.coefficients.size()),
-        expansion.coefficients.data());
+    if (!expansion.complexCoefficients.empty()) {
+      return arrayOf(expansion.complexCoefficients);
+    }
+    return arrayOf(expansion.coefficients);
   });
   m.def(
       "roots_complex",

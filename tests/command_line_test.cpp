@@ -499,6 +499,10 @@ const Case kCases[] = {
      "+1.000000000000000e+00 +0.000000000000000e+00I\n"
      "+1.000000000000000e+00 +0.000000000000000e+00I\n",
      "", 0},
+    {"ExpressionWithTheImaginaryUnit", "-e '2x - 3i' --format json", "",
+     "{\"line\":1,\"status\":\"solved\",\"engine\":\"aberth\",\"roots\":[[0,"
+     "1.5]]}\n",
+     "", 0},
     {"ExpressionSyntaxError", "-e 'x^2 * * 3' --format json", "",
      "{\"line\":1,\"status\":\"error\",\"message\":\"Invalid expression at "
      "position 7: expected a number, x or \\\"(\\\", found \\\"*\\\".\"}\n",

@@ -3,6 +3,7 @@
 // those of the same coefficients, and the errors that name a position.
 #include <gtest/gtest.h>
 
+#include <complex>
 #include <string>
 #include <vector>
 
@@ -37,6 +38,28 @@ TEST(ExpandExpression, GivesTheCoefficientsMultipliedOutByHand) {
     EXPECT_EQ(expansion.message, "") << c.expression;
     EXPECT_EQ(expansion.coefficients, c.coefficients) << c.expression;
   }
+}
+
+TEST(ExpandExpression, GivesComplexCoefficientsWithTheImaginaryUnit) {
+  using Complex = std::complex<double>;
+  const struct {
+    const char* expression;
+    std::vector<Complex> coefficients;  // highest order first
+  } kCases[] = {
+      {"(x - 2i)^2 (x + 1)", {1, {1, -4}, {-4, -4}, -4}},
+      {"x^2 + 1+2i", {1, 0, {1, 2}}},
+      {"(x - i)(x + j) - 1", {1, 0, 0}},
+      {"2.5e-1i x - 3", {{0, 0.25}, -3}},
+  };
+  for (const auto& c : kCases) {
+    const Expansion expansion = expandExpression(c.expression);
+    EXPECT_EQ(expansion.message, "") << c.expression;
+    EXPECT_TRUE(expansion.coefficients.empty()) << c.expression;
+    EXPECT_EQ(expansion.complexCoefficients, c.coefficients) << c.expression;
+  }
+  const Solution solution = solveExpression("(x - 3i)(x + 1)");
+  ASSERT_EQ(solution.status, Status::solved);
+  EXPECT_EQ(solution.engine, Engine::aberth);
 }
 
 // The binomial coefficients of order 50 stay below 2^53, so the expansion,

@@ -198,17 +198,20 @@ solve(std::span<const double> coefficients, const Options& options);
 // expression writes: sums and differences of terms, products (with "*" or
 // side by side), powers by non-negative integers ("^"), parentheses, and
 // numbers as the coefficient words are written, as in "(x-1)^3 (x+2)" or
-// "x^20 + 1e-300". The expansion computes in doubles: each number is the
-// double nearest to it, each coefficient of a product is summed in the
-// extended format and rounded once, each of a sum rounded once, so that
-// integers and powers of two below 2^53 come out exact. Leading zeros that
-// cancel are dropped ("x^2 - x^2 + x" is of order 1). On failure the
-// coefficients are empty, with the reason (Reason::invalidExpression, or
+// "x^20 + 1e-300", i or j right after a number or alone being the imaginary
+// unit ("(x - 2i)^2"). The expansion computes in doubles: each number is the
+// double nearest to it, each part of each coefficient of a product is
+// summed in the extended format and rounded once, each of a sum rounded
+// once, so that integers and powers of two below 2^53 come out exact.
+// Leading zeros that cancel are dropped ("x^2 - x^2 + x" is of order 1). An
+// expression with the imaginary unit fills complexCoefficients, any other
+// coefficients. On failure both are empty, with the reason (Reason::invalidExpression, or
 // Reason::infinite for a number beyond the double range) and a one-line
 // message naming the position, from 1, as in
 // Invalid expression at position 4: expected a number, x or "(", found "*".
 struct Expansion {
   std::vector<double> coefficients;
+  std::vector<std::complex<double>> complexCoefficients;
   Reason reason = Reason::none;
   std::string message;  // empty when expanded
 };
@@ -216,7 +219,7 @@ struct Expansion {
 expandExpression(std::string_view expression);
 
 // Solves the polynomial that an expression writes, as expandExpression
-// expands it; an expression that does not expand gives Status::invalidInput
+// expands it, by the real or the complex solve; an expression that does not expand gives Status::invalidInput
 // with its reason and message.
 [[nodiscard]] POLYROOTS_EXPORT Solution
 solveExpression(std::string_view expression);

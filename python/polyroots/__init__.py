@@ -33,7 +33,7 @@ __all__ = [
 ]
 
 
-def expand(expression: str) -> npt.NDArray[np.float64]:
+def expand(expression: str) -> npt.NDArray[np.float64] | npt.NDArray[np.complex128]:
     """The coefficients of a polynomial in x written as an expression.
 
     Parameters
@@ -42,14 +42,16 @@ def expand(expression: str) -> npt.NDArray[np.float64]:
         Sums and differences of terms, products (``*`` or side by side),
         powers ``^`` by non-negative integers, parentheses, and numbers
         written as the program's coefficient words are, such as
-        ``"(x-1)^3 (x+2)"``. The expansion computes in doubles, exactly
+        ``"(x-1)^3 (x+2)"``; i or j right after a number, or alone, is the
+        imaginary unit, as in ``"(x - 2i)^2"``. The expansion computes in doubles, exactly
         for integer coefficients below 2^53; leading terms that cancel are
         dropped.
 
     Returns
     -------
     numpy.ndarray
-        The coefficients, float64, highest order first.
+        The coefficients, highest order first: float64, or complex128 for
+        an expression with the imaginary unit.
 
     Raises
     ------

@@ -31,6 +31,15 @@ def test_roots_and_solve_take_an_expression_as_its_coefficients():
     np.testing.assert_array_equal(from_text.radii, from_coefficients.radii)
 
 
+def test_an_expression_with_the_imaginary_unit_expands_to_complex_coefficients():
+    expanded = polyroots.expand("(x - 2i)^2 (x + 1)")
+    assert expanded.dtype == np.complex128
+    assert expanded.tolist() == [1, 1 - 4j, -4 - 4j, -4]
+    roots = polyroots.solve("(x - 2i)^2 (x + 1)")
+    for root in [2j, 2j, -1]:
+        assert np.any(np.abs(roots.roots - root) <= roots.radii)
+
+
 @pytest.mark.parametrize("function", [polyroots.expand, polyroots.roots, polyroots.solve])
 def test_a_syntax_error_raises_value_error_naming_its_position(function):
     with pytest.raises(ValueError, match=r'^Invalid expression at position 2: "y" is not the variable x\.$'):
