@@ -6,7 +6,8 @@
 //
 // The true roots are those of the polynomial with exactly the double
 // coefficients solved: acb_poly_find_roots at rising precision until it
-// isolates every root.
+// isolates every root, from polyroots' roots as starting points (its balls
+// are proven whatever it starts from).
 #include <acb.h>
 #include <acb_poly.h>
 #include <arb.h>
@@ -40,7 +41,8 @@ struct TrueRoots {
   }
 };
 
-bool trueRoots(const std::vector<Complex>& coefficients, TrueRoots& roots) {
+bool trueRoots(const std::vector<Complex>& coefficients,
+               const std::vector<Complex>& near, TrueRoots& roots) {
   const slong n = static_cast<slong>(coefficients.size()) - 1;
   acb_poly_t p;
   acb_poly_init(p);
@@ -54,10 +56,24 @@ bool trueRoots(const std::vector<Complex>& coefficients, TrueRoots& roots) {
   }
   roots.balls = _acb_vec_init(n);
   roots.count = n;
-  bool isolated = false;
-  for (slong bits = 128; bits <= kMostBits && !isolated; bits *= 2) {
-    isolated = acb_poly_find_roots(roots.balls, p, nullptr, 0, bits) == n;
+  acb_ptr starts = _acb_vec_init(n);
+  for (slong k = 0; k < n; ++k) {
+    acb_set_d_d(starts + k, near[k].real(), near[k].imag());
   }
+  // Isolated balls may be as wide as the disks they are checked against:
+  // each round starts from the midpoints of the last, at twice the bits,
+  // until every ball is within 2^-100 of its size.
+  bool isolated = false;
+  for (slong bits = 128; bits <= kMostBits; bits *= 2) {
+    isolated = acb_poly_find_roots(roots.balls, p, starts, 0, bits) == n;
+    bool narrow = isolated;
+    for (slong k = 0; k < n; ++k) {
+      acb_get_mid(starts + k, roots.balls + k);
+      narrow = narrow && acb_rel_accuracy_bits(roots.balls + k) >= 100;
+    }
+    if (narrow) break;
+  }
+  _acb_vec_clear(starts, n);
   acb_clear(c);
   acb_poly_clear(p);
   return isolated;
@@ -100,17 +116,17 @@ struct Tally {
 void measure(const std::vector<Complex>& coefficients, bool polish,
              Tally& tally) {
   ++tally.polynomials;
-  TrueRoots truth;
-  if (!trueRoots(coefficients, truth)) {
-    ++tally.unisolated;
-    return;
-  }
   polyroots::Options options;
   options.bounds = true;
   options.polish = polish;
   const polyroots::Solution s = polyroots::solve(coefficients, options);
   if (s.status != polyroots::Status::solved) {
     ++tally.unsolved;
+    return;
+  }
+  TrueRoots truth;
+  if (!trueRoots(coefficients, s.roots, truth)) {
+    ++tally.unisolated;
     return;
   }
   const std::size_t n = s.roots.size();
