@@ -77,10 +77,19 @@ struct Correction {
   bool quiet = false;
 };
 
+// The coefficients, and |Re a_k| + |Im a_k| for each, which S takes in
+// place of |a_k|: at most sqrt(2) times it, rounded once.
+struct Coefficients {
+  std::span<const std::complex<double>> a;
+  std::span<const double> sizes;
+};
+
 template <typename Real>
-Correction<Real> correction(std::span<const std::complex<double>> a,
+Correction<Real> correction(const Coefficients& polynomial,
                             std::complex<double> z, const Pair<Real>& s,
                             double noise) {
+  const std::span<const std::complex<double>> a = polynomial.a;
+  const std::span<const double> sizes = polynomial.sizes;
   const std::size_t n = a.size() - 1;
   const Pair<Real> point{z.real(), z.imag()};
   const Real square = point.re * point.re + point.im * point.im;
@@ -94,13 +103,13 @@ Correction<Real> correction(std::span<const std::complex<double>> a,
   const std::complex<double> first = a[reversed ? n : 0];
   Pair<Real> p{first.real(), first.imag()};
   Pair<Real> d{0.0, 0.0};
-  Real sum = absolute(Real(first.real())) + absolute(Real(first.imag()));
+  Real sum = sizes[reversed ? n : 0];
   for (std::size_t k = 1; k <= n; ++k) {
     const std::complex<double> c = a[reversed ? n - k : k];
     d = {d.re * x.re - d.im * x.im + p.re, d.re * x.im + d.im * x.re + p.im};
     p = {p.re * x.re - p.im * x.im + c.real(),
          p.re * x.im + p.im * x.re + c.imag()};
-    sum = sum * absX + (absolute(Real(c.real())) + absolute(Real(c.imag())));
+    sum = sum * absX + sizes[reversed ? n - k : k];
   }
   if (!(larger(absolute(p.re), absolute(p.im)) > Real(noise) * sum)) {
     return {{}, true};
@@ -131,10 +140,10 @@ double extendedNoise(std::size_t n) {
 }
 
 // The step in double; false where it is to be taken in Extended instead.
-bool roughStep(std::span<const std::complex<double>> a, std::complex<double> z,
+bool roughStep(const Coefficients& a, std::complex<double> z,
                std::complex<double> s, AberthStep& step) {
-  const Correction<double> c =
-      correction<double>(a, z, {s.real(), s.imag()}, doubleNoise(a.size() - 1));
+  const Correction<double> c = correction<double>(a, z, {s.real(), s.imag()},
+                                                  doubleNoise(a.a.size() - 1));
   if (c.quiet) return false;
   const std::complex<double> next{z.real() - c.value.re, z.imag() - c.value.im};
   if (!std::isfinite(next.real()) || !std::isfinite(next.imag())) return false;
@@ -149,10 +158,10 @@ bool roughStep(std::span<const std::complex<double>> a, std::complex<double> z,
 // The step in Extended: stopped at z where |p| is noise, stopped after it
 // where the correction is below kStoppingCorrection of z or leaves z as it
 // is in double, and left where it is, not stopped, where it is not finite.
-AberthStep extendedStep(std::span<const std::complex<double>> a,
-                        std::complex<double> z, const Pair<Extended>& s) {
+AberthStep extendedStep(const Coefficients& a, std::complex<double> z,
+                        const Pair<Extended>& s) {
   const Correction<Extended> c =
-      correction<Extended>(a, z, s, extendedNoise(a.size() - 1));
+      correction<Extended>(a, z, s, extendedNoise(a.a.size() - 1));
   if (c.quiet) return {z, true};
   const double re = toDouble(Extended(z.real()) - c.value.re);
   const double im = toDouble(Extended(z.imag()) - c.value.im);
@@ -195,6 +204,31 @@ bool partsSuitDouble(std::span<const std::complex<double>> a) {
   });
 }
 
+// Starts from the closed formulas at orders 1 and 2, in double: -b / a, and
+// the roots q / a and c / q of the quadratic with q = -(b + s sqrt(b^2 -
+// 4ac)) / 2, the sign s making b and s sqrt(...) add up rather than cancel.
+// Empty at other orders, or where a start is not finite or the two
+// coincide, as the Newton polygon's starts then serve.
+std::vector<std::complex<double>> closedFormStarts(
+    std::span<const std::complex<double>> a) {
+  std::vector<std::complex<double>> starts;
+  if (a.size() == 2) {
+    starts.push_back(-a[1] / a[0]);
+  } else if (a.size() == 3) {
+    const std::complex<double> root =
+        std::sqrt(a[1] * a[1] - 4.0 * a[0] * a[2]);
+    const double sign = std::real(std::conj(a[1]) * root) < 0 ? -1.0 : 1.0;
+    const std::complex<double> q = -0.5 * (a[1] + sign * root);
+    if (q == 0.0) return {};
+    starts = {q / a[0], a[2] / q};
+    if (starts[0] == starts[1]) return {};
+  }
+  for (const std::complex<double> z : starts) {
+    if (!std::isfinite(z.real()) || !std::isfinite(z.imag())) return {};
+  }
+  return starts;
+}
+
 }  // namespace
 
 AberthRoots complexAberthRoots(
@@ -202,19 +236,32 @@ AberthRoots complexAberthRoots(
     const AberthOptions& options) {
   const int n = static_cast<int>(coefficients.size()) - 1;
   const int threads = threadCount(options, n);
-  std::vector<double> moduli;
-  moduli.reserve(coefficients.size());
+  std::vector<double> sizes;
+  sizes.reserve(coefficients.size());
   for (const std::complex<double> c : coefficients) {
-    moduli.push_back(std::abs(c));
+    sizes.push_back(std::abs(c.real()) + std::abs(c.imag()));
   }
+  const Coefficients polynomial{coefficients, sizes};
   AberthRoots result;
   std::vector<std::complex<double>>& z = result.roots;
-  z = startingPoints(moduli);
+  // Starts from the closed formulas lie near enough to their roots to take
+  // their first step in Extended.
+  z = closedFormStarts(coefficients);
+  const bool close = !z.empty();
+  if (!close) {
+    std::vector<double> moduli;
+    moduli.reserve(coefficients.size());
+    for (const std::complex<double> c : coefficients) {
+      moduli.push_back(std::abs(c));
+    }
+    z = startingPoints(moduli);
+  }
   const std::size_t count = z.size();
   std::vector<std::size_t> moving(count);
   std::iota(moving.begin(), moving.end(), std::size_t{0});
   std::vector<char> isMoving(count, 1);
-  std::vector<char> rough(count, partsSuitDouble(coefficients) ? 1 : 0);
+  std::vector<char> rough(count,
+                          !close && partsSuitDouble(coefficients) ? 1 : 0);
   std::vector<AberthStep> steps(count);
   std::vector<std::complex<double>> sums(count);
   int stalled = 0;
@@ -229,11 +276,11 @@ AberthRoots complexAberthRoots(
       const std::complex<double> s = sums[i];
       const bool finite =
           doubleRange && std::isfinite(s.real()) && std::isfinite(s.imag());
-      if (rough[i] && finite && roughStep(coefficients, z[i], s, steps[k])) {
+      if (rough[i] && finite && roughStep(polynomial, z[i], s, steps[k])) {
         return;
       }
       steps[k] = extendedStep(
-          coefficients, z[i],
+          polynomial, z[i],
           finite ? Pair<Extended>{s.real(), s.imag()} : extendedSum(z, i));
     });
     std::size_t still = 0;

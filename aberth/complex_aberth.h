@@ -13,8 +13,9 @@ namespace polyroots {
 
 // The roots of the polynomial whose complex coefficients are given highest
 // order first: order n >= 1, the highest coefficient and the constant term
-// not zero, all parts finite. Starts on the circles of the Newton polygon of
-// the coefficients' moduli; every approximation steps in double while far
+// not zero, all parts finite. Starts from the closed formulas at orders 1
+// and 2, elsewhere on the circles of the Newton polygon of the coefficients'
+// moduli; every approximation steps in double while far
 // from its root, where the coefficients' moduli lie within 2^-500 to 2^500,
 // and in Extended near it, until |p| lies within the rounding error of its
 // evaluation or the correction below the last places of a double. The roots
