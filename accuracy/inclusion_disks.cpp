@@ -8,6 +8,7 @@
 #include <cmath>
 #include <complex>
 #include <cstdint>
+#include <limits>
 #include <memory_resource>
 #include <span>
 #include <tuple>
@@ -41,6 +42,16 @@ Extended weierstrassRadius(const Extended& w, std::size_t n) {
   return Extended(static_cast<double>(n)) * w * (1 + 4 * extendedRoundoff());
 }
 
+// A reach beyond every double point: the whole of p, or no bound on where.
+constexpr long long kNoReach = 2000;
+
+// Whether the point may lie farther out than the factor's bound reaches.
+bool beyondReach(std::complex<double> point, const Factor& factor) {
+  if (factor.reachExponent >= kNoReach) return false;
+  return !(modulusAbove(point.real(), point.imag()) <=
+           scaledByPowerOfTwo(Extended(1), factor.reachExponent));
+}
+
 // The radii around the roots from the corrections at the points, which are
 // the roots themselves or moved from them, before they are reported: each
 // disk is widened by the distance its point was moved. Also the radii of
@@ -52,14 +63,14 @@ struct CandidateDisks {
   std::pmr::vector<Extended> corrections;
 };
 
-CandidateDisks disksFromPoints(std::span<const double> coefficients,
+CandidateDisks disksFromPoints(const Extended& lead,
                                std::span<const std::complex<double>> roots,
                                std::span<const std::complex<double>> points,
                                std::span<const ScaledMagnitude> values,
                                int threads, std::pmr::memory_resource* memory) {
   const std::size_t n = roots.size();
   std::pmr::vector<Extended> corrections =
-      correctionBounds(coefficients, points, values, threads, memory);
+      correctionBounds(lead, points, values, threads, memory);
   std::pmr::vector<double> isolated =
       scaledRadii(points, corrections, threads, memory);
   std::vector<double> radii(n);
@@ -122,8 +133,8 @@ std::pmr::vector<ScaledMagnitude> valuesAt(
     std::span<const double> coefficients,
     std::span<const std::complex<double>> roots,
     std::span<const std::complex<double>> points,
-    std::span<const ScaledMagnitude> rootValues, int threads,
-    std::pmr::memory_resource* memory) {
+    std::span<const ScaledMagnitude> rootValues, const Factor& factor,
+    int threads, std::pmr::memory_resource* memory) {
   const std::size_t n = points.size();
   std::pmr::vector<ScaledMagnitude> values(n, memory);
   std::pmr::vector<ConjugateKey> keys(memory);
@@ -143,7 +154,11 @@ std::pmr::vector<ScaledMagnitude> valuesAt(
   shared(keys.size(), threads, [&](std::size_t k) {
     if (k > 0 && keys[k].samePoints(keys[k - 1])) return;
     const std::size_t i = keys[k].index;
-    values[i] = scaledMagnitudeAbove(coefficients, points[i]);
+    values[i] =
+        beyondReach(points[i], factor)
+            ? ScaledMagnitude{Extended(std::numeric_limits<double>::infinity()),
+                              0}
+            : scaledMagnitudeAbove(coefficients, points[i]);
   });
   for (std::size_t k = 1; k < keys.size(); ++k) {
     if (keys[k].samePoints(keys[k - 1])) {
@@ -172,19 +187,19 @@ std::pmr::vector<ScaledMagnitude> complexValuesAt(
 }
 
 // The disks from bounds on |p| at the roots, values, and valuesAt(points,
-// values, memory) for the bounds at other points. sizes are what the
-// corrections and the moved points read of the coefficients: their
-// magnitudes, the highest one from below, which for real coefficients are
-// the coefficients themselves.
+// values, memory) for the bounds at other points; lead bounds |a_n| from
+// below, or is the factor's, and sizes are what the moved points read of
+// the coefficients: their magnitudes, which for real coefficients are the
+// coefficients themselves.
 template <typename ValuesAt>
-InclusionDisks disksFor(std::span<const double> sizes,
+InclusionDisks disksFor(std::span<const double> sizes, const Extended& lead,
                         std::span<const std::complex<double>> roots,
                         std::span<const ScaledMagnitude> values, int threads,
                         const ValuesAt& valuesAt) {
   WorkingMemory working;
   std::pmr::memory_resource* const memory = working.resourceFor(roots.size());
   CandidateDisks first =
-      disksFromPoints(sizes, roots, roots, values, threads, memory);
+      disksFromPoints(lead, roots, roots, values, threads, memory);
   InclusionDisks best =
       disksReported(roots, std::move(first.radii), threads, memory);
   std::pmr::vector<double> isolated = std::move(first.isolated);
@@ -202,7 +217,7 @@ InclusionDisks disksFor(std::span<const double> sizes,
     if (!tightensMovedRoot(roots, points, best, isolated)) continue;
     // |p| is bounded anew at the moved points only.
     CandidateDisks candidate =
-        disksFromPoints(sizes, roots, points, valuesAt(points, values, memory),
+        disksFromPoints(lead, roots, points, valuesAt(points, values, memory),
                         threads, memory);
     for (std::size_t i = 0; i < roots.size(); ++i) {
       isolated[i] = std::min(isolated[i], candidate.isolated[i]);
@@ -248,6 +263,20 @@ InclusionDisks disksFor(std::span<const double> sizes,
   return best;
 }
 
+// The disks of the factor, those of p itself where the factor is all of it.
+InclusionDisks disksOf(std::span<const double> coefficients,
+                       std::span<const std::complex<double>> roots,
+                       std::span<const ScaledMagnitude> values,
+                       const Factor& factor, int threads) {
+  return disksFor(coefficients, factor.lead, roots, values, threads,
+                  [&](std::span<const std::complex<double>> points,
+                      std::span<const ScaledMagnitude> rootValues,
+                      std::pmr::memory_resource* memory) {
+                    return valuesAt(coefficients, roots, points, rootValues,
+                                    factor, threads, memory);
+                  });
+}
+
 }  // namespace
 
 bool tighter(const InclusionDisks& a, const InclusionDisks& b) {
@@ -259,8 +288,9 @@ InclusionDisks inclusionDisks(std::span<const double> coefficients,
                               int threads) {
   WorkingMemory memory;
   return inclusionDisks(coefficients, roots,
-                        valuesAt(coefficients, roots, roots, {}, threads,
-                                 memory.resourceFor(roots.size())),
+                        valuesAt(coefficients, roots, roots, {},
+                                 {.lead = 0, .reachExponent = kNoReach},
+                                 threads, memory.resourceFor(roots.size())),
                         threads);
 }
 
@@ -268,13 +298,20 @@ InclusionDisks inclusionDisks(std::span<const double> coefficients,
                               std::span<const std::complex<double>> roots,
                               std::span<const ScaledMagnitude> values,
                               int threads) {
-  return disksFor(coefficients, roots, values, threads,
-                  [&](std::span<const std::complex<double>> points,
-                      std::span<const ScaledMagnitude> rootValues,
-                      std::pmr::memory_resource* memory) {
-                    return valuesAt(coefficients, roots, points, rootValues,
-                                    threads, memory);
-                  });
+  return disksOf(
+      coefficients, roots, values,
+      {.lead = magnitude(Extended(coefficients[0])), .reachExponent = kNoReach},
+      threads);
+}
+
+InclusionDisks factorInclusionDisks(std::span<const double> coefficients,
+                                    std::span<const std::complex<double>> roots,
+                                    const Factor& factor, int threads) {
+  WorkingMemory memory;
+  return disksOf(coefficients, roots,
+                 valuesAt(coefficients, roots, roots, {}, factor, threads,
+                          memory.resourceFor(roots.size())),
+                 factor, threads);
 }
 
 InclusionDisks inclusionDisks(
@@ -291,18 +328,14 @@ InclusionDisks inclusionDisks(
     std::span<const std::complex<double>> coefficients,
     std::span<const std::complex<double>> roots,
     std::span<const ScaledMagnitude> values, int threads) {
-  // The highest coefficient's modulus from below, the others as computed.
   std::vector<double> sizes;
   sizes.reserve(coefficients.size());
-  for (const std::complex<double> a : coefficients)
+  for (const std::complex<double> a : coefficients) {
     sizes.push_back(std::abs(a));
-  const Extended lead =
-      modulusBelow(coefficients[0].real(), coefficients[0].imag());
-  sizes[0] = toDouble(lead);
-  if (Extended(sizes[0]) > lead) {
-    sizes[0] = std::nextafter(sizes[0], 0.0);
   }
-  return disksFor(sizes, roots, values, threads,
+  return disksFor(sizes,
+                  modulusBelow(coefficients[0].real(), coefficients[0].imag()),
+                  roots, values, threads,
                   [&](std::span<const std::complex<double>> points,
                       std::span<const ScaledMagnitude> rootValues,
                       std::pmr::memory_resource* resource) {

@@ -12,6 +12,7 @@
 #include "accuracy/complex_polish.h"
 #include "accuracy/disk_groups.h"
 #include "accuracy/inclusion_disks.h"
+#include "api/root_order.h"
 #include "base/arithmetic_environment.h"
 #include "polyroots/polyroots.h"
 
@@ -119,6 +120,7 @@ Solution solve(std::span<const std::complex<double>> coefficients,
   }
   solution.found = static_cast<int>(solution.roots.size());
   solution.beyondRange.assign(solution.roots.size(), false);
+  sortRoots(solution, options.sort);
   return solution;
 }
 

@@ -6,9 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "app/coefficient_words.h"
+#include "app/root_output.h"
 #include "polyroots/picture.h"
 #include "polyroots/polyroots.h"
-#include "app/root_output.h"
 
 namespace polyroots {
 
@@ -31,13 +32,13 @@ struct CommandLine {
   Format format = Format::text;
   unsigned jobs = 1;
   bool keyed = false;    // --key: each batch line starts with its key
-  // -e: the coefficient words, or each batch line, write an expression
-  bool expression = false;
   std::string plotFile;  // the argument mode's picture of the roots, or empty
   DensitySettings density;
   // The solve's settings: restarts, bounds and polish. In the dialogue the
   // restarts are 0 and the polish is off unless given.
   Options options;
+  // How the argument and batch modes take the coefficient words.
+  WordRules rules;
 };
 
 // What parsing decided: run with the command line, or end at once with the

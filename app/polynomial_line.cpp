@@ -19,13 +19,12 @@ std::string_view trimmed(std::string_view text) {
   return text;
 }
 
-// The word in double quotes, as a message shows it: a quote or backslash
-// escaped by a backslash, any byte outside printable ASCII as \xHH, and
-// only the first kShownLength characters of a longer word, "..." inside the
-// quotes marking the cut.
+// How much of a longer word a message shows.
 constexpr std::size_t kShownLength = 40;
 
-std::string quoted(std::string_view word) {
+}  // namespace
+
+std::string quotedWord(std::string_view word) {
   std::string text = "\"";
   for (std::size_t i = 0; i < word.size() && i < kShownLength; ++i) {
     const unsigned char c = static_cast<unsigned char>(word[i]);
@@ -44,41 +43,64 @@ std::string quoted(std::string_view word) {
   return text + '"';
 }
 
+namespace {
+
 // The dialogue's message for a rejected answer with the word named:
 // "Invalid input: not a number." becomes
 // "Invalid input: not a number: \"abc\"."
 std::string namingWord(std::string message, std::string_view word) {
   if (message.ends_with('.')) message.pop_back();
-  return message + ": " + quoted(word) + ".";
+  return message + ": " + quotedWord(word) + ".";
+}
+
+// The rejection of a word, with the dialogue's reason and message for it.
+Solution rejectedWord(NumberAnswer number, std::string_view word) {
+  Solution rejected;  // Status::invalidInput
+  rejected.reason = number.reason;
+  rejected.message = namingWord(std::move(number.error), word);
+  return rejected;
 }
 
 }  // namespace
 
-Solution solveWords(const std::vector<std::string_view>& words,
-                    const Options& options) {
+ParsedWords parseWords(const std::vector<std::string_view>& words) {
   // A polynomial of the wrong order is rejected by solve itself, before any
   // of its coefficients is looked at, as the dialogue reads the order first.
-  if (words.size() < 2)
-    return solve(std::vector<double>(words.size()), options);
-  std::vector<std::complex<double>> coefficients;
-  coefficients.reserve(words.size());
+  if (words.size() < 2) return {std::vector<double>(words.size()), {}, {}};
+  ParsedWords parsed;
+  std::vector<std::complex<double>> values;
+  values.reserve(words.size());
   bool complex = false;
   for (const std::string_view word : words) {
     CoefficientAnswer number = parseCoefficient(std::string(word));
     if (number.reason != Reason::none) {
-      Solution rejected;  // Status::invalidInput
-      rejected.reason = number.reason;
-      rejected.message = namingWord(std::move(number.error), word);
-      return rejected;
+      parsed.rejected = rejectedWord(
+          {.value = 0.0, .reason = number.reason, .error = number.error},
+          word);
+      return parsed;
     }
     complex = complex || number.complex;
-    coefficients.push_back(number.value);
+    values.push_back(number.value);
   }
-  if (complex) return solve(coefficients, options);
-  std::vector<double> real;
-  real.reserve(coefficients.size());
-  for (const std::complex<double> c : coefficients) real.push_back(c.real());
-  return solve(real, options);
+  if (complex) {
+    parsed.complexCoefficients = std::move(values);
+    return parsed;
+  }
+  parsed.coefficients.reserve(values.size());
+  for (const std::complex<double> c : values) {
+    parsed.coefficients.push_back(c.real());
+  }
+  return parsed;
+}
+
+Solution solveWords(const std::vector<std::string_view>& words,
+                    const Options& options) {
+  ParsedWords parsed = parseWords(words);
+  if (parsed.rejected) return *std::move(parsed.rejected);
+  if (!parsed.complexCoefficients.empty()) {
+    return solve(parsed.complexCoefficients, options);
+  }
+  return solve(parsed.coefficients, options);
 }
 
 std::string joined(const std::vector<std::string_view>& words) {
@@ -100,6 +122,42 @@ KeyedExpression splitKeyedExpression(std::string_view line) {
     keyed.expression = trimmed(keyed.expression.substr(1));
   }
   return keyed;
+}
+
+std::vector<std::string_view> argumentWords(
+    const std::vector<std::string>& arguments) {
+  std::vector<std::string_view> words;
+  for (const std::string& argument : arguments) {
+    const std::vector<std::string_view> parts = splitBatchLine(argument);
+    if (parts.empty()) {
+      words.emplace_back(argument);  // "" or blanks only: not a number
+    } else {
+      words.insert(words.end(), parts.begin(), parts.end());
+    }
+  }
+  return words;
+}
+
+std::optional<Solution> rejectedLoneWord(
+    const std::vector<std::string_view>& words) {
+  if (words.size() != 1) return std::nullopt;
+  NumberAnswer number = parseNumber(std::string(words.front()));
+  if (number.reason == Reason::none) return std::nullopt;
+  Solution rejected = rejectedWord(std::move(number), words.front());
+  // A "-" alone is most likely meant as standard input.
+  if (words.front() == "-") {
+    rejected.message =
+        "Invalid input: not a number: \"-\" (standard input needs "
+        "--batch).";
+  }
+  return rejected;
+}
+
+Solution solveArguments(const std::vector<std::string>& arguments,
+                        const Options& options) {
+  const std::vector<std::string_view> words = argumentWords(arguments);
+  if (auto rejected = rejectedLoneWord(words)) return *std::move(rejected);
+  return solveWords(words, options);
 }
 
 std::vector<std::string_view> splitBatchLine(std::string_view line) {
