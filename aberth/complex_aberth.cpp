@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <cmath>
 #include <numeric>
-#include <thread>
 #include <vector>
 
 #include "aberth/aberth_correction.h"
@@ -15,6 +14,7 @@
 #include "base/extended.h"
 #include "base/extended_complex.h"
 #include "base/shared_work.h"
+#include "base/thread_pool.h"
 
 namespace polyroots {
 
@@ -27,9 +27,9 @@ constexpr int kMaxSweeps = 500;
 constexpr int kStalledSweeps = 100;
 
 int threadCount(const AberthOptions& options, int n) {
-  if (options.threads > 0) return options.threads;
+  if (options.threads > 0) return boundedThreads(options.threads);
   if (n < kAberthParallelOrder) return 1;
-  return std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
+  return boundedThreads(static_cast<int>(usableCores()));
 }
 
 // A complex number in double or Extended, with the operations the step

@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
-#include <thread>
 #include <utility>
 #include <vector>
 
@@ -14,6 +13,8 @@
 #include "accuracy/inclusion_disks.h"
 #include "api/root_order.h"
 #include "base/arithmetic_environment.h"
+#include "base/shared_work.h"
+#include "base/thread_pool.h"
 #include "polyroots/polyroots.h"
 
 namespace polyroots {
@@ -31,9 +32,9 @@ bool isZero(std::complex<double> c) { return c.real() == 0 && c.imag() == 0; }
 
 // The threads that share the disks, as the real solve counts them.
 int threadCount(const Options& options, int n) {
-  if (options.threads > 0) return options.threads;
+  if (options.threads > 0) return boundedThreads(options.threads);
   if (n < kAberthParallelOrder) return 1;
-  return std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
+  return boundedThreads(static_cast<int>(usableCores()));
 }
 
 }  // namespace
