@@ -92,6 +92,7 @@ WordsSolution countByRules(const std::vector<std::string_view>& words,
 WordsSolution solveWordsByRules(const std::vector<std::string_view>& words,
                                 const Options& options,
                                 const WordRules& rules) {
+  if (rules.expression) return {solveExpression(joined(words), options)};
   if (rules.count) return countByRules(words, rules);
   if (!rules.exact && !rules.multiplicity && rules.digits == 0 &&
       !rules.classify && !rules.real) {
@@ -111,6 +112,14 @@ WordsSolution solveWordsByRules(const std::vector<std::string_view>& words,
   }
   ParsedWords parsed = parseWords(words);
   if (parsed.rejected) return {*std::move(parsed.rejected)};
+  if (!parsed.complexCoefficients.empty()) {
+    Solution rejected;  // Status::invalidInput
+    rejected.reason = Reason::notReal;
+    rejected.message =
+        "Complex coefficients take no --multiplicity: the exact component "
+        "solves real ones only.";
+    return {rejected};
+  }
   return solvedByModule({.fromWords = false,
                          .words = {},
                          .coefficients = parsed.coefficients,

@@ -554,6 +554,68 @@ const Case kCases[] = {
      "polyroots --help)\n",
      2},
 
+    // Complex coefficients, with i or j, go to the Aberth-Ehrlich engine;
+    // Bairstow's refuses them.
+    {"ComplexCoefficientWords", "1 -3i", "",
+     "+0.000000000000000e+00 +3.000000000000000e+00I\n", "", 0},
+    {"ComplexCoefficientsInABatch", "--batch --format json",
+     "1 2\n1 -2+0j\n1 2k\n",
+     "{\"line\":1,\"status\":\"solved\",\"engine\":\"bairstow\",\"roots\":[[-"
+     "2,0]]}\n"
+     "{\"line\":2,\"status\":\"solved\",\"engine\":\"bairstow\",\"roots\":[["
+     "2,0]]}\n"
+     "{\"line\":3,\"status\":\"error\",\"message\":\"Invalid input: not a "
+     "number: \\\"2k\\\".\"}\n",
+     "", 1},
+    {"ComplexCoefficientsForBairstow", "--engine bairstow 1 2j", "", "",
+     "Error! Bairstow's engine solves real coefficients only; complex ones "
+     "take the Aberth-Ehrlich engine.\n",
+     1},
+
+    // Expressions: the words joined, a sign at the start no option, each
+    // batch line one polynomial after its key, each error one line.
+    {"ExpressionOfJoinedWords", "-e -x^2 + 4", "",
+     "+2.000000000000000e+00 +0.000000000000000e+00I\n"
+     "-2.000000000000000e+00 +0.000000000000000e+00I\n",
+     "", 0},
+    {"ExpressionAsTheDialoguesCoefficients",
+     "--expression '(x-1)^3 (x+2)' --engine bairstow --no-polish", "",
+     "-2.000000000000000e+00 +0.000000000000000e+00I\n"
+     "+1.000000000000000e+00 +0.000000000000000e+00I\n"
+     "+1.000000000000000e+00 +0.000000000000000e+00I\n"
+     "+1.000000000000000e+00 +0.000000000000000e+00I\n",
+     "", 0},
+    {"ExpressionWithTheImaginaryUnit", "-e '2x - 3i' --format json", "",
+     "{\"line\":1,\"status\":\"solved\",\"engine\":\"aberth\",\"roots\":[[0,"
+     "1.5]]}\n",
+     "", 0},
+    {"ExpressionSyntaxError", "-e 'x^2 * * 3' --format json", "",
+     "{\"line\":1,\"status\":\"error\",\"message\":\"Invalid expression at "
+     "position 7: expected a number, x or \\\"(\\\", found \\\"*\\\".\"}\n",
+     "Error! Invalid expression at position 7: expected a number, x or "
+     "\"(\", found \"*\".\n",
+     1},
+    {"ExpressionBatchWithKeys", "--batch -e --key", "a, 2x - 1\nb x^1.5\n",
+     "a +5.000000000000000e-01 +0.000000000000000e+00I\n"
+     "Error! Key b: Invalid expression at position 3: a power is a "
+     "non-negative integer, found \"1.5\".\n",
+     "", 1},
+    {"ExpressionBatchWithoutKeys", "--batch -e --format csv",
+     "# comment\n(x-1)^2\n\nx y\n",
+     "line,status,engine,real,imag,message\n2,solved,bairstow,1,0,\n"
+     "2,solved,bairstow,1,0,\n"
+     "4,error,,,,\"Invalid expression at position 3: \"\"y\"\" is not the "
+     "variable x.\"\n",
+     "", 1},
+    {"ExpressionTakesNoExactWords", "-e --exact 'x^2 + 1'", "", "",
+     "polyroots: --expression takes no --exact: an expression is expanded in "
+     "doubles (see polyroots --help)\n",
+     2},
+    {"ExpressionInTheDialogue", "-e", "", "",
+     "polyroots: --expression applies to coefficients or --batch, not to "
+     "the dialogue (see polyroots --help)\n",
+     2},
+
     // A failed write is a failure in every mode; the dialogue's too.
     {"ArgumentsOnFullDisk", "1 -6 11 -6 > /dev/full", "", "",
      "polyroots: write error: No space left on device\n", 1},
