@@ -386,7 +386,8 @@ TEST(PairConjugates, ApproximationsWithoutAFiniteDistancePairWithNone) {
         {-0x1.36292p-727, -0x1.573d68f903ea2p-512},
         {-0x1.b2dd8b4230804p+1023, -0x1.6e48364ef04bep+1023},
         {0x1.b2dd8b4230804p+1023, 0x1.6e48364ef04bep+1023}}},
-      {"opposite corners of the double range", {{kMax, kMax}, {-kMax, kMax}},
+      {"opposite corners of the double range",
+       {{kMax, kMax}, {-kMax, kMax}},
        {{kMax, kMax}, {-kMax, kMax}}},
   };
   for (const Case& c : cases) {
