@@ -2,6 +2,7 @@
 // --density over a whole batch, and files that cannot be written.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -73,6 +74,26 @@ TEST(PlotProgram, AFileThatCannotBeWrittenLeavesNothingBehind) {
   EXPECT_EQ(directory.names(), std::vector<std::string>{"roots.svg"});
 }
 
+// Regression: the guides were drawn whatever their size in pixels. The unit
+// circle of a lone root at 1e-3 took 263 MB of SVG, and one at 1e-300 two
+// minutes; two roots at +-1e308 overflowed the view's side, and their disks
+// of 10^292 were stroked at a scale that never ended.
+TEST(PlotProgram, PicturesOfTinyAndHugeRootsStaySmall) {
+  for (const char* coefficients :
+       {"1 -1e-3", "1 -1e-300", "1 0 1e-10", "1e-308 0 -1e308", "1 -1.5e308"}) {
+    SCOPED_TRACE(coefficients);
+    TemporaryDirectory directory;
+    for (const char* name : {"roots.svg", "roots.pdf", "roots.png"}) {
+      const std::string path = directory.file(name);
+      const ProgramRun run = runProgram(
+          "", "--format none --plot " + quoted(path) + " " + coefficients);
+      EXPECT_EQ(run.errors, "");
+      EXPECT_EQ(run.status, 0);
+      EXPECT_LT(std::filesystem::file_size(path), 200'000u) << name;
+    }
+  }
+}
+
 // The 2,048 polynomials of order 10 with coefficients +1 and -1, one a line.
 std::string littlewood10() {
   std::string lines;
@@ -132,6 +153,26 @@ TEST(DensityProgram, LittlewoodImageIsAMirrorImageAboutTheRealAxis) {
     }
   }
   EXPECT_GT(shaded, 1000);
+}
+
+// Regression: the height for square pixels overflowed for a lone root near
+// the overflow threshold: 16,383 pixels instead of as many as for a lone root
+// anywhere else.
+TEST(DensityProgram, ALoneRootNearTheOverflowThresholdHasSquarePixels) {
+  TemporaryDirectory directory;
+  std::vector<int> heights;
+  for (const char* root : {"1.5", "1.5e308"}) {
+    const std::string path = directory.file(std::string(root) + ".png");
+    const ProgramRun run =
+        runProgram(std::string("1 -") + root + "\n",
+                   "--batch --format none --density " + quoted(path));
+    EXPECT_EQ(run.errors, "");
+    EXPECT_EQ(run.status, 0);
+    const Png png(path);
+    ASSERT_TRUE(png.ok());
+    heights.push_back(png.height());
+  }
+  EXPECT_EQ(heights[1], heights[0]);
 }
 
 TEST(DensityProgram, AFileThatCannotBeWrittenFailsAfterTheRecords) {
