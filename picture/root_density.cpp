@@ -103,14 +103,13 @@ Window windowHoldingNearlyAll(std::span<const std::complex<double>> sample) {
   // Neither side less than a tenth of the other, as for real roots only.
   double halfWidth =
       std::max(xmax - xmin, 0.1 * size) / 2 + kWindowMargin * size;
-  double halfHeight =
-      std::max(2 * ymax, 0.1 * size) / 2 + kWindowMargin * size;
+  double halfHeight = std::max(2 * ymax, 0.1 * size) / 2 + kWindowMargin * size;
   // Roots wider apart than the double range: the same in halves, and the
   // window up to the edges of the range.
   if (!std::isfinite(halfWidth) || !std::isfinite(halfHeight)) {
     const double half = std::max(xmax / 2 - xmin / 2, ymax);
-    halfWidth = std::max(xmax / 2 - xmin / 2, 0.1 * half) +
-                2 * kWindowMargin * half;
+    halfWidth =
+        std::max(xmax / 2 - xmin / 2, 0.1 * half) + 2 * kWindowMargin * half;
     halfHeight = std::max(ymax, 0.1 * half) + 2 * kWindowMargin * half;
   }
   const double centre = xmin / 2 + xmax / 2;
@@ -126,10 +125,9 @@ Window windowWithSquarePixels(const Window& window, int width, int height) {
   const double aspect = static_cast<double>(width) / height;
   // A window wider than the double range: its half sides, widened to at
   // most the edges of the range.
-  const bool halves = !std::isfinite(across * aspect) ||
-                      !std::isfinite(up * aspect) ||
-                      !std::isfinite(across / aspect) ||
-                      !std::isfinite(up / aspect);
+  const bool halves =
+      !std::isfinite(across * aspect) || !std::isfinite(up * aspect) ||
+      !std::isfinite(across / aspect) || !std::isfinite(up / aspect);
   if (halves) {
     across = window.xmax / 2 - window.xmin / 2;
     up = window.ymax / 2 - window.ymin / 2;
@@ -153,8 +151,8 @@ int heightForSquarePixels(const Window& window, int width) {
   double height =
       width * (window.ymax - window.ymin) / (window.xmax - window.xmin);
   if (!std::isfinite(height)) {
-    height = width * ratioOfSpans(window.ymin, window.ymax, window.xmin,
-                                  window.xmax);
+    height = width *
+             ratioOfSpans(window.ymin, window.ymax, window.xmin, window.xmax);
   }
   if (!(height >= 1)) height = 1;  // also for a window of no width
   const int rounded = static_cast<int>(
