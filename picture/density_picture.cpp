@@ -70,7 +70,9 @@ void drawCounts(cairo_t* cr, const RootDensity& density, std::uint64_t most) {
   cairo_surface_flush(image);
   unsigned char* data = cairo_image_surface_get_data(image);
   const int stride = cairo_image_surface_get_stride(image);
-  for (int row = 0; row < density.height(); ++row) {
+  // Without memory for the image there are no pixels to set; painting it
+  // then puts the canvas in the image's error state.
+  for (int row = 0; data != nullptr && row < density.height(); ++row) {
     auto* line = reinterpret_cast<std::uint32_t*>(data + row * stride);
     for (int column = 0; column < density.width(); ++column) {
       const std::uint64_t count = density.count(column, row);

@@ -175,6 +175,75 @@ TEST(DensityProgram, ALoneRootNearTheOverflowThresholdHasSquarePixels) {
   EXPECT_EQ(heights[1], heights[0]);
 }
 
+// Regression: a batch that ended early replaced the picture by one of the
+// polynomials it had counted so far, or of none.
+TEST(DensityProgram, ARunThatEndsEarlyLeavesThePictureAsItWas) {
+  TemporaryDirectory directory;
+  const std::string picture = quoted(directory.file("d.png"));
+  const std::string input = directory.file("in.txt");
+  std::filesystem::create_directory(directory.file("lines"));
+  struct Case {
+    const char* name;
+    std::string arguments;
+    std::string outputRedirection;
+    std::string errors;
+  };
+  const Case cases[] = {
+      {"input is output", "--batch " + quoted(input), ">> " + quoted(input),
+       "Error! Cannot read input: " + input + ": input file is output file.\n"},
+      {"input is a directory", "--batch " + quoted(directory.file("lines")), "",
+       "Error! Cannot read input: " + directory.file("lines") +
+           ": Is a directory.\n"},
+      {"output is full", "--batch " + quoted(input), "> /dev/full",
+       "polyroots: write error: No space left on device\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::ofstream(input) << "1 -3 2\n1 0 1\n";
+    std::ofstream(directory.file("d.png")) << "the old picture";
+    const ProgramRun run = runProgram("", c.arguments + " --density " + picture,
+                                      c.outputRedirection);
+    EXPECT_EQ(run.errors, c.errors);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(contents(directory.file("d.png")), "the old picture");
+  }
+  // A line that fails does not end the run: the picture shows the others.
+  const ProgramRun failed =
+      runProgram("1 -3 2\n1 x\n", "--batch --format none --density " + picture);
+  EXPECT_EQ(failed.status, 1);
+  EXPECT_TRUE(Png(directory.file("d.png")).ok());
+}
+
+// Regression: where Cairo had no memory for the density's image, its pixels
+// were written through a null pointer. Under a limit on the address space the
+// run draws its picture, or ends with one line and status 1 and leaves the
+// old file: never with a signal.
+TEST(DensityProgram, UnderALimitOnTheAddressSpaceDrawsOrFailsCleanly) {
+  if (!polyroots::tests::limitsApply()) {
+    GTEST_SKIP() << "under an emulator or a sanitizer";
+  }
+  TemporaryDirectory directory;
+  const std::string path = directory.file("d.png");
+  for (const long megabytes : {16, 64, 160, 200, 230, 260, 512}) {
+    SCOPED_TRACE(std::to_string(megabytes) + " MiB");
+    std::ofstream(path) << "the old picture";
+    const ProgramRun run = runProgram(
+        "1 -3 2\n1 0 1\n",
+        "--batch --format none --size 4000x4000 --window=-2,2,-2,2 --density " +
+            quoted(path),
+        "", "prlimit --as=" + std::to_string(megabytes << 20) + " -- ");
+    if (run.status == 0) {
+      EXPECT_EQ(run.errors, "");
+      EXPECT_TRUE(Png(path).ok());
+    } else {
+      EXPECT_EQ(run.status, 1);
+      EXPECT_EQ(std::count(run.errors.begin(), run.errors.end(), '\n'), 1)
+          << run.errors;
+      EXPECT_EQ(contents(path), "the old picture");
+    }
+  }
+}
+
 TEST(DensityProgram, AFileThatCannotBeWrittenFailsAfterTheRecords) {
   TemporaryDirectory directory;
   const ProgramRun run = runProgram(
