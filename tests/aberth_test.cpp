@@ -19,6 +19,7 @@
 #include "aberth/aberth_roots.h"
 #include "aberth/closed_form_starts.h"
 #include "aberth/conjugate_pairs.h"
+#include "accuracy/disk_groups.h"
 #include "accuracy/inclusion_disks.h"
 #include "aberth/starting_points.h"
 
