@@ -148,6 +148,12 @@ void drawHeading(cairo_t* cr, const RootDensity& density, int canvasWidth) {
 
 std::string writeDensityPicture(const RootDensity& density,
                                 const std::string& path) {
+  return writeDensityPicture(density, path, {});
+}
+
+std::string writeDensityPicture(const RootDensity& density,
+                                const std::string& path,
+                                const TemporaryFileWatch& watch) {
   const int width =
       std::max(kMinimumWidth, kOrigin.column + density.width() + kBarGap +
                                   kBarWidth + kRightMargin);
@@ -182,7 +188,8 @@ std::string writeDensityPicture(const RootDensity& density,
                                          .height = view.box.height + 1};
                             drawFrame(cr, frame);
                             if (most > 0) drawColourBar(cr, bar, most);
-                          });
+                          },
+                          watch);
 }
 
 }  // namespace polyroots

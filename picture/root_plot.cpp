@@ -166,6 +166,11 @@ void drawHeading(cairo_t* cr, const RootPlotLayout& layout) {
 
 std::string writeRootPicture(const Solution& solution,
                              const std::string& path) {
+  return writeRootPicture(solution, path, {});
+}
+
+std::string writeRootPicture(const Solution& solution, const std::string& path,
+                             const TemporaryFileWatch& watch) {
   const std::optional<PictureFormat> format = pictureFormatOf(path);
   if (!format) {
     return "Cannot write picture: " + path +
@@ -181,7 +186,8 @@ std::string writeRootPicture(const Solution& solution,
                             drawRoots(cr, layout);
                             drawLabels(cr, layout);
                             drawFrame(cr, layout.view);
-                          });
+                          },
+                          watch);
 }
 
 }  // namespace polyroots

@@ -2,6 +2,8 @@
 // --density over a whole batch, and files that cannot be written.
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -242,6 +244,59 @@ TEST(DensityProgram, UnderALimitOnTheAddressSpaceDrawsOrFailsCleanly) {
       EXPECT_EQ(contents(path), "the old picture");
     }
   }
+}
+
+// Regression: a signal during the write left the temporary file beside the
+// picture. The program now removes it and ends by the same signal.
+TEST(DensityProgram, ASignalDuringTheWriteLeavesNoTemporaryFile) {
+  for (const auto& [name, number] :
+       {std::pair("TERM", SIGTERM), std::pair("HUP", SIGHUP)}) {
+    SCOPED_TRACE(name);
+    TemporaryDirectory directory;
+    // Killed once the temporary file is there, a second before the picture
+    // would be written.
+    const std::string script =
+        "cd " + quoted(directory.file("")) +
+        " || exit 1; printf '1 -3 2\\n' | " + quoted(POLYROOTS_PROGRAM) +
+        " --batch --format none --size 4096x4096 --window=-2,2,-2,2"
+        " --density d.png & pid=$!; i=0; while [ -z \"$(ls -A)\" ] && "
+        "[ $i -lt 3000 ]; do sleep 0.01; i=$((i + 1)); done; kill -" +
+        name + " $pid; wait $pid; echo $? > status";
+    ASSERT_EQ(std::system(script.c_str()), 0);
+    EXPECT_EQ(directory.names(), std::vector<std::string>{"status"});
+    EXPECT_EQ(contents(directory.file("status")),
+              std::to_string(128 + number) + "\n");
+  }
+}
+
+// Picture files as cp users expect: a name as long as a file name may be, a
+// symbolic link written through to its target, and the permissions of the
+// file replaced kept.
+TEST(PlotProgram, WritesLongNamesThroughLinksKeepingPermissions) {
+  TemporaryDirectory directory;
+  const std::string longest = std::string(251, 'r') + ".png";
+  const std::string plot = "--format none 1 -1 --plot ";
+  EXPECT_EQ(runProgram("", plot + quoted(directory.file(longest))).status, 0);
+  EXPECT_TRUE(Png(directory.file(longest)).ok());
+
+  std::ofstream(directory.file("target.png")) << "old";
+  std::filesystem::create_symlink("target.png", directory.file("link.png"));
+  std::filesystem::permissions(directory.file("target.png"),
+                               std::filesystem::perms::owner_read |
+                                   std::filesystem::perms::owner_write |
+                                   std::filesystem::perms::group_read);
+  const ProgramRun run =
+      runProgram("", plot + quoted(directory.file("link.png")));
+  EXPECT_EQ(run.errors, "");
+  EXPECT_EQ(run.status, 0);
+  EXPECT_TRUE(std::filesystem::is_symlink(directory.file("link.png")));
+  EXPECT_TRUE(Png(directory.file("target.png")).ok());
+  EXPECT_EQ(std::filesystem::status(directory.file("target.png")).permissions(),
+            std::filesystem::perms::owner_read |
+                std::filesystem::perms::owner_write |
+                std::filesystem::perms::group_read);
+  EXPECT_EQ(directory.names(),
+            (std::vector<std::string>{"link.png", longest, "target.png"}));
 }
 
 TEST(DensityProgram, AFileThatCannotBeWrittenFailsAfterTheRecords) {
