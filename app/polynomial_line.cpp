@@ -58,6 +58,13 @@ Solution solveWords(const std::vector<std::string_view>& words,
                     const Options& options) {
   // A polynomial of the wrong order is rejected by solve itself, before any
   // of its coefficients is looked at, as the dialogue reads the order first.
+  if (words.empty()) {
+    // A keyed line that holds only its key.
+    Solution rejected;  // Status::invalidInput
+    rejected.reason = Reason::wrongOrder;
+    rejected.message = "Invalid input: no coefficients.";
+    return rejected;
+  }
   if (words.size() < 2)
     return solve(std::vector<double>(words.size()), options);
   std::vector<double> coefficients;
