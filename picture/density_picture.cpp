@@ -173,23 +173,24 @@ std::string writeDensityPicture(const RootDensity& density,
                 .top = view.box.top,
                 .width = kBarWidth,
                 .height = std::max(view.box.height, 60.0)};
-  return writePictureFile(path, PictureFormat::png, width, height,
-                          [&](cairo_t* cr) {
-                            cairo_set_source_rgb(cr, 1, 1, 1);
-                            cairo_paint(cr);
-                            drawHeading(cr, density, width);
-                            drawCounts(cr, density, most);
-                            // The frame just outside the pixels, so that it
-                            // hides none.
-                            PlaneView frame = view;
-                            frame.box = {.left = view.box.left - 0.5,
-                                         .top = view.box.top - 0.5,
-                                         .width = view.box.width + 1,
-                                         .height = view.box.height + 1};
-                            drawFrame(cr, frame);
-                            if (most > 0) drawColourBar(cr, bar, most);
-                          },
-                          watch);
+  return writePictureFile(
+      path, PictureFormat::png, width, height,
+      [&](cairo_t* cr) {
+        cairo_set_source_rgb(cr, 1, 1, 1);
+        cairo_paint(cr);
+        drawHeading(cr, density, width);
+        drawCounts(cr, density, most);
+        // The frame just outside the pixels, so that it
+        // hides none.
+        PlaneView frame = view;
+        frame.box = {.left = view.box.left - 0.5,
+                     .top = view.box.top - 0.5,
+                     .width = view.box.width + 1,
+                     .height = view.box.height + 1};
+        drawFrame(cr, frame);
+        if (most > 0) drawColourBar(cr, bar, most);
+      },
+      watch);
 }
 
 }  // namespace polyroots

@@ -177,17 +177,18 @@ std::string writeRootPicture(const Solution& solution, const std::string& path,
            ": the name ends in none of .svg, .png and .pdf.";
   }
   const RootPlotLayout layout = layOutRootPlot(solution);
-  return writePictureFile(path, *format, kPlotWidth, kPlotHeight,
-                          [&](cairo_t* cr) {
-                            cairo_set_source_rgb(cr, 1, 1, 1);
-                            cairo_paint(cr);
-                            drawHeading(cr, layout);
-                            drawGuides(cr, layout.view);
-                            drawRoots(cr, layout);
-                            drawLabels(cr, layout);
-                            drawFrame(cr, layout.view);
-                          },
-                          watch);
+  return writePictureFile(
+      path, *format, kPlotWidth, kPlotHeight,
+      [&](cairo_t* cr) {
+        cairo_set_source_rgb(cr, 1, 1, 1);
+        cairo_paint(cr);
+        drawHeading(cr, layout);
+        drawGuides(cr, layout.view);
+        drawRoots(cr, layout);
+        drawLabels(cr, layout);
+        drawFrame(cr, layout.view);
+      },
+      watch);
 }
 
 }  // namespace polyroots
