@@ -1,6 +1,7 @@
 // The built program's pictures: --plot beside the records it always wrote,
 // --density over a whole batch, and files that cannot be written.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <csignal>
 #include <cstdlib>
@@ -94,6 +95,36 @@ TEST(PlotProgram, PicturesOfTinyAndHugeRootsStaySmall) {
       EXPECT_LT(std::filesystem::file_size(path), 200'000u) << name;
     }
   }
+}
+
+// Regression: a read-only file was replaced, with the mode of a new file. A
+// file that may not be written is left as it is, as cp leaves it; root may
+// write it, so as root the program runs as nobody.
+TEST(PlotProgram, LeavesAFileThatMayNotBeWrittenAsItIs) {
+  const std::string user =
+      ::geteuid() == 0 ? "setpriv --reuid=65534 --regid=65534 --clear-groups "
+                       : "";
+  if (std::system((user + "test -x " + quoted(POLYROOTS_PROGRAM)).c_str()) !=
+      0) {
+    GTEST_SKIP() << "the program is out of reach of the user nobody";
+  }
+  TemporaryDirectory directory;
+  // Anyone may write in the directory: only the file's mode stands in the
+  // way.
+  std::filesystem::permissions(directory.file(""),
+                               std::filesystem::perms::all);
+  const std::string path = directory.file("r.png");
+  std::ofstream(path) << "old";
+  std::filesystem::permissions(path, std::filesystem::perms::owner_read |
+                                         std::filesystem::perms::group_read |
+                                         std::filesystem::perms::others_read);
+  const ProgramRun run =
+      runProgram("", "--format none --plot " + quoted(path) + " 1 -1", "", user);
+  EXPECT_EQ(run.errors,
+            "Error! Cannot write picture: " + path + ": Permission denied.\n");
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(contents(path), "old");
+  EXPECT_EQ(directory.names(), std::vector<std::string>{"r.png"});
 }
 
 // The 2,048 polynomials of order 10 with coefficients +1 and -1, one a line.
