@@ -50,8 +50,8 @@ void markPath(cairo_t* cr, MarkStyle::Shape shape, double x, double y) {
 // left out: drawn, their cost grows with the zoom (a circle is stroked in
 // pieces as many as its radius in pixels), and beyond the coordinates the
 // canvas holds they would not be clipped right. The view's window is at
-// least a sixth as wide as the distance of the roots from zero, so a unit
-// circle that crosses it has a radius of at most 4100 pixels.
+// least 0.16 times as wide as its centre is far from zero, so a unit circle
+// that crosses it has a radius of at most about 4100 pixels.
 constexpr double kGuidesReach = 16;
 
 // The axes through zero and the unit circle, light, under everything else.
