@@ -46,6 +46,7 @@ int runBatchMode(const CommandLine& commandLine, std::ostream& out) {
   settings.jobs = commandLine.jobs;
   settings.options = commandLine.options;
   settings.keyed = commandLine.keyed;
+  settings.rules = commandLine.rules;
   std::optional<BatchDensity> density;
   // The picture is drawn only of a whole batch: a run that ends early leaves
   // the file as it was.
@@ -113,8 +114,8 @@ int runMode(int argc, const char* const* argv, std::ostream& out) {
     }
     case Mode::arguments:
       return runArgumentMode(commandLine.coefficients, commandLine.format,
-                             commandLine.options, commandLine.plotFile, out,
-                             std::cerr);
+                             commandLine.options, commandLine.rules,
+                             commandLine.plotFile, out, std::cerr);
     case Mode::batch:
       return runBatchMode(commandLine, out);
   }
