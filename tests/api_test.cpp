@@ -385,7 +385,6 @@ TEST(Solve, AnswersTinyRootsBesideRootsBeyondTheRange) {
     }
   }
 }
-}
 
 // 1e-199 x^20 + 1e201 x^19 + 1e201: a root near -1e400 beyond the range,
 // and 19 within 1e-390 of the 19th roots of -1, each isolated by its disk.
