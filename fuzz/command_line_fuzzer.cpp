@@ -245,7 +245,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
     std::istringstream split{std::string(input)};
     for (std::string word; split >> word;) words.push_back(word);
     run.status = polyroots::runArgumentMode(words, format, polyroots::Options{},
-                                            "", out, errors);
+                                            polyroots::WordRules{}, "", out,
+                                            errors);
     run.output = out.str();
     run.errors = errors.str();
     checkArguments(run, format);
