@@ -10,11 +10,11 @@
 #include <memory>
 #include <regex>
 #include <sstream>
-#include <thread>
 #include <utility>
 
 #include "app/exact_module_loader.h"
 #include "app/input_parsing.h"
+#include "base/thread_pool.h"
 #include "polyroots/polyroots.h"
 
 namespace polyroots {
@@ -147,11 +147,6 @@ class HelpFormatter : public CLI::Formatter {
     return wrapped(option->get_description(), kHelpWidth - kOptionColumn);
   }
 };
-
-unsigned allCores() {
-  const unsigned cores = std::thread::hardware_concurrency();
-  return cores == 0 ? 1 : cores;
-}
 
 // The words of --window, xmin,xmax,ymin,ymax: four finite numbers, each
 // pair in increasing order.
@@ -304,7 +299,7 @@ void restoreCoefficients(std::vector<std::string>& coefficients,
 ParsedCommandLine parseCommandLine(int argc, const char* const* argv,
                                    std::ostream& out) {
   CommandLine commandLine;
-  commandLine.jobs = allCores();
+  commandLine.jobs = usableCores();
   CLI::App app{kDescription, "polyroots"};
   app.formatter(std::make_shared<HelpFormatter>());
   app.footer(kFooter);
@@ -330,8 +325,9 @@ ParsedCommandLine parseCommandLine(int argc, const char* const* argv,
           ->type_name("FORMAT");
   CLI::Option* jobs =
       app.add_option("--jobs", commandLine.jobs,
-                     "Threads that solve a batch (default: all cores; at most "
-                     "twice the cores start)")
+                     "Threads that solve a batch, the threads of its solves "
+                     "included (default: the cores this process may run on; "
+                     "at most twice those start)")
           ->transform(decimalInteger(1, 4096))
           ->type_name("N");
 

@@ -12,6 +12,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <numbers>
+#include <string_view>
 
 namespace polyroots {
 
@@ -40,21 +41,22 @@ Digits digitsOf(const arf_t x, int count) {
   mpfr_exp_t exponent = 0;
   char* text = mpfr_get_str(nullptr, &exponent, 10,
                             static_cast<std::size_t>(count), value, MPFR_RNDN);
-  result.digits = text;
+  std::string_view digits = text;
+  if (digits.starts_with('-')) {
+    result.sign = "-";
+    digits.remove_prefix(1);
+  }
+  result.digits = digits;
   mpfr_free_str(text);
   mpfr_clear(value);
-  if (result.digits.starts_with('-')) {
-    result.sign = "-";
-    result.digits.erase(0, 1);
-  }
   result.exponent = static_cast<long>(exponent) - 1;
   return result;
 }
 
 std::string rendered(const Digits& part) {
   const long magnitude = std::labs(part.exponent);
-  std::string exponent = std::to_string(magnitude);
-  if (exponent.size() < 2) exponent.insert(0, "0");
+  std::string exponent(magnitude < 10 ? 1 : 0, '0');
+  exponent += std::to_string(magnitude);
   return part.sign + part.digits.substr(0, 1) + "." + part.digits.substr(1) +
          (part.exponent < 0 ? "e-" : "e+") + exponent;
 }

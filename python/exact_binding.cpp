@@ -56,6 +56,8 @@ const char* statusName(Status status) {
       return "solved";
     case Status::noFactorFound:
       return "no_factor_found";
+    case Status::stopped:
+      return "stopped";
     case Status::invalidInput:
       break;
   }

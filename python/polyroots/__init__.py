@@ -2,7 +2,7 @@
 
 roots(p) is a drop-in for numpy.roots; solve(p) adds to each root a radius
 within which a root provably lies and the size of the cluster it belongs to;
-solve_many(polys) solves many polynomials on every core.
+solve_many(polys) solves many polynomials on every core it may run on.
 
 Each function is a plain call that keeps no state, so it may be called from
 any number of threads, and the functions and results pickle, so that Dask,
@@ -271,8 +271,10 @@ def solve_many(
         The polynomials, each as solve takes it; a 2-D array holds one per
         row, with leading zeros for lower orders.
     jobs : int, optional
-        The number of threads; default all cores. The results are the same,
-        bit for bit, for every number.
+        The number of threads; default one per core that the process may
+        run on. At most twice those cores start, as on the command line, and
+        fewer where the system allows fewer. The results are the same, bit
+        for bit, for every number.
     bounds, polish, restarts, engine, sort
         As for solve.
 
@@ -288,6 +290,9 @@ def solve_many(
     ValueError
         When polys is an array of other than 2 dimensions, jobs < 1, or an
         option has no such value.
+    KeyboardInterrupt
+        On Ctrl-C, within a fraction of a second: the threads stop, the
+        solves under way among them. roots and solve stop so too.
 
     Examples
     --------
