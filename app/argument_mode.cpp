@@ -8,6 +8,7 @@
 
 #include "app/count_output.h"
 #include "app/polynomial_line.h"
+#include "app/picture_signals.h"
 #include "polyroots/picture.h"
 
 namespace polyroots {
@@ -69,7 +70,8 @@ int runArgumentMode(const std::vector<std::string>& coefficients, Format format,
   const bool solved = result.solution.status == Status::solved;
   std::string pictureError;
   if (solved && !plotFile.empty()) {
-    pictureError = writeRootPicture(result.solution, plotFile);
+    pictureError =
+        writeRootPicture(result.solution, plotFile, removedOnSignal());
   }
   if (!options.bounds) {
     result.solution.radii.clear();

@@ -381,6 +381,7 @@ int runBatch(int inputFd, const BatchSettings& settings, std::ostream& out,
            << std::strerror(reader.error()) << ".\n";
     return 1;
   }
+  if (out && settings.finished) settings.finished();
   return anyFailed ? 1 : 0;
 }
 

@@ -66,6 +66,13 @@ Solution rejectedWord(NumberAnswer number, std::string_view word) {
 ParsedWords parseWords(const std::vector<std::string_view>& words) {
   // A polynomial of the wrong order is rejected by solve itself, before any
   // of its coefficients is looked at, as the dialogue reads the order first.
+  if (words.empty()) {
+    // A keyed line that holds only its key.
+    Solution rejected;  // Status::invalidInput
+    rejected.reason = Reason::wrongOrder;
+    rejected.message = "Invalid input: no coefficients.";
+    return {{}, std::move(rejected), {}};
+  }
   if (words.size() < 2) return {std::vector<double>(words.size()), {}, {}};
   ParsedWords parsed;
   std::vector<std::complex<double>> values;

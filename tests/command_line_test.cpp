@@ -341,8 +341,9 @@ const Case kCases[] = {
                                                           "-1.000000000000000e+"
                                                           "00") "Error! Key "
                                                                 "lone: Invalid "
-                                                                "order: n = "
-                                                                "-1\n",
+                                                                "input: no "
+                                                                "coefficients."
+                                                                "\n",
      "", 1},
     {"BatchKeyedJson", "--batch --key --format json", KEYED_BATCH,
      "{\"key\":\"p1\",\"status\":\"solved\",\"engine\":\"bairstow\",\"roots\":["
@@ -353,8 +354,8 @@ const Case kCases[] = {
      "a number: \\\"x\\\".\"}\n"
      "{\"key\":\"p4\",\"status\":\"solved\",\"engine\":\"bairstow\",\"roots\":["
      "[-0.0,1],[-0.0,-1]]}\n"
-     "{\"key\":\"lone\",\"status\":\"error\",\"message\":\"Invalid order: "
-     "n = -1\"}\n",
+     "{\"key\":\"lone\",\"status\":\"error\",\"message\":\"Invalid input: "
+     "no coefficients.\"}\n",
      "", 1},
     {"BatchKeyedCsv", "--batch --key --format csv", "p1 1 -3 2\n\"q\" 0 1\n",
      "key,status,engine,real,imag,message\n"
@@ -362,10 +363,17 @@ const Case kCases[] = {
      "p1,solved,bairstow,1,0,\n"
      "\"\"\"q\"\"\",error,,,,\"Highest coefficient cannot be 0.\"\n",
      "", 1},
-    // JSON text holds only UTF-8: other bytes of a key become U+FFFD.
-    {"BatchKeyNotUtf8", "--batch --key --format json", "k\xff 1 -2\n",
-     "{\"key\":\"k\xef\xbf\xbd\",\"status\":\"solved\",\"engine\":\"bairstow\","
-     "\"roots\":[[2,0]]}\n",
+    // JSON text holds only UTF-8: each other byte of a key becomes a comma
+    // and its hexadecimal digits, which no key holds, so keys that differ
+    // stay different (they all became U+FFFD). UTF-8 stays as it is.
+    {"BatchKeyNotUtf8", "--batch --key --format json",
+     "k\xff 1 -2\nk\xfe 1 -2\n\xce\xba\xc0\x80\xed\xa0\x80\xf0\x9f\x98 1 -2\n",
+     "{\"key\":\"k,ff\",\"status\":\"solved\",\"engine\":\"bairstow\","
+     "\"roots\":[[2,0]]}\n"
+     "{\"key\":\"k,fe\",\"status\":\"solved\",\"engine\":\"bairstow\","
+     "\"roots\":[[2,0]]}\n"
+     "{\"key\":\"\xce\xba,c0,80,ed,a0,80,f0,9f,98\",\"status\":\"solved\","
+     "\"engine\":\"bairstow\",\"roots\":[[2,0]]}\n",
      "", 0},
     {"KeyWithoutBatch", "--key 1 2", "", "",
      "polyroots: --key applies to --batch only (see polyroots --help)\n", 2},
