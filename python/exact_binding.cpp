@@ -73,7 +73,8 @@ constexpr const char* kExactSolutionDoc =
     "where none is proven; clusters: the size of each root's group of\n"
     "overlapping disks; beyond_range: whether a root lies beyond the range\n"
     "of a double; multiplicities: each root's exact multiplicity (empty\n"
-    "without multiplicity); engine: the method of the double answer.\n"
+    "without multiplicity); real: whether each root is real, proven (empty\n"
+    "unless classified); engine: the method of the double answer.\n"
     "With digits: real_parts, imag_parts and radius_texts, each root's parts\n"
     "in decimal to digits + 2 significant digits and the radius of the\n"
     "closed disk around that decimal point that holds the root, rounded up\n"
@@ -112,6 +113,8 @@ void registerExactBinding(py::module_& module) {
                              [](const ExactSolution& s) { return s.imagParts; })
       .def_property_readonly(
           "radius_texts", [](const ExactSolution& s) { return s.radiusTexts; })
+      .def_property_readonly(
+          "real", [](const ExactSolution& s) { return arrayOf<bool>(s.real); })
       .def_property_readonly("engine",
                              [](const ExactSolution& s) {
                                return s.engine == Engine::aberth ? "aberth"
