@@ -196,8 +196,9 @@ void readPolynomials(py::handle polys, Batch& batch) {
     }
     const DoubleArray doubles = DoubleArray::ensure(array);
     const auto width = static_cast<std::size_t>(doubles.shape(1));
-    for (py::ssize_t i = 0; i < doubles.shape(0); ++i)
-      batch.add(appended(doubles.data(i, 0), width, batch.buffer()));
+    // Row i begins i * width doubles in; data(i, 0) refuses a width of 0.
+    for (std::size_t i = 0; i < static_cast<std::size_t>(doubles.shape(0)); ++i)
+      batch.add(appended(doubles.data() + i * width, width, batch.buffer()));
   } else {
     for (py::handle p : polys) batch.add(readPolynomial(p, batch.buffer()));
   }
