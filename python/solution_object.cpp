@@ -134,7 +134,9 @@ message : str
     Why the polynomial was not solved; empty when it was.
 
 Results come from solve and solve_many; Solution(state) makes one again
-from the state that pickle keeps (its __reduce__).
+from the state that pickle keeps (its __reduce__), and raises ValueError
+for a state that no solve could give (arrays of other lengths than the
+roots, values out of range) and TypeError for an item of the wrong type.
 )";
 
 const Result& resultOf(PyObject* object) {
