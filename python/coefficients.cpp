@@ -1,6 +1,6 @@
 // Coefficients from Python: the fast paths for lists of floats and ints and
 // for arrays of doubles, and numpy's conversion for everything else.
-#include "coefficients.h"
+#include "python/coefficients.h"
 
 #include <algorithm>
 #include <optional>

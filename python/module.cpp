@@ -22,11 +22,11 @@
 #include <utility>
 #include <vector>
 
-#include "coefficients.h"
-#include "names.h"
-#include "options.h"
 #include "polyroots/polyroots.h"
-#include "solution_object.h"
+#include "python/coefficients.h"
+#include "python/names.h"
+#include "python/options.h"
+#include "python/solution_object.h"
 
 namespace py = pybind11;
 using polyroots::Options;

@@ -1,12 +1,12 @@
 // The library's options from the keywords of a Python call, and the Python
 // error that an unsolved polynomial raises.
-#include "options.h"
+#include "python/options.h"
 
 #include <pybind11/pybind11.h>
 
 #include <optional>
 
-#include "names.h"
+#include "python/names.h"
 
 namespace py = pybind11;
 

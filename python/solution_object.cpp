@@ -2,7 +2,7 @@
 // hold their Result in place, so that a batch of many results makes each
 // with one allocation and no registry entry of a bound class; its
 // attributes as numpy arrays, its repr as a table, and its pickled state.
-#include "solution_object.h"
+#include "python/solution_object.h"
 
 #include <pybind11/complex.h>
 #include <pybind11/numpy.h>
@@ -14,8 +14,8 @@
 #include <new>
 #include <utility>
 
-#include "names.h"
-#include "solution_state.h"
+#include "python/names.h"
+#include "python/solution_state.h"
 
 namespace py = pybind11;
 

@@ -4,7 +4,7 @@
 // whole for what a solve gives: arrays parallel to the roots, values in
 // range, and no roots unless solved. What passes is safe to show and to
 // index, whatever its source.
-#include "solution_state.h"
+#include "python/solution_state.h"
 
 #include <pybind11/complex.h>
 #include <pybind11/stl.h>
@@ -18,7 +18,7 @@
 #include <string>
 #include <vector>
 
-#include "names.h"
+#include "python/names.h"
 
 namespace py = pybind11;
 
