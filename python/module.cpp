@@ -27,6 +27,7 @@
 #include "python/names.h"
 #include "python/options.h"
 #include "python/solution_object.h"
+#include "python/solve_array.h"
 
 namespace py = pybind11;
 using polyroots::Options;
@@ -312,6 +313,15 @@ PYBIND11_MODULE(_core, m) {
          int restarts, const std::string& engine) {
         return solveMany(polys, jobs,
                          makeOptions(bounds, polish, restarts, engine));
+      },
+      py::arg("polys"), py::arg("jobs"), py::arg("bounds"), py::arg("polish"),
+      py::arg("restarts"), py::arg("engine"));
+  m.def(
+      "solve_array",
+      [](py::handle polys, std::optional<int> jobs, bool bounds, bool polish,
+         int restarts, const std::string& engine) {
+        return solveArray(polys, jobs,
+                          makeOptions(bounds, polish, restarts, engine));
       },
       py::arg("polys"), py::arg("jobs"), py::arg("bounds"), py::arg("polish"),
       py::arg("restarts"), py::arg("engine"));

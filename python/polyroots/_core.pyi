@@ -1,6 +1,6 @@
 # The compiled part of polyroots; the package's functions call these.
 from collections.abc import Iterable
-from typing import Literal, Optional, Union
+from typing import Any, Literal, Optional, Union
 
 import numpy as np
 import numpy.typing as npt
@@ -52,3 +52,11 @@ def solve_many(
     restarts: int,
     engine: str,
 ) -> list[Solution]: ...
+def solve_array(
+    polys: Union[Iterable[npt.ArrayLike], npt.NDArray[np.number]],
+    jobs: Optional[int],
+    bounds: bool,
+    polish: bool,
+    restarts: int,
+    engine: str,
+) -> dict[str, Any]: ...
