@@ -205,7 +205,7 @@ def solve_many(
     return _core.solve_many(polys, jobs, bounds, polish, restarts, engine)
 
 
-@dataclasses.dataclass(frozen=True, eq=False)
+@dataclasses.dataclass(frozen=True, eq=False, repr=False)
 class SolutionArrays:
     """The solutions of many polynomials as arrays, one row per polynomial.
 
@@ -250,6 +250,11 @@ class SolutionArrays:
 
     def __len__(self) -> int:
         return len(self.orders)
+
+    def __repr__(self) -> str:
+        solved = int(np.count_nonzero(self.status == "solved"))
+        return (f"<polyroots.SolutionArrays: {len(self)} polynomials up to order "
+                f"{self.roots.shape[1]}, {solved} solved>")
 
 
 def solve_array(
@@ -303,6 +308,8 @@ def solve_array(
     >>> import numpy as np
     >>> import polyroots
     >>> s = polyroots.solve_array(np.array([[1, -6, 11, -6], [0, 1, -3, 2], [0, 0, 0, 0]]))
+    >>> s
+    <polyroots.SolutionArrays: 3 polynomials up to order 3, 2 solved>
     >>> s.roots
     array([[ 3. +0.j,  2. +0.j,  1. +0.j],
            [ 2. +0.j,  1. +0.j, nan+nanj],

@@ -170,8 +170,13 @@ FUZZ = textwrap.dedent(
 
 
 def test_tampered_states_and_pickles_are_refused_or_sound():
+    # A tampered length in pickle bytes asks for a huge allocation, a
+    # MemoryError, which AddressSanitizer, where the module is built with it,
+    # would take for a fault.
+    sanitizer = os.environ.get("ASAN_OPTIONS", "") + ":allocator_may_return_null=1"
     run = subprocess.run([sys.executable, "-c", FUZZ], capture_output=True, text=True,
-                         env=os.environ, timeout=300, check=False)
+                         env={**os.environ, "ASAN_OPTIONS": sanitizer}, timeout=300,
+                         check=False)
     assert run.returncode == 0, run.stderr
     accepted, refused = map(int, run.stdout.split())
     # Both sides of the checks are reached.
