@@ -6,7 +6,8 @@
 #include <complex>
 #include <span>
 
-#include "accuracy/polynomial_value.h"
+#include "base/extended_complex.h"
+#include "base/scaled_horner.h"
 
 namespace polyroots {
 

@@ -10,7 +10,7 @@
 #include <optional>
 
 #include "aberth/aberth_correction.h"
-#include "bairstow/closed_form_start.h"
+#include "base/closed_form_factor.h"
 
 namespace polyroots {
 

@@ -1,4 +1,9 @@
-// Proven error radii for approximations of all the roots of a polynomial.
+// Proven error radii for approximations of all the roots of a polynomial:
+// the Gerschgorin-type inclusion disks of Braess and Hadeler ("Simultaneous
+// inclusion of the zeros of a polynomial", Numer. Math. 21, 1973), made
+// tighter by points moved apart (moved_points.h), by Gerschgorin's disks of a
+// scaled matrix for single roots (scaled_radii.h) and for groups
+// (group_radii.h), and grouped as disk_groups.h reports them.
 #pragma once
 
 #include <complex>
@@ -40,54 +45,8 @@ InclusionDisks inclusionDisks(std::span<const double> coefficients,
                               std::span<const ScaledMagnitude> values,
                               int threads);
 
-// The product of the squared distances from points[i] to the other points,
-// for any points, as product * 2^carried with carried even: in doubles where
-// every squared distance lies within 2^-400 to 2^400, in Extended with exact
-// scalings otherwise. False where points[i] coincides with another point.
-bool squaredDistanceProduct(std::span<const std::complex<double>> points,
-                            std::size_t i, Extended& product,
-                            long long& carried);
-
 // True when the disks a prove more than the disks b: fewer infinite radii,
 // or as many and a smaller sum of the finite ones.
 bool tighter(const InclusionDisks& a, const InclusionDisks& b);
-
-// The groups that the disks of these radii around these roots form: the
-// index of the group of each disk, groups numbered from 0 in the order of
-// their first disk. Two disks are taken to meet unless their distance
-// provably exceeds the sum of their radii. On up to threads threads, with
-// the same groups for every count.
-std::vector<int> diskGroups(std::span<const std::complex<double>> roots,
-                            std::span<const double> radii, int threads = 1);
-
-// From the index of the group of each disk, as diskGroups gives it: the
-// members of each group, in the order of their indices.
-std::vector<std::vector<std::size_t>> groupMembers(std::span<const int> groups);
-
-// From the same indices: the size of the group of each disk.
-std::vector<int> groupSizes(std::span<const int> groups);
-
-// False only where the disks of radii ra around a and rb around b are
-// proven disjoint.
-bool disksMeet(std::complex<double> a, double ra, std::complex<double> b,
-               double rb);
-
-// Whether the disk of radius r around z meets any disk of the given centres
-// and radii but the one of index except, as disksMeet tells.
-bool meetsAnother(std::complex<double> z, double r,
-                  std::span<const std::complex<double>> centres,
-                  std::span<const double> radii, std::size_t except);
-
-// The radius of a disk around centre that holds the disk of radius r around
-// other, from above.
-double holdingRadius(std::complex<double> centre, std::complex<double> other,
-                     double r);
-
-// From radii whose disks hold every root, with each union of disks disjoint
-// from the rest holding as many roots as it has disks, to the reported ones:
-// the disk of each member of a group of two or more widened to hold the
-// whole group's union, and with it at least one root.
-InclusionDisks reportedDisks(std::span<const std::complex<double>> roots,
-                             std::vector<double> radii, int threads = 1);
 
 }  // namespace polyroots

@@ -1,3 +1,6 @@
+// Newton steps on the polynomial with exactly the given coefficients, from
+// each root whose disk isolates it, kept only where the inclusion disks prove
+// the refined root closer to the true one.
 #include "accuracy/polish.h"
 
 #include <algorithm>
@@ -7,8 +10,11 @@
 #include <memory_resource>
 #include <numeric>
 
-#include "base/extended.h"
+#include "accuracy/disk_geometry.h"
+#include "accuracy/disk_groups.h"
 #include "accuracy/polynomial_value.h"
+#include "accuracy/weierstrass_corrections.h"
+#include "base/extended.h"
 #include "base/shared_work.h"
 #include "base/working_memory.h"
 

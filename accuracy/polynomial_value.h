@@ -1,76 +1,23 @@
 // Values of a polynomial with double coefficients at a complex double point,
-// computed in the extended format, with rigorous bounds on their errors.
+// computed in the extended format, with rigorous bounds on their errors: the
+// plain Horner evaluation with its running bound (base/scaled_horner.h),
+// sharpened by the compensated one (compensated_value.h) where its bound is
+// mostly rounding error. These are the values the certificate's disks and
+// the polish rest on.
 //
 // Coefficients are highest order first, as everywhere in the library. The
-// bounds assume that every Extended operation rounds to nearest with a 64-bit
-// significand and the exponent range of the x87 format, as both the hardware
-// and the software variant of Extended do; an operation may lose up to the
-// smallest normal number to underflow, which covers flushing to zero too.
+// bounds assume the rounding of Extended that base/extended_complex.h states.
 #pragma once
 
-#include <algorithm>
-#include <cmath>
 #include <complex>
 #include <optional>
 #include <span>
 
 #include "base/extended.h"
+#include "base/extended_complex.h"
+#include "base/scaled_horner.h"
 
 namespace polyroots {
-
-// A complex number in the extended format.
-struct ExtendedComplex {
-  Extended re;
-  Extended im;
-};
-
-// The unit roundoff of Extended, 2^-64.
-inline Extended extendedRoundoff() { return Extended(0x1p-64); }
-
-// A number whose exponent keeps every bound below far from underflow; an
-// upper bound may always be raised to it.
-Extended extendedFloor();
-
-// False for infinities and not-a-numbers, in either variant of Extended: an
-// infinity minus itself is not a number, and a not-a-number compares unequal
-// to everything.
-inline bool isFiniteExtended(const Extended& x) { return x - x == Extended(0); }
-
-// Bounds on sqrt(a^2 + b^2) computed without overflow: at most, and at least,
-// the exact modulus of the complex number a + bi.
-Extended modulusAbove(const Extended& a, const Extended& b);
-Extended modulusBelow(const Extended& a, const Extended& b);
-
-// p(z) and p'(z) by Horner's rule, with a bound on |computed - exact| for
-// p(z), all three carried as multiples of 2^exponent. The exponent stays 0
-// while every partial sum lies far inside the range of Extended, so these are
-// then the plain values; at high orders with |z| > 1, or with coefficients
-// near the top of the double range, the partial sums are scaled down by
-// powers of two as they grow, which keeps any order and scale in range.
-struct ScaledValue {
-  ExtendedComplex value;
-  ExtendedComplex derivative;
-  Extended errorBound;
-  long long exponent = 0;
-};
-ScaledValue scaledValue(std::span<const double> coefficients,
-                        std::complex<double> z);
-
-// a / b, scaled by the larger part of b against overflow; false, with the
-// quotient untouched, when b is zero.
-bool extendedQuotient(const ExtendedComplex& a, const ExtendedComplex& b,
-                      ExtendedComplex& quotient);
-
-// x * 2^exponent for any exponent: +-infinity or +-0 beyond Extended's range.
-// ldexp is found for both variants of Extended: std's for long double, and
-// by argument-dependent lookup for the software type.
-inline Extended scaledByPowerOfTwo(const Extended& x, long long exponent) {
-  using std::ldexp;
-  if (exponent == 0) return x;
-  // Beyond these, every finite non-zero Extended overflows or vanishes.
-  constexpr long long kLimit = 40000;
-  return ldexp(x, static_cast<int>(std::clamp(exponent, -kLimit, kLimit)));
-}
 
 // p(z) by Horner's rule, and a bound on |computed - exact|; infinite or not a
 // number where p(z) lies beyond the range of Extended.

@@ -1,10 +1,13 @@
+// Whether the backward error of every root approximation, |p(z)| / (u sum
+// |a_k| |z|^k), lies within a limit: settled in double, with Horner's rule's
+// rounding error counted, where it plainly does, and in Extended otherwise.
 #include "accuracy/residual.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "base/extended.h"
 #include "accuracy/polynomial_value.h"
+#include "base/extended.h"
 
 namespace polyroots {
 

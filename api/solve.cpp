@@ -10,6 +10,7 @@
 
 #include "aberth/aberth_roots.h"
 #include "base/arithmetic_environment.h"
+#include "accuracy/disk_groups.h"
 #include "accuracy/inclusion_disks.h"
 #include "accuracy/polish.h"
 #include "polyroots/polyroots.h"

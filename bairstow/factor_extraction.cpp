@@ -8,7 +8,7 @@
 #include <span>
 
 #include "bairstow/bairstow_iteration.h"
-#include "bairstow/closed_form_start.h"
+#include "base/closed_form_factor.h"
 #include "bairstow/derivative_refinement.h"
 #include "bairstow/restart_generator.h"
 #include "bairstow/synthetic_division.h"

@@ -29,7 +29,7 @@ struct RestartGenerator {
 // Where the factors start: the first from the pair given, every later one
 // from the same fixed pair, as the console's do; or, with closedForm, each
 // factor whose working polynomial is a cubic or a quartic from the factor
-// the closed formulas give for it (closed_form_start.h), which the
+// the closed formulas give for it (base/closed_form_factor.h), which the
 // iteration then refines in a step or two.
 enum class FactorStarts { fixed, closedForm };
 

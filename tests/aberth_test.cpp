@@ -18,6 +18,7 @@
 
 #include "aberth/aberth_roots.h"
 #include "aberth/closed_form_starts.h"
+#include "accuracy/disk_groups.h"
 #include "accuracy/inclusion_disks.h"
 #include "aberth/starting_points.h"
 

@@ -1,5 +1,7 @@
-// A first quadratic factor for Bairstow's iteration at orders 3 and 4, from
-// the roots the closed formulas give in double.
+// A quadratic factor of a cubic or a quartic from the roots the closed
+// formulas (Cardano's and Ferrari's) give in double: where Bairstow's
+// iteration starts at orders 3 and 4, and, with its cofactor, where the
+// Aberth-Ehrlich iteration starts at orders 3 to 5.
 #pragma once
 
 #include <array>
@@ -7,7 +9,7 @@
 #include <optional>
 #include <span>
 
-#include "bairstow/root_finder.h"
+#include "polyroots/polyroots.h"
 
 namespace polyroots {
 

@@ -1,4 +1,4 @@
-#include "bairstow/closed_form_start.h"
+#include "base/closed_form_factor.h"
 
 #include <gtest/gtest.h>
 

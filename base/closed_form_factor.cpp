@@ -1,6 +1,6 @@
-// The first quadratic factor at orders 3 and 4, from the closed formulas'
+// A quadratic factor of a cubic or a quartic, from the closed formulas'
 // roots in double.
-#include "bairstow/closed_form_start.h"
+#include "base/closed_form_factor.h"
 
 #include <algorithm>
 #include <array>
