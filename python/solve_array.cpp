@@ -32,9 +32,10 @@ namespace py = pybind11;
 namespace polyroots::python {
 namespace {
 
-// Rows a thread takes at a time: enough that taking them costs little beside
-// solving them, few enough that the threads finish together.
-constexpr std::size_t kRowsPerTake = 16;
+// The most rows a thread takes at a time: enough that taking them costs
+// little beside solving them. Fewer where each thread would take fewer than
+// four times, so that the threads finish together.
+constexpr std::size_t kMostRowsPerTake = 16;
 
 // How often the calling thread looks for a signal as it solves: often
 // enough that Ctrl-C stops the call at once, seldom enough that taking the
@@ -236,13 +237,14 @@ void raiseOnSignal() {
   if (PyErr_CheckSignals() != 0) throw py::error_already_set();
 }
 
-// Solves every row into the output on up to threads threads, the calling
-// thread, which has released the GIL, among them. The first failure, a
-// signal's error included, stops every thread and is raised once all are
-// done.
+// Solves every row into the output on threads threads, the calling thread,
+// which has released the GIL, among them. The first failure, a signal's
+// error included, stops every thread and is raised once all are done.
 void solveRows(const Input& input, Output& output, std::size_t threads,
                const Options& options) {
   const std::size_t rows = input.rows();
+  const std::size_t take =
+      std::clamp<std::size_t>(rows / (4 * threads), 1, kMostRowsPerTake);
   const std::thread::id caller = std::this_thread::get_id();
   std::atomic<std::size_t> next = 0;
   std::atomic<bool> stopping = false;
@@ -252,15 +254,15 @@ void solveRows(const Input& input, Output& output, std::size_t threads,
     auto looked = std::chrono::steady_clock::now();
     try {
       while (!stopping.load(std::memory_order_relaxed)) {
-        const std::size_t first = next.fetch_add(kRowsPerTake);
+        const std::size_t first = next.fetch_add(take);
         if (first >= rows) return;
-        const std::size_t end = std::min(rows, first + kRowsPerTake);
-        for (std::size_t i = first; i < end; ++i)
+        for (std::size_t i = first; i < std::min(rows, first + take); ++i) {
           output.write(i, input.solved(i, options));
-        if (std::this_thread::get_id() == caller &&
-            std::chrono::steady_clock::now() - looked >= kSignalInterval) {
-          raiseOnSignal();
-          looked = std::chrono::steady_clock::now();
+          if (std::this_thread::get_id() == caller &&
+              std::chrono::steady_clock::now() - looked >= kSignalInterval) {
+            raiseOnSignal();
+            looked = std::chrono::steady_clock::now();
+          }
         }
       }
     } catch (...) {
@@ -282,11 +284,11 @@ py::dict solveArray(py::handle polys, std::optional<int> jobs,
   }
   const Input input(polys);
   Output output(input.rows(), input.order(), options.bounds);
-  const std::size_t takes = (input.rows() + kRowsPerTake - 1) / kRowsPerTake;
+  // No more threads than polynomials.
   const std::size_t threads =
       std::min(jobs ? static_cast<std::size_t>(*jobs)
                     : std::max(1u, std::thread::hardware_concurrency()),
-               std::max<std::size_t>(1, takes));
+               std::max<std::size_t>(1, input.rows()));
   {
     const py::gil_scoped_release release;
     solveRows(input, output, threads, options);
