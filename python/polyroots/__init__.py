@@ -196,6 +196,10 @@ def solve_many(
         When polys is an array of other than 2 dimensions, jobs < 1, or an
         option has no such value.
 
+    See Also
+    --------
+    solve_array : The same results as numpy arrays, one row per polynomial.
+
     Examples
     --------
     >>> import polyroots
@@ -302,6 +306,10 @@ def solve_array(
     KeyboardInterrupt
         On Ctrl-C, within a fraction of a second, the polynomials left
         unsolved.
+
+    See Also
+    --------
+    solve_many : The same results as a list of Solution objects.
 
     Examples
     --------
