@@ -1,8 +1,9 @@
 // polyroots._core: the library's solve for Python. Coefficients come in as
 // any 1-D sequence or array of real numbers, roots go out as numpy arrays,
 // and solve_many spreads a list of polynomials over threads with the GIL
-// released. The conversions live beside this file: coefficients.h reads
-// them, solution_object.h makes the results, solution_state.h pickles them.
+// released; solve_array (solve_array.h) gives their results as arrays. The
+// conversions live beside this file: coefficients.h reads coefficients,
+// solution_object.h makes the results, solution_state.h pickles them.
 #include <pybind11/complex.h>
 #include <pybind11/numpy.h>
 #include <pybind11/pybind11.h>
