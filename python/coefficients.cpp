@@ -18,6 +18,20 @@ Polynomial rejected(Reason reason, std::string message) {
   return polynomial;
 }
 
+// The polynomial of the coefficients at the end of the buffer from `first`
+// on, its leading zeros taken out of the buffer, so that a polynomial read
+// into an empty buffer is the whole buffer.
+Polynomial stripped(std::vector<double>& buffer, std::size_t first) {
+  Polynomial polynomial = located(buffer, first);
+  const auto start = buffer.begin() + static_cast<std::ptrdiff_t>(first);
+  buffer.erase(start, polynomial.reason == Reason::none
+                          ? buffer.begin() +
+                                static_cast<std::ptrdiff_t>(polynomial.first)
+                          : buffer.end());
+  if (polynomial.reason == Reason::none) polynomial.first = first;
+  return polynomial;
+}
+
 // A list or tuple of Python floats and ints within 64 bits, read without
 // numpy; the doubles are those numpy would make of it. Empty, and the
 // buffer as it was, when p is anything else.
@@ -45,7 +59,7 @@ std::optional<Polynomial> readNumberList(py::handle p,
       return std::nullopt;
     }
   }
-  return located(buffer, start);
+  return stripped(buffer, start);
 }
 
 // A 1-D C-contiguous array of doubles, read from its memory. Empty when p
@@ -92,7 +106,7 @@ Polynomial appended(const double* first, std::size_t count,
                     std::vector<double>& buffer) {
   const std::size_t start = buffer.size();
   buffer.insert(buffer.end(), first, first + count);
-  return located(buffer, start);
+  return stripped(buffer, start);
 }
 
 Polynomial readPolynomial(py::handle p, std::vector<double>& buffer) {

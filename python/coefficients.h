@@ -32,16 +32,17 @@ struct Polynomial {
 // floating point), or empty when it does.
 std::string notRealReason(const pybind11::dtype& dtype);
 
-// The polynomial of the coefficients of the buffer from `first` to its end.
+// The polynomial of the coefficients of the buffer from `first` to its end,
+// its leading zeros skipped where they lie.
 Polynomial located(std::span<const double> buffer, std::size_t first);
 
 // The polynomial of count coefficients from first on, copied onto the end
-// of the buffer.
+// of the buffer without its leading zeros.
 Polynomial appended(const double* first, std::size_t count,
                     std::vector<double>& buffer);
 
-// Reads one polynomial onto the end of the buffer: any 1-D sequence or array
-// of real numbers. Input of another shape counts as of the wrong order, of
+// Reads one polynomial onto the end of the buffer, without its leading
+// zeros: any 1-D sequence or array of real numbers. Input of another shape counts as of the wrong order, of
 // another type as not a number. Needs the GIL.
 Polynomial readPolynomial(pybind11::handle p, std::vector<double>& buffer);
 

@@ -32,13 +32,16 @@
 
 namespace py = pybind11;
 using polyroots::Options;
+using polyroots::Reason;
 using polyroots::Solution;
 using polyroots::python::appended;
 using polyroots::python::DoubleArray;
+using polyroots::python::makeOptions;
 using polyroots::python::notRealReason;
 using polyroots::python::objectOf;
 using polyroots::python::packed;
 using polyroots::python::Polynomial;
+using polyroots::python::raiseUnlessSolved;
 using polyroots::python::readPolynomial;
 using polyroots::python::Result;
 using polyroots::python::solvePolynomial;
@@ -253,18 +256,17 @@ py::array_t<std::complex<double>> roots(py::handle p, bool polish, int restarts,
                                         const std::string& engine) {
   std::vector<double> coefficients;
   const Polynomial polynomial = readPolynomial(p, coefficients);
-  if (polynomial.reason != polyroots::Reason::none)
+  if (polynomial.reason != Reason::none)
     throw py::value_error(polynomial.message);
   if (polynomial.count == 1)
     return arrayOf(std::vector<std::complex<double>>{});
-  const Options options =
-      polyroots::python::makeOptions(false, polish, restarts, engine);
+  const Options options = makeOptions(false, polish, restarts, engine);
   Solution solution;
   {
     py::gil_scoped_release release;
-    solution = solvePolynomial(polynomial, coefficients, options);
+    solution = polyroots::solve(coefficients, options);
   }
-  polyroots::python::raiseUnlessSolved(solution);
+  raiseUnlessSolved(solution);
   return arrayOf(solution.roots);
 }
 
