@@ -72,7 +72,7 @@ def test_a_state_no_solve_could_give_is_refused(state, error, message):
 # Run in a child interpreter, so that a crash fails the test and not the runner.
 FUZZ = textwrap.dedent(
     r"""
-    import copy, faulthandler, io, math, pickle, random
+    import copy, faulthandler, io, math, pickle, random, resource
     import polyroots
 
     faulthandler.enable()
@@ -84,6 +84,13 @@ FUZZ = textwrap.dedent(
     for options in ({}, {"bounds": False}, {"engine": "bairstow", "restarts": 0}):
         valid += [s.__reduce__()[1][0] for s in polyroots.solve_many(polys, **options)]
     assert {state[0] for state in valid} == {"solved", "invalid_input", "no_factor_found"}
+
+    # A tampered length in pickle bytes may ask for gigabytes, which pickle
+    # then fills: a bound on the address space makes that a MemoryError.
+    with open("/proc/self/status") as status:
+        size = next(int(line.split()[1]) for line in status if line.startswith("VmSize:"))
+    bound = size * 1024 + (256 << 20)
+    resource.setrlimit(resource.RLIMIT_AS, (bound, bound))
 
     odd = [None, 0, 1, -1, 3, 2**31, 2**70, True, 0.5, -0.0, math.nan, math.inf, -math.inf,
            1j, complex(math.nan, 0), complex(math.inf, 1), "", "solved", "invalid_input",
