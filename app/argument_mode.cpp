@@ -2,8 +2,6 @@
 // and written in the chosen format.
 #include "app/argument_mode.h"
 
-#include <string_view>
-
 #include "app/polynomial_line.h"
 #include "polyroots/picture.h"
 
@@ -12,13 +10,13 @@ namespace polyroots {
 int runArgumentMode(const std::vector<std::string>& coefficients, Format format,
                     const Options& options, const std::string& plotFile,
                     std::ostream& out, std::ostream& errors) {
-  const std::vector<std::string_view> words(coefficients.begin(),
-                                            coefficients.end());
   // The picture shows the disks; the records only what the options ask.
   Options solveOptions = options;
   solveOptions.bounds = options.bounds || !plotFile.empty();
   NumberedSolution result{
-      .line = 1, .solution = solveWords(words, solveOptions), .key = {}};
+      .line = 1,
+      .solution = solveArguments(coefficients, solveOptions),
+      .key = {}};
   const bool solved = result.solution.status == Status::solved;
   std::string pictureError;
   if (solved && !plotFile.empty()) {

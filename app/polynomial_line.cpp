@@ -52,6 +52,14 @@ std::string namingWord(std::string message, std::string_view word) {
   return message + ": " + quoted(word) + ".";
 }
 
+// The rejection of a word, with the dialogue's reason and message for it.
+Solution rejectedWord(NumberAnswer number, std::string_view word) {
+  Solution rejected;  // Status::invalidInput
+  rejected.reason = number.reason;
+  rejected.message = namingWord(std::move(number.error), word);
+  return rejected;
+}
+
 }  // namespace
 
 Solution solveWords(const std::vector<std::string_view>& words,
@@ -65,14 +73,38 @@ Solution solveWords(const std::vector<std::string_view>& words,
   for (const std::string_view word : words) {
     NumberAnswer number = parseNumber(std::string(word));
     if (number.reason != Reason::none) {
-      Solution rejected;  // Status::invalidInput
-      rejected.reason = number.reason;
-      rejected.message = namingWord(std::move(number.error), word);
-      return rejected;
+      return rejectedWord(std::move(number), word);
     }
     coefficients.push_back(number.value);
   }
   return solve(coefficients, options);
+}
+
+Solution solveArguments(const std::vector<std::string>& arguments,
+                        const Options& options) {
+  std::vector<std::string_view> words;
+  for (const std::string& argument : arguments) {
+    const std::vector<std::string_view> parts = splitBatchLine(argument);
+    if (parts.empty()) {
+      words.emplace_back(argument);  // "" or blanks only: not a number
+    } else {
+      words.insert(words.end(), parts.begin(), parts.end());
+    }
+  }
+  if (words.size() == 1) {
+    NumberAnswer number = parseNumber(std::string(words.front()));
+    if (number.reason != Reason::none) {
+      Solution rejected = rejectedWord(std::move(number), words.front());
+      // A "-" alone is most likely meant as standard input.
+      if (words.front() == "-") {
+        rejected.message =
+            "Invalid input: not a number: \"-\" (standard input needs "
+            "--batch).";
+      }
+      return rejected;
+    }
+  }
+  return solveWords(words, options);
 }
 
 std::vector<std::string_view> splitBatchLine(std::string_view line) {

@@ -42,8 +42,8 @@ Polynomial appended(const double* first, std::size_t count,
                     std::vector<double>& buffer);
 
 // Reads one polynomial onto the end of the buffer, without its leading
-// zeros: any 1-D sequence or array of real numbers. Input of another shape counts as of the wrong order, of
-// another type as not a number. Needs the GIL.
+// zeros: any 1-D sequence or array of real numbers. Input of another shape
+// counts as of the wrong order, of another type as not a number. Needs the GIL.
 Polynomial readPolynomial(pybind11::handle p, std::vector<double>& buffer);
 
 // The library's solution of the polynomial, whose coefficients lie in the

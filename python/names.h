@@ -27,6 +27,12 @@ constexpr Names<Engine> kEngineNames = {
     {Engine::aberth, "aberth"},
 };
 
+constexpr Names<Sort> kSortNames = {
+    {Sort::engine, "engine"},
+    {Sort::real, "real"},
+    {Sort::magnitude, "magnitude"},
+};
+
 constexpr Names<Reason> kReasonNames = {
     {Reason::none, ""},
     {Reason::wrongOrder, "wrong_order"},

@@ -13,7 +13,7 @@ namespace py = pybind11;
 namespace polyroots::python {
 
 Options makeOptions(bool bounds, bool polish, int restarts,
-                    const std::string& engine) {
+                    const std::string& engine, const std::string& sort) {
   if (restarts < 0) {
     throw py::value_error("restarts must be 0 or more, not " +
                           std::to_string(restarts));
@@ -23,8 +23,14 @@ Options makeOptions(bool bounds, bool polish, int restarts,
     throw py::value_error(
         "engine must be 'auto', 'bairstow' or 'aberth', not '" + engine + "'");
   }
+  const std::optional<Sort> order = valueNamed(sort, kSortNames);
+  if (!order) {
+    throw py::value_error(
+        "sort must be 'engine', 'real' or 'magnitude', not '" + sort + "'");
+  }
   Options options;
   options.engine = *chosen;
+  options.sort = *order;
   options.bounds = bounds;
   options.polish = polish;
   options.restarts = restarts;

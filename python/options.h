@@ -14,10 +14,10 @@ struct NotSolved : std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-// The options of the keywords; ValueError for a negative count of restarts
-// or an engine without that name.
+// The options of the keywords; ValueError for a negative count of restarts,
+// or an engine or an order of the roots without that name.
 Options makeOptions(bool bounds, bool polish, int restarts,
-                    const std::string& engine);
+                    const std::string& engine, const std::string& sort);
 
 // ValueError for rejected input, NotSolved where no factor was found.
 void raiseUnlessSolved(const Solution& solution);

@@ -23,6 +23,7 @@ from . import _core
 from ._core import ConvergenceError, Solution, __version__
 
 Engine = Literal["auto", "bairstow", "aberth"]
+Sort = Literal["engine", "real", "magnitude"]
 
 __all__ = [
     "ConvergenceError",
@@ -42,6 +43,7 @@ def roots(
     polish: bool = _core.default_polish,
     restarts: int = _core.default_restarts,
     engine: Engine = _core.default_engine,
+    sort: Sort = _core.default_sort,
 ) -> npt.NDArray[np.complex128]:
     """Every root of a polynomial, as numpy.roots gives them.
 
@@ -63,12 +65,16 @@ def roots(
         Aberth-Ehrlich simultaneous iteration (any order), or "auto", the
         library's default, which picks one per polynomial and turns to the
         other where the first answers poorly.
+    sort : {"engine", "real", "magnitude"}, optional
+        The order of the roots: as the engine found them (the default), by
+        real part then imaginary part, or by modulus then argument in
+        (-pi, pi]; each increasing, ties in the engine's order.
 
     Returns
     -------
     numpy.ndarray
-        The n roots of the polynomial of order n, complex128, in the solver's
-        order (not sorted). A constant gives an empty array.
+        The n roots of the polynomial of order n, complex128, in the order
+        sort asks for. A constant gives an empty array.
 
     Raises
     ------
@@ -86,7 +92,7 @@ def roots(
     >>> polyroots.roots([0, 1, 0, -4, 0])
     array([ 2.+0.j, -2.+0.j,  0.+0.j])
     """
-    return _core.roots(p, polish, restarts, engine)
+    return _core.roots(p, polish, restarts, engine, sort)
 
 
 def solve(
@@ -96,6 +102,7 @@ def solve(
     polish: bool = _core.default_polish,
     restarts: int = _core.default_restarts,
     engine: Engine = _core.default_engine,
+    sort: Sort = _core.default_sort,
 ) -> Solution:
     """Every root of a polynomial, each with a proven error radius.
 
@@ -120,11 +127,16 @@ def solve(
         Aberth-Ehrlich simultaneous iteration (any order), or "auto", the
         library's default, which picks one per polynomial and turns to the
         other where the first answers poorly.
+    sort : {"engine", "real", "magnitude"}, optional
+        The order of the roots: as the engine found them (the default), by
+        real part then imaginary part, or by modulus then argument in
+        (-pi, pi]; each increasing, ties in the engine's order;
+        radii, clusters and beyond_range stay with their roots.
 
     Returns
     -------
     Solution
-        roots: the n roots, complex128, in the solver's order.
+        roots: the n roots, complex128, in the order sort asks for.
         radii: for each root z a radius r such that the closed disk |x - z| <= r
         contains a root of the polynomial with exactly the given coefficients,
         every rounding included; inf where none could be proven.
@@ -158,7 +170,7 @@ def solve(
     >>> [f"{r:.2e}" for r in s.radii]
     ['1.82e-11', '1.82e-11', '1.82e-11']
     """
-    return _core.solve(p, bounds, polish, restarts, engine)
+    return _core.solve(p, bounds, polish, restarts, engine, sort)
 
 
 def solve_many(
@@ -169,6 +181,7 @@ def solve_many(
     polish: bool = _core.default_polish,
     restarts: int = _core.default_restarts,
     engine: Engine = _core.default_engine,
+    sort: Sort = _core.default_sort,
 ) -> list[Solution]:
     """Solves many polynomials on several threads.
 
@@ -180,7 +193,7 @@ def solve_many(
     jobs : int, optional
         The number of threads; default all cores. The results are the same,
         bit for bit, for every number.
-    bounds, polish, restarts, engine
+    bounds, polish, restarts, engine, sort
         As for solve.
 
     Returns
@@ -206,7 +219,7 @@ def solve_many(
     >>> [s.status for s in polyroots.solve_many([[1, -3, 2], [0, 0], [1, 1]], jobs=2)]
     ['solved', 'invalid_input', 'solved']
     """
-    return _core.solve_many(polys, jobs, bounds, polish, restarts, engine)
+    return _core.solve_many(polys, jobs, bounds, polish, restarts, engine, sort)
 
 
 @dataclasses.dataclass(frozen=True, eq=False, repr=False)
@@ -269,6 +282,7 @@ def solve_array(
     polish: bool = _core.default_polish,
     restarts: int = _core.default_restarts,
     engine: Engine = _core.default_engine,
+    sort: Sort = _core.default_sort,
 ) -> SolutionArrays:
     """Solves many polynomials on several threads into numpy arrays.
 
@@ -288,8 +302,9 @@ def solve_array(
     jobs : int, optional
         The number of threads; default all cores. The results are the same,
         bit for bit, for every number.
-    bounds, polish, restarts, engine
-        As for solve.
+    bounds, polish, restarts, engine, sort
+        As for solve; with sort, each row's radii, clusters and range flags
+        stay with its roots.
 
     Returns
     -------
@@ -332,4 +347,5 @@ def solve_array(
     array([[ 2. +0.j, nan+nanj],
            [ 2. +0.j,  1. +0.j]])
     """
-    return SolutionArrays(**_core.solve_array(polys, jobs, bounds, polish, restarts, engine))
+    return SolutionArrays(
+        **_core.solve_array(polys, jobs, bounds, polish, restarts, engine, sort))

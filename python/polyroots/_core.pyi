@@ -9,6 +9,7 @@ __version__: str
 default_polish: bool
 default_restarts: int
 default_engine: Literal["auto", "bairstow", "aberth"]
+default_sort: Literal["engine", "real", "magnitude"]
 
 class ConvergenceError(ArithmeticError): ...
 
@@ -41,9 +42,11 @@ class Solution:
     def message(self) -> str: ...
 
 def roots(
-    p: npt.ArrayLike, polish: bool, restarts: int, engine: str
+    p: npt.ArrayLike, polish: bool, restarts: int, engine: str, sort: str
 ) -> npt.NDArray[np.complex128]: ...
-def solve(p: npt.ArrayLike, bounds: bool, polish: bool, restarts: int, engine: str) -> Solution: ...
+def solve(
+    p: npt.ArrayLike, bounds: bool, polish: bool, restarts: int, engine: str, sort: str
+) -> Solution: ...
 def solve_many(
     polys: Union[Iterable[npt.ArrayLike], npt.NDArray[np.number]],
     jobs: Optional[int],
@@ -51,6 +54,7 @@ def solve_many(
     polish: bool,
     restarts: int,
     engine: str,
+    sort: str,
 ) -> list[Solution]: ...
 def solve_array(
     polys: Union[Iterable[npt.ArrayLike], npt.NDArray[np.number]],
@@ -59,4 +63,5 @@ def solve_array(
     polish: bool,
     restarts: int,
     engine: str,
+    sort: str,
 ) -> dict[str, Any]: ...

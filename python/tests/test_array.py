@@ -54,7 +54,7 @@ def assert_same(arrays, solutions, order, bounds=True):
 
 @pytest.mark.parametrize(
     "options",
-    [{}, {"bounds": False}, {"polish": False}, {"engine": "aberth"},
+    [{}, {"bounds": False}, {"polish": False}, {"engine": "aberth"}, {"sort": "magnitude"},
      # Some polynomials find no factor, and orders above 20 are refused.
      {"engine": "bairstow", "restarts": 0}],
 )
@@ -109,6 +109,7 @@ def test_a_row_that_fails_is_padding_with_its_message():
         lambda: polyroots.solve_array(np.ones((2, 2, 2))),
         lambda: polyroots.solve_array(np.ones((2, 2), dtype=complex)),
         lambda: polyroots.solve_array([[1, 2]], engine="newton"),
+        lambda: polyroots.solve_array([[1, 2]], sort="modulus"),
     ],
 )
 def test_bad_options_and_shapes_raise_value_error(call):
