@@ -2,21 +2,38 @@
 // and written in the chosen format.
 #include "app/argument_mode.h"
 
+#include <optional>
+#include <string_view>
+#include <utility>
+
 #include "app/polynomial_line.h"
 #include "polyroots/picture.h"
 
 namespace polyroots {
 
 int runArgumentMode(const std::vector<std::string>& coefficients, Format format,
-                    const Options& options, const std::string& plotFile,
-                    std::ostream& out, std::ostream& errors) {
+                    const Options& options, const WordRules& rules,
+                    const std::string& plotFile, std::ostream& out,
+                    std::ostream& errors) {
+  const std::vector<std::string_view> words = argumentWords(coefficients);
+  if (const auto lossy = firstLossyWord(words, rules)) {
+    errors << lossyWordWarning(*lossy);
+  }
   // The picture shows the disks; the records only what the options ask.
   Options solveOptions = options;
   solveOptions.bounds = options.bounds || !plotFile.empty();
-  NumberedSolution result{
-      .line = 1,
-      .solution = solveArguments(coefficients, solveOptions),
-      .key = {}};
+  // A lone word that is no number is named as such; taken exactly as
+  // written, the exact solve reads it.
+  std::optional<Solution> loneWord;
+  if (!rules.exact && rules.digits == 0) loneWord = rejectedLoneWord(words);
+  WordsSolution answer = loneWord
+                             ? WordsSolution{*std::move(loneWord)}
+                             : solveWordsByRules(words, solveOptions, rules);
+  NumberedSolution result{.line = 1,
+                          .solution = std::move(answer.solution),
+                          .key = {},
+                          .multiplicities = std::move(answer.multiplicities),
+                          .digits = std::move(answer.digits)};
   const bool solved = result.solution.status == Status::solved;
   std::string pictureError;
   if (solved && !plotFile.empty()) {
@@ -28,14 +45,14 @@ int runArgumentMode(const std::vector<std::string>& coefficients, Format format,
   }
   switch (format) {
     case Format::text:
-      if (solved) out << textRoots(result.solution);
+      if (solved) out << textRecord(result);
       break;
     case Format::json:
       out << jsonRecord(result);
       break;
     case Format::csv:
-      out << csvHeader(options.bounds, false)
-          << csvRows(result, options.bounds);
+      out << csvHeader(options.bounds, false, rules.multiplicity)
+          << csvRows(result, options.bounds, rules.multiplicity);
       break;
     case Format::none:
       break;

@@ -6,8 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "polyroots/polyroots.h"
+#include "app/coefficient_words.h"
 #include "app/root_output.h"
+#include "polyroots/polyroots.h"
 
 namespace polyroots {
 
@@ -17,9 +18,12 @@ namespace polyroots {
 // out. With a plotFile, the solved roots are also drawn into that file with
 // their disks, whether the options ask for bounds or not; a picture that
 // cannot be written is reported on errors. Returns 0 when solved (and
-// drawn), 1 otherwise.
+// drawn), 1 otherwise. The rules say how the words are taken; where they
+// are taken as doubles, the first word that holds more than a double can is
+// named in a warning on errors.
 int runArgumentMode(const std::vector<std::string>& coefficients, Format format,
-                    const Options& options, const std::string& plotFile,
-                    std::ostream& out, std::ostream& errors);
+                    const Options& options, const WordRules& rules,
+                    const std::string& plotFile, std::ostream& out,
+                    std::ostream& errors);
 
 }  // namespace polyroots

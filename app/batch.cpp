@@ -105,6 +105,9 @@ struct Chunk {
   // Without records, the error lines of the lines that failed, in turn, for
   // standard error.
   std::string errors;
+  // The first word of the chunk's lines that holds more than a double can,
+  // where the words are taken as doubles; empty when none does.
+  std::string lossyWord;
   bool failed = false;  // a line in output was not solved
   bool outOfMemory = false;
   bool done = false;
@@ -114,20 +117,31 @@ struct Chunk {
     lines.clear();
     output.clear();
     errors.clear();
+    lossyWord.clear();
     failed = outOfMemory = done = false;
   }
 };
 
 NumberedSolution solveLine(long long number, std::string_view text,
-                           bool tooLong, const BatchSettings& settings) {
+                           bool tooLong, const BatchSettings& settings,
+                           std::string& lossyWord) {
   NumberedSolution result{.line = number, .solution = {}, .key = {}};
   std::vector<std::string_view> words = splitBatchLine(text);
   if (settings.keyed) result.key = takeKey(words);
   if (tooLong) {
     result.solution.message = "Invalid input: line too long.";
-  } else {
-    result.solution = solveWords(words, settings.options);
+    return result;
   }
+  if (lossyWord.empty()) {
+    if (const auto lossy = firstLossyWord(words, settings.rules)) {
+      lossyWord = *lossy;
+    }
+  }
+  WordsSolution solved =
+      solveWordsByRules(words, settings.options, settings.rules);
+  result.solution = std::move(solved.solution);
+  result.multiplicities = std::move(solved.multiplicities);
+  result.digits = std::move(solved.digits);
   return result;
 }
 
@@ -143,7 +157,8 @@ std::string record(const NumberedSolution& result, bool first,
     case Format::json:
       return jsonRecord(result);
     case Format::csv:
-      return csvRows(result, settings.options.bounds);
+      return csvRows(result, settings.options.bounds,
+                     settings.rules.multiplicity);
     case Format::none:
       return "";
     case Format::text:
@@ -161,7 +176,7 @@ void solveChunk(Chunk& chunk, const BatchSettings& settings, unsigned worker) {
       const std::string_view text(chunk.text.data() + offset, line.length);
       offset += line.length;
       const NumberedSolution result =
-          solveLine(line.number, text, line.tooLong, settings);
+          solveLine(line.number, text, line.tooLong, settings, chunk.lossyWord);
       if (settings.solved) settings.solved(worker, line.index, result);
       chunk.output += record(result, &line == &chunk.lines.front(), settings);
       if (result.solution.status != Status::solved) {
@@ -265,8 +280,10 @@ int runBatch(int inputFd, const BatchSettings& settings, std::ostream& out,
   bool anyFailed = false;
   bool anyWritten = false;
   bool outOfMemory = false;
+  bool warned = false;  // about a word that holds more than a double can
   if (settings.format == Format::csv) {
-    out << csvHeader(settings.options.bounds, settings.keyed);
+    out << csvHeader(settings.options.bounds, settings.keyed,
+                     settings.rules.multiplicity);
   }
 
   const auto dispatch = [&] {
@@ -306,6 +323,10 @@ int runBatch(int inputFd, const BatchSettings& settings, std::ostream& out,
         if (separatesRecords(settings) && anyWritten) out << '\n';
         out << chunk.output;
         anyWritten = true;
+      }
+      if (!warned && !chunk.lossyWord.empty()) {
+        errors << lossyWordWarning(chunk.lossyWord);
+        warned = true;
       }
       errors << chunk.errors;
       anyFailed = anyFailed || chunk.failed;

@@ -6,8 +6,9 @@
 #include <ostream>
 #include <string>
 
-#include "polyroots/polyroots.h"
+#include "app/coefficient_words.h"
 #include "app/root_output.h"
+#include "polyroots/polyroots.h"
 
 namespace polyroots {
 
@@ -18,6 +19,10 @@ struct BatchSettings {
   // lets start (none: the calling thread solves alone).
   unsigned jobs = 1;
   Options options;
+  // How the coefficient words are taken; where as doubles, the first word
+  // of the batch that holds more than a double can is named in a warning
+  // on errors, once.
+  WordRules rules;
   // The first field of each line is its key, which the line's records carry.
   bool keyed = false;
   // How messages about reading the input name it.

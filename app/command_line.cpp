@@ -13,6 +13,7 @@
 #include <thread>
 #include <utility>
 
+#include "app/exact_module_loader.h"
 #include "app/input_parsing.h"
 #include "polyroots/polyroots.h"
 
@@ -81,6 +82,18 @@ overlap, the group holds exactly k roots. Text adds both to each root line
 "clusters", CSV the columns radius and cluster after imag. The printed text
 radius is rounded up and covers the distance to the printed centre.
 
+With --exact every coefficient is taken exactly as written: integers of any
+length, decimals (0.1 is 1/10) of any exponent (1e-400 too) and rationals
+p/q. The roots are those of the doubles nearest to the coefficients, brought
+into range by a power of two where needed, and each radius is proven for the
+coefficients as written. Without it a word that no double holds (an integer
+beyond 2^53, more than 17 significant digits) is named in a warning.
+
+With --multiplicity each distinct root is listed once with its multiplicity,
+from the square-free factorization of the exact coefficients (the doubles
+given, or the words with --exact): text adds " x3" after the imaginary part,
+JSON the array "multiplicities", CSV the column multiplicity after imag.
+
 With coefficients and in a batch the roots are polished unless given
 --no-polish, which with --engine bairstow gives the dialogue's roots bit for
 bit; the dialogue polishes only when given --polish.
@@ -91,6 +104,10 @@ Exit status:
   1  a bad answer or coefficient, a polynomial not solved, an unreadable
      input, memory running out, or a failed write to standard output
   2  a usage error)";
+
+// The most digits --digits asks for: each root then takes some 330,000
+// bits.
+constexpr int kMaxDigits = 100000;
 
 constexpr std::size_t kHelpWidth = 80;
 constexpr std::size_t kOptionColumn = 30;  // where the options' text starts
@@ -369,6 +386,13 @@ ParsedCommandLine parseCommandLine(int argc, const char* const* argv,
                      "(default), bairstow or aberth")
           ->check(CLI::IsMember({"auto", "bairstow", "aberth"}))
           ->type_name("ENGINE");
+  CLI::Option* digits =
+      app.add_option("--digits", commandLine.rules.digits,
+                     "Every root to at least N correct significant digits, "
+                     "each in a proven disk, the coefficients taken exactly "
+                     "as written (arguments and batch)")
+          ->transform(decimalInteger(1, kMaxDigits))
+          ->type_name("N");
   const std::map<std::string, Sort> sorts{{"engine", Sort::engine},
                                           {"real", Sort::real},
                                           {"magnitude", Sort::magnitude}};
@@ -389,6 +413,15 @@ ParsedCommandLine parseCommandLine(int argc, const char* const* argv,
                          "; in the dialogue 0, then the person is asked)")
           ->transform(decimalInteger(0, 1000))
           ->type_name("N");
+
+  CLI::Option* exact = app.add_flag(
+      "--exact", commandLine.rules.exact,
+      "Take every coefficient exactly as written (integers of any length, "
+      "decimals, p/q) and prove each radius for it");
+  CLI::Option* multiplicity = app.add_flag(
+      "--multiplicity", commandLine.rules.multiplicity,
+      "List each distinct root once with its multiplicity, from the "
+      "square-free factorization of the exact coefficients");
 
   CoefficientWords words = markCoefficients(app, argc, argv);
   std::reverse(words.arguments.begin(), words.arguments.end());
@@ -448,6 +481,18 @@ ParsedCommandLine parseCommandLine(int argc, const char* const* argv,
         throw CLI::ValidationError(
             notInDialogue->get_name() +
             " applies to coefficients or --batch, not to the dialogue");
+      }
+    }
+    for (const CLI::Option* exactOption : {digits, exact, multiplicity}) {
+      if (exactOption->count() == 0) continue;
+      if (batch->count() == 0 && commandLine.coefficients.empty()) {
+        throw CLI::ValidationError(
+            exactOption->get_name() +
+            " applies to coefficients or --batch, not to the dialogue");
+      }
+      if (exactModule().entry == nullptr) {
+        throw CLI::ValidationError(exactOption->get_name() + ": " +
+                                   exactModule().error);
       }
     }
   } catch (const CLI::CallForHelp& help) {

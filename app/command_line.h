@@ -6,9 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "app/coefficient_words.h"
+#include "app/root_output.h"
 #include "polyroots/picture.h"
 #include "polyroots/polyroots.h"
-#include "app/root_output.h"
 
 namespace polyroots {
 
@@ -36,6 +37,8 @@ struct CommandLine {
   // The solve's settings: restarts, bounds and polish. In the dialogue the
   // restarts are 0 and the polish is off unless given.
   Options options;
+  // How the argument and batch modes take the coefficient words.
+  WordRules rules;
 };
 
 // What parsing decided: run with the command line, or end at once with the

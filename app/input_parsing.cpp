@@ -2,8 +2,10 @@
 // coefficients.
 #include "app/input_parsing.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 
 namespace polyroots {
@@ -63,6 +65,80 @@ double decimalValue(const std::string& decimalNumber) {
   // strtod rounds to nearest and gives an infinity on overflow; the
   // underflow it reports is a rounding towards zero, which is wanted here.
   return std::strtod(decimalNumber.c_str(), nullptr);
+}
+
+namespace {
+
+// A decimal number as 0.D * 10^X, D its significant digits without leading
+// or trailing zeros (empty for zero).
+struct SignificantDigits {
+  std::string digits;
+  long long exponent = 0;  // X
+};
+
+// The exponent written is clamped far beyond the range of a double.
+constexpr long long kExponentClamp = 1000000000;
+
+SignificantDigits significantDigits(const std::string& decimalNumber) {
+  std::size_t pos = isSign(decimalNumber[0]) ? 1 : 0;
+  std::string digits;
+  long long point = 0;  // digits before the point
+  for (; pos < decimalNumber.size() && decimalNumber[pos] != 'e' &&
+         decimalNumber[pos] != 'E';
+       ++pos) {
+    if (decimalNumber[pos] == '.') {
+      point = static_cast<long long>(digits.size());
+      continue;
+    }
+    digits += decimalNumber[pos];
+  }
+  if (decimalNumber.find('.') == std::string::npos) {
+    point = static_cast<long long>(digits.size());
+  }
+  long long written = 0;
+  if (pos < decimalNumber.size()) {
+    const bool negative = decimalNumber[pos + 1] == '-';
+    for (std::size_t i = pos + 1; i < decimalNumber.size(); ++i) {
+      if (isDigit(decimalNumber[i])) {
+        written =
+            std::min(written * 10 + (decimalNumber[i] - '0'), kExponentClamp);
+      }
+    }
+    if (negative) written = -written;
+  }
+  const std::size_t first = digits.find_first_not_of('0');
+  if (first == std::string::npos) return {};
+  const std::size_t last = digits.find_last_not_of('0');
+  return {.digits = digits.substr(first, last - first + 1),
+          .exponent = point - static_cast<long long>(first) + written};
+}
+
+// The exact value of a finite double, as significantDigits gives it:
+// printing rounds to the digits asked, and 800 are more than any double's
+// exact expansion has (at most 767 significant digits).
+SignificantDigits exactDigits(double value) {
+  char text[900];
+  std::snprintf(text, sizeof text, "%.800e", std::fabs(value));
+  return significantDigits(text);
+}
+
+}  // namespace
+
+bool holdsMoreThanADouble(const std::string& decimalNumber) {
+  const SignificantDigits written = significantDigits(decimalNumber);
+  if (written.digits.empty()) return false;
+  const double value = decimalValue(decimalNumber);
+  if (!std::isfinite(value)) return false;
+  constexpr long long kMostExactDigits = 17;
+  constexpr double kExactIntegers = 9007199254740992.0;  // 2^53
+  // Written as an integer: digits alone, no point and no exponent.
+  const bool integer = decimalNumber.find_first_of(".eE") == std::string::npos;
+  const bool suspect =
+      static_cast<long long>(written.digits.size()) > kMostExactDigits ||
+      (integer && std::fabs(value) >= kExactIntegers);
+  if (!suspect) return false;
+  const SignificantDigits exact = exactDigits(value);
+  return exact.digits != written.digits || exact.exponent != written.exponent;
 }
 
 NumberAnswer parseNumber(const std::string& answer) {

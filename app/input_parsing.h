@@ -24,6 +24,14 @@ bool isDecimalNumber(const std::string& token);
 // infinity when its magnitude rounds beyond the largest finite double.
 double decimalValue(const std::string& decimalNumber);
 
+// True for a decimal number accepted by isDecimalNumber whose value no
+// double holds where what was written says more than a double: an integer
+// of digits alone beyond 2^53, or a number of more than 17 significant
+// digits. A shorter decimal, such as 0.1 or 1e-400, is taken as meant by its
+// nearest double. Words beyond the largest double are not numbers to the
+// dialogue's rules and count as false here.
+bool holdsMoreThanADouble(const std::string& decimalNumber);
+
 // A number as the dialogue takes it: its finite value, or the reason and
 // the message that reject it (Reason::notANumber, "Invalid input: not a
 // number."; Reason::infinite, "Number out of range.").

@@ -19,13 +19,12 @@ std::string_view trimmed(std::string_view text) {
   return text;
 }
 
-// The word in double quotes, as a message shows it: a quote or backslash
-// escaped by a backslash, any byte outside printable ASCII as \xHH, and
-// only the first kShownLength characters of a longer word, "..." inside the
-// quotes marking the cut.
+// How much of a longer word a message shows.
 constexpr std::size_t kShownLength = 40;
 
-std::string quoted(std::string_view word) {
+}  // namespace
+
+std::string quotedWord(std::string_view word) {
   std::string text = "\"";
   for (std::size_t i = 0; i < word.size() && i < kShownLength; ++i) {
     const unsigned char c = static_cast<unsigned char>(word[i]);
@@ -44,12 +43,14 @@ std::string quoted(std::string_view word) {
   return text + '"';
 }
 
+namespace {
+
 // The dialogue's message for a rejected answer with the word named:
 // "Invalid input: not a number." becomes
 // "Invalid input: not a number: \"abc\"."
 std::string namingWord(std::string message, std::string_view word) {
   if (message.ends_with('.')) message.pop_back();
-  return message + ": " + quoted(word) + ".";
+  return message + ": " + quotedWord(word) + ".";
 }
 
 // The rejection of a word, with the dialogue's reason and message for it.
@@ -62,26 +63,32 @@ Solution rejectedWord(NumberAnswer number, std::string_view word) {
 
 }  // namespace
 
-Solution solveWords(const std::vector<std::string_view>& words,
-                    const Options& options) {
+ParsedWords parseWords(const std::vector<std::string_view>& words) {
   // A polynomial of the wrong order is rejected by solve itself, before any
   // of its coefficients is looked at, as the dialogue reads the order first.
-  if (words.size() < 2)
-    return solve(std::vector<double>(words.size()), options);
-  std::vector<double> coefficients;
-  coefficients.reserve(words.size());
+  if (words.size() < 2) return {std::vector<double>(words.size()), {}};
+  ParsedWords parsed;
+  parsed.coefficients.reserve(words.size());
   for (const std::string_view word : words) {
     NumberAnswer number = parseNumber(std::string(word));
     if (number.reason != Reason::none) {
-      return rejectedWord(std::move(number), word);
+      parsed.rejected = rejectedWord(std::move(number), word);
+      return parsed;
     }
-    coefficients.push_back(number.value);
+    parsed.coefficients.push_back(number.value);
   }
-  return solve(coefficients, options);
+  return parsed;
 }
 
-Solution solveArguments(const std::vector<std::string>& arguments,
-                        const Options& options) {
+Solution solveWords(const std::vector<std::string_view>& words,
+                    const Options& options) {
+  ParsedWords parsed = parseWords(words);
+  if (parsed.rejected) return *std::move(parsed.rejected);
+  return solve(parsed.coefficients, options);
+}
+
+std::vector<std::string_view> argumentWords(
+    const std::vector<std::string>& arguments) {
   std::vector<std::string_view> words;
   for (const std::string& argument : arguments) {
     const std::vector<std::string_view> parts = splitBatchLine(argument);
@@ -91,19 +98,28 @@ Solution solveArguments(const std::vector<std::string>& arguments,
       words.insert(words.end(), parts.begin(), parts.end());
     }
   }
-  if (words.size() == 1) {
-    NumberAnswer number = parseNumber(std::string(words.front()));
-    if (number.reason != Reason::none) {
-      Solution rejected = rejectedWord(std::move(number), words.front());
-      // A "-" alone is most likely meant as standard input.
-      if (words.front() == "-") {
-        rejected.message =
-            "Invalid input: not a number: \"-\" (standard input needs "
-            "--batch).";
-      }
-      return rejected;
-    }
+  return words;
+}
+
+std::optional<Solution> rejectedLoneWord(
+    const std::vector<std::string_view>& words) {
+  if (words.size() != 1) return std::nullopt;
+  NumberAnswer number = parseNumber(std::string(words.front()));
+  if (number.reason == Reason::none) return std::nullopt;
+  Solution rejected = rejectedWord(std::move(number), words.front());
+  // A "-" alone is most likely meant as standard input.
+  if (words.front() == "-") {
+    rejected.message =
+        "Invalid input: not a number: \"-\" (standard input needs "
+        "--batch).";
   }
+  return rejected;
+}
+
+Solution solveArguments(const std::vector<std::string>& arguments,
+                        const Options& options) {
+  const std::vector<std::string_view> words = argumentWords(arguments);
+  if (auto rejected = rejectedLoneWord(words)) return *std::move(rejected);
   return solveWords(words, options);
 }
 

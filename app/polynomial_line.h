@@ -2,6 +2,7 @@
 // argument mode, and one line of a batch.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -19,13 +20,39 @@ namespace polyroots {
 Solution solveWords(const std::vector<std::string_view>& words,
                     const Options& options);
 
-// Solves the polynomial of the argument mode's words. A word that holds a
+// The parsing of the words that solveWords does: the coefficients, or the
+// rejection of the first word that is not a number or out of the double
+// range, whose message names it. Fewer than two words are no polynomial
+// and give zeros, which the solve rejects by their order.
+struct ParsedWords {
+  std::vector<double> coefficients;
+  std::optional<Solution> rejected;
+};
+ParsedWords parseWords(const std::vector<std::string_view>& words);
+
+// The word in double quotes, as a message shows it: a quote or backslash
+// escaped by a backslash, any byte outside printable ASCII as \xHH, and
+// only the first 40 characters of a longer word, "..." inside the quotes
+// marking the cut.
+std::string quotedWord(std::string_view word);
+
+// The words of the argument mode's arguments: an argument that holds a
 // space, tab or comma is split as a batch line is, so "1 -3 2" and "1,-3,2"
 // are three coefficients, as are the words 1, -3 and 2; one that holds
-// nothing else stays a word. Then as solveWords, except that a lone word is
-// first read as a coefficient: one that is not a number, or out of the
-// double range, is reported so, naming it (the word "-" with a hint that
-// standard input needs --batch), and only a number as the wrong order.
+// nothing else stays a word.
+std::vector<std::string_view> argumentWords(
+    const std::vector<std::string>& arguments);
+
+// The rejection of a lone word that is not a number or out of the double
+// range, naming it (the word "-" with a hint that standard input needs
+// --batch); nothing for any other words.
+std::optional<Solution> rejectedLoneWord(
+    const std::vector<std::string_view>& words);
+
+// Solves the polynomial of the argument mode's words (argumentWords) as
+// solveWords does, except that a lone word is first read as a coefficient:
+// one that is not a number, or out of the double range, is reported so, as
+// rejectedLoneWord says, and only a number as the wrong order.
 Solution solveArguments(const std::vector<std::string>& arguments,
                         const Options& options);
 

@@ -46,6 +46,7 @@ int runBatchMode(const CommandLine& commandLine, std::ostream& out) {
   settings.jobs = commandLine.jobs;
   settings.options = commandLine.options;
   settings.keyed = commandLine.keyed;
+  settings.rules = commandLine.rules;
   std::optional<BatchDensity> density;
   if (!commandLine.density.file.empty()) {
     density.emplace(commandLine.density, settings.jobs);
@@ -109,8 +110,8 @@ int runMode(int argc, const char* const* argv, std::ostream& out) {
     }
     case Mode::arguments:
       return runArgumentMode(commandLine.coefficients, commandLine.format,
-                             commandLine.options, commandLine.plotFile, out,
-                             std::cerr);
+                             commandLine.options, commandLine.rules,
+                             commandLine.plotFile, out, std::cerr);
     case Mode::batch:
       return runBatchMode(commandLine, out);
   }

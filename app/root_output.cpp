@@ -123,11 +123,13 @@ const char* engineName(Engine engine) {
 
 }  // namespace
 
-std::string rootLine(const Solution& solution, std::size_t j) {
+std::string rootLine(const Solution& solution, std::size_t j,
+                     int multiplicity) {
   const std::complex<double> root = solution.roots[j];
   const std::string re = rootPart(root.real());
   const std::string im = rootPart(root.imag());
   std::string line = re + ' ' + im + 'I';
+  if (multiplicity > 0) line += " x" + std::to_string(multiplicity);
   if (!solution.radii.empty()) {
     // The printed disk holds the stored one, so it holds a root too.
     const double shift = sumAbove(printedPartError(root.real(), re),
@@ -144,14 +146,35 @@ std::string rootLine(const Solution& solution, std::size_t j) {
   return line;
 }
 
+std::string digitRootLine(const Solution& solution, const DigitTexts& digits,
+                          std::size_t j, int multiplicity) {
+  const auto signedPart = [](const std::string& part) {
+    return part.starts_with('-') ? part : '+' + part;
+  };
+  std::string line =
+      signedPart(digits.real[j]) + ' ' + signedPart(digits.imag[j]) + 'I';
+  if (multiplicity > 0) line += " x" + std::to_string(multiplicity);
+  if (!solution.radii.empty()) {
+    line += ' ' + digits.radius[j] + ' ' + std::to_string(solution.clusters[j]);
+  }
+  return line;
+}
+
 namespace {
 
 // The root lines of a solution, each after the prefix and with its line end.
 std::string prefixedRootLines(const Solution& solution,
+                              const DigitTexts& digits,
+                              std::span<const int> multiplicities,
                               const std::string& prefix) {
   std::string text;
   for (std::size_t j = 0; j < solution.roots.size(); ++j) {
-    text += prefix + rootLine(solution, j) + '\n';
+    const int multiplicity = j < multiplicities.size() ? multiplicities[j] : 0;
+    text += prefix +
+            (digits.real.empty()
+                 ? rootLine(solution, j, multiplicity)
+                 : digitRootLine(solution, digits, j, multiplicity)) +
+            '\n';
   }
   return text;
 }
@@ -159,7 +182,7 @@ std::string prefixedRootLines(const Solution& solution,
 }  // namespace
 
 std::string textRoots(const Solution& solution) {
-  return prefixedRootLines(solution, "");
+  return prefixedRootLines(solution, {}, {}, "");
 }
 
 std::string textRecord(const NumberedSolution& result) {
@@ -170,7 +193,8 @@ std::string textRecord(const NumberedSolution& result) {
                                   : "Line " + std::to_string(result.line);
     return "Error! " + where + ": " + solution.message + '\n';
   }
-  return prefixedRootLines(solution, result.key ? *result.key + ' ' : "");
+  return prefixedRootLines(solution, result.digits, result.multiplicities,
+                           result.key ? *result.key + ' ' : "");
 }
 
 namespace {
@@ -189,6 +213,7 @@ std::string jsonString(const std::string& text) {
 // where memory has run out that would end the program at once.
 std::string jsonRecord(const NumberedSolution& result) {
   const Solution& solution = result.solution;
+  const DigitTexts& digits = result.digits;
   std::string record = result.key ? "{\"key\":" + jsonString(*result.key)
                                   : "{\"line\":" + std::to_string(result.line);
   if (solution.status != Status::solved) {
@@ -201,16 +226,28 @@ std::string jsonRecord(const NumberedSolution& result) {
   record += "\",\"roots\":[";
   for (std::size_t j = 0; j < solution.roots.size(); ++j) {
     if (j > 0) record += ',';
-    record += '[' + jsonNumber(solution.roots[j].real()).dump() + ',' +
-              jsonNumber(solution.roots[j].imag()).dump() + ']';
+    record += digits.real.empty()
+                  ? '[' + jsonNumber(solution.roots[j].real()).dump() + ',' +
+                        jsonNumber(solution.roots[j].imag()).dump() + ']'
+                  : '[' + jsonString(digits.real[j]) + ',' +
+                        jsonString(digits.imag[j]) + ']';
   }
   record += ']';
+  if (!result.multiplicities.empty()) {
+    record += ",\"multiplicities\":[";
+    for (std::size_t j = 0; j < result.multiplicities.size(); ++j) {
+      if (j > 0) record += ',';
+      record += std::to_string(result.multiplicities[j]);
+    }
+    record += ']';
+  }
   if (!solution.radii.empty()) {
     record += ",\"radii\":[";
     for (std::size_t j = 0; j < solution.radii.size(); ++j) {
       if (j > 0) record += ',';
       // JSON has no infinity: an unproven radius is null.
-      record += std::isfinite(solution.radii[j])
+      record += !digits.real.empty() ? jsonString(digits.radius[j])
+                : std::isfinite(solution.radii[j])
                     ? jsonNumber(solution.radii[j]).dump()
                     : std::string("null");
     }
@@ -245,27 +282,39 @@ std::string csvLabel(const NumberedSolution& result) {
 
 }  // namespace
 
-std::string csvHeader(bool bounds, bool keyed) {
-  return std::string(keyed ? "key" : "line") +
-         (bounds ? ",status,engine,real,imag,radius,cluster,message\n"
-                 : ",status,engine,real,imag,message\n");
+std::string csvHeader(bool bounds, bool keyed, bool multiplicity) {
+  return std::string(keyed ? "key" : "line") + ",status,engine,real,imag" +
+         (multiplicity ? ",multiplicity" : "") +
+         (bounds ? ",radius,cluster,message\n" : ",message\n");
 }
 
-std::string csvRows(const NumberedSolution& result, bool bounds) {
+std::string csvRows(const NumberedSolution& result, bool bounds,
+                    bool multiplicity) {
   const Solution& solution = result.solution;
+  const DigitTexts& digits = result.digits;
   const std::string line = csvLabel(result);
   if (solution.status != Status::solved) {
-    const std::string empty = bounds ? ",,,,," : ",,,";
+    const std::string empty =
+        std::string(",,,") + (multiplicity ? "," : "") + (bounds ? ",," : "");
     return line + ",error" + empty + "," + quotedCsvField(solution.message) +
            '\n';
   }
   std::string rows;
   for (std::size_t j = 0; j < solution.roots.size(); ++j) {
-    rows += line + ",solved," + engineName(solution.engine) + ',' +
-            shortestText(solution.roots[j].real()) + ',' +
-            shortestText(solution.roots[j].imag()) + ',';
+    rows += line + ",solved," + engineName(solution.engine) + ',';
+    rows += digits.real.empty()
+                ? shortestText(solution.roots[j].real()) + ',' +
+                      shortestText(solution.roots[j].imag()) + ','
+                : digits.real[j] + ',' + digits.imag[j] + ',';
+    if (multiplicity) {
+      rows += std::to_string(j < result.multiplicities.size()
+                                 ? result.multiplicities[j]
+                                 : 1) +
+              ',';
+    }
     if (bounds) {
-      rows += std::isfinite(solution.radii[j])
+      rows += !digits.real.empty() ? digits.radius[j] + ','
+              : std::isfinite(solution.radii[j])
                   ? shortestText(solution.radii[j]) + ','
                   : std::string("inf,");
       rows += std::to_string(solution.clusters[j]) + ',';

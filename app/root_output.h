@@ -5,7 +5,9 @@
 #include <complex>
 #include <cstddef>
 #include <optional>
+#include <span>
 #include <string>
+#include <vector>
 
 #include "polyroots/polyroots.h"
 
@@ -15,6 +17,15 @@ namespace polyroots {
 // draws.
 enum class Format { text, json, csv, none };
 
+// The roots of a solution solved to a number of digits, as decimal text,
+// parallel to its roots: each part as "-1.2340e-05", the radius of the
+// disk around the printed root as "2.51e-102". Empty otherwise.
+struct DigitTexts {
+  std::vector<std::string> real;
+  std::vector<std::string> imag;
+  std::vector<std::string> radius;
+};
+
 // One solved (or rejected) polynomial and the input line it came from; from
 // a keyed batch also its key, which each of its records carries in place of
 // the line number, so that the records of a batch split into pieces are
@@ -23,6 +34,10 @@ struct NumberedSolution {
   long long line = 0;
   Solution solution;
   std::optional<std::string> key;
+  // With --multiplicity: parallel to the roots, each distinct root's
+  // multiplicity; empty otherwise.
+  std::vector<int> multiplicities = {};
+  DigitTexts digits = {};  // with --digits
 };
 
 // The dialogue's line for root j of a solution, without its line end: real
@@ -32,8 +47,14 @@ struct NumberedSolution {
 // of the root's group follow. The printed radius is rounded up and covers
 // the distance from the printed centre to the stored root, so the printed
 // disk holds the stored root's disk. For a root beyond the range of a
-// double, a space and "beyond double range" end the line.
-std::string rootLine(const Solution& solution, std::size_t j);
+// double, a space and "beyond double range" end the line. A multiplicity
+// above 0 stands after the imaginary part as " x3".
+std::string rootLine(const Solution& solution, std::size_t j,
+                     int multiplicity = 0);
+// The same for a solution to digits: each part as its text with a sign
+// always (+2.0000e+00), the radius as its text.
+std::string digitRootLine(const Solution& solution, const DigitTexts& digits,
+                          std::size_t j, int multiplicity = 0);
 
 // The root lines of every root of a solution, roots at zero included, each
 // with its line end.
@@ -51,7 +72,8 @@ std::string textRecord(const NumberedSolution& result);
 // one with a root beyond the range of a double the array "beyond_range" of
 // true and false, parallel to "roots", in which an infinite part is null.
 // Keyed, "key" stands in place of "line"; bytes of the key that are not
-// UTF-8 become U+FFFD.
+// UTF-8 become U+FFFD. With multiplicities, the array "multiplicities"
+// follows "roots".
 std::string jsonRecord(const NumberedSolution& result);
 
 // The CSV header row, and the rows of one solution: one per root, or one
@@ -59,8 +81,10 @@ std::string jsonRecord(const NumberedSolution& result);
 // engine stands after the status; with bounds the columns radius and
 // cluster stand after imag; keyed, the column key stands in place of line.
 // The message of a root beyond the range of a double is "beyond double
-// range".
-std::string csvHeader(bool bounds, bool keyed);
-std::string csvRows(const NumberedSolution& result, bool bounds);
+// range". With multiplicity the column multiplicity stands after imag,
+// before radius.
+std::string csvHeader(bool bounds, bool keyed, bool multiplicity = false);
+std::string csvRows(const NumberedSolution& result, bool bounds,
+                    bool multiplicity = false);
 
 }  // namespace polyroots

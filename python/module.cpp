@@ -25,6 +25,7 @@
 
 #include "polyroots/polyroots.h"
 #include "python/coefficients.h"
+#include "python/exact_binding.h"
 #include "python/names.h"
 #include "python/options.h"
 #include "python/solution_object.h"
@@ -331,4 +332,5 @@ PYBIND11_MODULE(_core, m) {
       },
       py::arg("polys"), py::arg("jobs"), py::arg("bounds"), py::arg("polish"),
       py::arg("restarts"), py::arg("engine"), py::arg("sort"));
+  polyroots::python::registerExactBinding(m);
 }

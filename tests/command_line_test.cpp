@@ -571,6 +571,38 @@ const Case kCases[] = {
      "polyroots: write error: Bad file descriptor\n", 1},
 };
 
+// --digits: the words taken exactly, each part to N + 2 digits in each
+// format, and the usage errors.
+const Case kDigitCases[] = {
+    {"DigitsOneTenthExactly", "--digits 3 --bounds 1 -0.1", "",
+     "+1.0000e-01 +0.0000e+00I 0.00e+00 1\n", "", 0},
+    {"DigitsSquareRootOfTwoInJson", "--digits 5 --bounds --format json 1 0 -2",
+     "",
+     "{\"line\":1,\"status\":\"solved\",\"engine\":\"bairstow\",\"roots\":[["
+     "\"1.414214e+00\",\"0.000000e+00\"],[\"-1.414214e+00\",\"0.000000e+00\"]],"
+     "\"radii\":[\"5.01e-07\",\"5.01e-07\"],\"clusters\":[1,1]}\n",
+     "", 0},
+    {"DigitsInCsvBatchWithADoubleRoot", "--digits 2 --batch --format csv",
+     "1 -2 1\n",
+     "line,status,engine,real,imag,message\n"
+     "1,solved,bairstow,1.000e+00,0.000e+00,\n"
+     "1,solved,bairstow,1.000e+00,0.000e+00,\n",
+     "", 0},
+    {"DigitsBadWordNamed", "--digits 5 1 1/0", "", "",
+     "Error! Invalid input: division by zero: \"1/0\".\n", 1},
+    {"DigitsZero", "--digits 0 1 2", "", "",
+     "polyroots: --digits: Value 0 not in range 1 to 100000 (see polyroots "
+     "--help)\n",
+     2},
+    {"DigitsNotAnInteger", "--digits 10x 1 2", "", "",
+     "polyroots: --digits: Value 10x not an integer (see polyroots --help)\n",
+     2},
+    {"DigitsInTheDialogue", "--digits 5", "", "",
+     "polyroots: --digits applies to coefficients or --batch, not to the "
+     "dialogue (see polyroots --help)\n",
+     2},
+};
+
 class CommandLine : public testing::TestWithParam<Case> {};
 
 TEST_P(CommandLine, PrintsExactlyTheExpectedOutput) {
@@ -592,6 +624,12 @@ INSTANTIATE_TEST_SUITE_P(Runs, CommandLine, testing::ValuesIn(kCases),
                          [](const testing::TestParamInfo<Case>& info) {
                            return std::string(info.param.name);
                          });
+#ifdef POLYROOTS_HAS_EXACT
+INSTANTIATE_TEST_SUITE_P(Digits, CommandLine, testing::ValuesIn(kDigitCases),
+                         [](const testing::TestParamInfo<Case>& info) {
+                           return std::string(info.param.name);
+                         });
+#endif
 
 TEST(CommandLineHelp, ListsModesFormatsAndExitStatuses) {
   for (const char* flag : {"--help", "-h"}) {

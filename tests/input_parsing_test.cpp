@@ -64,5 +64,34 @@ TEST(DecimalNumber, BeyondTheDoubleRangeIsInfiniteAndBelowItIsZero) {
   EXPECT_EQ(decimalValue("1e-400"), 0.0);
 }
 
+TEST(DecimalNumber, HoldsMoreThanADoubleWhereItsNearestDoubleLosesDigits) {
+  const struct {
+    const char* word;
+    bool more;
+  } cases[] = {
+      {"0.1", false},  // 17 digits or fewer are taken as meant
+      {"0.12345678901234567", false},
+      {"0.123456789012345678", true},
+      {"1.5000000000000000000000", false},  // trailing zeros add nothing
+      {"9007199254740992", false},          // 2^53
+      {"9007199254740993", true},           // 2^53 + 1
+      {"-9007199254740993", true},
+      {"18446744073709551616", false},  // 2^64, a double
+      {"18446744073709551617", true},
+      {"1e20", false},
+      {"1e200", false},  // not an integer as written, a short decimal
+      {"123456789012345678901234567890", true},
+      {"0.1000000000000000055511151231257827021181583404541015625", false},
+      {"1e-400", false},  // a short decimal, taken as meant
+      {"1.00000000000000000000001e-400", true},
+      {"0", false},
+      {"-0.000e-999", false},
+      {"1e400", false},  // out of range, an error of its own
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(holdsMoreThanADouble(c.word), c.more) << c.word;
+  }
+}
+
 }  // namespace
 }  // namespace polyroots

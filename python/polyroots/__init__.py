@@ -13,20 +13,24 @@ multiprocessing and joblib can ship them.
 from __future__ import annotations
 
 import dataclasses
+import math
 from collections.abc import Iterable
+from decimal import Decimal
+from fractions import Fraction
 from typing import Literal
 
 import numpy as np
 import numpy.typing as npt
 
 from . import _core
-from ._core import ConvergenceError, Solution, __version__
+from ._core import ConvergenceError, ExactSolution, Solution, __version__
 
 Engine = Literal["auto", "bairstow", "aberth"]
 Sort = Literal["engine", "real", "magnitude"]
 
 __all__ = [
     "ConvergenceError",
+    "ExactSolution",
     "Solution",
     "SolutionArrays",
     "__version__",
@@ -95,6 +99,63 @@ def roots(
     return _core.roots(p, polish, restarts, engine, sort)
 
 
+def _exact_words(p: object, multiplicity: bool) -> list[str] | None:
+    """The coefficients of p as words for the exact solve, highest order
+    first with the leading zeros dropped, where p asks for it: an int beyond
+    2^53, a Fraction, a Decimal or a str among them, or multiplicity.
+    Each word is the coefficient exactly: a float as the rational it is, a
+    str as written. None where the double solve takes p."""
+    if isinstance(p, np.ndarray) and p.dtype != object:
+        if not multiplicity:
+            return None
+        items = list(np.asarray(p, dtype=float).ravel()) if p.ndim == 1 else None
+    elif isinstance(p, (str, bytes)) or not isinstance(p, Iterable):
+        return None
+    else:
+        items = list(p)
+    if items is None:
+        return None
+    exact = multiplicity
+    words = []
+    for c in items:
+        if isinstance(c, str):
+            words.append(c)
+            exact = True
+            continue
+        if isinstance(c, (bool, np.bool_)):
+            value = Fraction(int(c))
+        elif isinstance(c, (int, np.integer)):
+            value = Fraction(int(c))
+            exact = exact or abs(int(c)) > 2**53
+        elif isinstance(c, Fraction):
+            value = c
+            exact = True
+        elif isinstance(c, Decimal):
+            if not c.is_finite():
+                return None
+            value = Fraction(c)
+            exact = True
+        elif isinstance(c, (float, np.floating)):
+            if not math.isfinite(float(c)):
+                return None
+            value = Fraction(float(c))
+        else:
+            return None
+        words.append(f"{value.numerator}/{value.denominator}")
+    if not exact:
+        return None
+    while len(words) > 1 and _is_zero_word(words[0]):
+        words.pop(0)
+    return words
+
+
+def _is_zero_word(word: str) -> bool:
+    try:
+        return Fraction(word) == 0
+    except (ValueError, ZeroDivisionError):
+        return False
+
+
 def solve(
     p: npt.ArrayLike,
     *,
@@ -103,7 +164,8 @@ def solve(
     restarts: int = _core.default_restarts,
     engine: Engine = _core.default_engine,
     sort: Sort = _core.default_sort,
-) -> Solution:
+    multiplicity: bool = False,
+) -> Solution | ExactSolution:
     """Every root of a polynomial, each with a proven error radius.
 
     Parameters
@@ -132,10 +194,19 @@ def solve(
         real part then imaginary part, or by modulus then argument in
         (-pi, pi]; each increasing, ties in the engine's order;
         radii, clusters and beyond_range stay with their roots.
+    multiplicity : bool, optional
+        Give each distinct root once, with its exact multiplicity from the
+        square-free factorization of the exact coefficients (default False).
 
     Returns
     -------
-    Solution
+    Solution or ExactSolution
+        An ExactSolution where p holds exact coefficients (an int beyond
+        2^53, a fractions.Fraction, a decimal.Decimal or a str such
+        as "1/3" or "1e-400", each taken exactly) or multiplicity is set, in
+        a polyroots with the exact component (FLINT and Arb): the roots of
+        the doubles nearest to the exact coefficients, each radius proven
+        for the exact ones, and its multiplicities. A Solution otherwise:
         roots: the n roots, complex128, in the order sort asks for.
         radii: for each root z a radius r such that the closed disk |x - z| <= r
         contains a root of the polynomial with exactly the given coefficients,
@@ -170,7 +241,20 @@ def solve(
     >>> [f"{r:.2e}" for r in s.radii]
     ['1.82e-11', '1.82e-11', '1.82e-11']
     """
-    return _core.solve(p, bounds, polish, restarts, engine, sort)
+    if not _core.has_exact:
+        if multiplicity:
+            raise ValueError(
+                "multiplicity needs the exact component (FLINT and Arb), which "
+                "this polyroots was built without"
+            )
+        return _core.solve(p, bounds, polish, restarts, engine, sort)
+    words = _exact_words(p, multiplicity)
+    if words is None:
+        return _core.solve(p, bounds, polish, restarts, engine, sort)
+    solution = _core.solve_exact(words, bounds, polish, restarts, engine, sort, multiplicity)
+    if solution.status == "no_factor_found":
+        raise ConvergenceError(solution.message)
+    return solution
 
 
 def solve_many(

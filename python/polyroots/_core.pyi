@@ -10,6 +10,7 @@ default_polish: bool
 default_restarts: int
 default_engine: Literal["auto", "bairstow", "aberth"]
 default_sort: Literal["engine", "real", "magnitude"]
+has_exact: bool
 
 class ConvergenceError(ArithmeticError): ...
 
@@ -41,6 +42,33 @@ class Solution:
     @property
     def message(self) -> str: ...
 
+class ExactSolution:
+    @property
+    def roots(self) -> npt.NDArray[np.complex128]: ...
+    @property
+    def radii(self) -> npt.NDArray[np.float64]: ...
+    @property
+    def clusters(self) -> npt.NDArray[np.int64]: ...
+    @property
+    def beyond_range(self) -> npt.NDArray[np.bool_]: ...
+    @property
+    def multiplicities(self) -> npt.NDArray[np.int64]: ...
+    @property
+    def engine(self) -> Literal["bairstow", "aberth"]: ...
+    @property
+    def status(self) -> Literal["solved", "invalid_input", "no_factor_found"]: ...
+    @property
+    def message(self) -> str: ...
+
+def solve_exact(
+    words: list[str],
+    bounds: bool,
+    polish: bool,
+    restarts: int,
+    engine: str,
+    sort: str,
+    multiplicity: bool,
+) -> ExactSolution: ...
 def roots(
     p: npt.ArrayLike, polish: bool, restarts: int, engine: str, sort: str
 ) -> npt.NDArray[np.complex128]: ...

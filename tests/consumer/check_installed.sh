@@ -86,3 +86,11 @@ fi
 printf '1 1 -2\n' | "$prefix/bin/polyroots" | grep -qx \
   '+2.000000000000000e+00 +0.000000000000000e+00I'
 echo "installed polyroots program: root 2"
+
+# Where the exact component is installed, the installed program finds its
+# module under the library directory.
+if [ -n "$(find "$prefix" -name polyroots-exact.so)" ]; then
+  "$prefix/bin/polyroots" --exact --multiplicity 1 -2 1 | grep -qx \
+    '+1.000000000000000e+00 +0.000000000000000e+00I x2'
+  echo "installed polyroots program: --exact loads its module"
+fi

@@ -1,0 +1,115 @@
+// The coefficient words taken as doubles or through the exact component.
+#include "app/coefficient_words.h"
+
+#include <utility>
+
+#include "app/exact_module_loader.h"
+#include "app/input_parsing.h"
+#include "app/polynomial_line.h"
+
+namespace polyroots {
+
+bool hasExactComponent() {
+#ifdef POLYROOTS_HAS_EXACT
+  return true;
+#else
+  return false;
+#endif
+}
+
+namespace {
+
+WordsSolution fromExact(ExactSolution exact) {
+  WordsSolution result;
+  Solution& solution = result.solution;
+  solution.status = exact.status;
+  solution.reason = exact.reason;
+  solution.message = std::move(exact.message);
+  solution.engine = exact.engine;
+  solution.roots = std::move(exact.roots);
+  solution.found = static_cast<int>(solution.roots.size());
+  solution.beyondRange = std::move(exact.beyondRange);
+  solution.radii = std::move(exact.radii);
+  solution.clusters = std::move(exact.clusters);
+  result.multiplicities = std::move(exact.multiplicities);
+  result.digits.real = std::move(exact.realParts);
+  result.digits.imag = std::move(exact.imagParts);
+  result.digits.radius = std::move(exact.radiusTexts);
+  return result;
+}
+
+WordsSolution solvedByModule(const ExactRequest& request) {
+  ExactSolution solution;
+  const ExactModule& module = exactModule();
+  if (module.entry == nullptr) {
+    solution.message = module.error;
+  } else {
+    module.entry(request, solution);
+  }
+  return fromExact(std::move(solution));
+}
+
+}  // namespace
+
+WordsSolution solveWordsByRules(const std::vector<std::string_view>& words,
+                                const Options& options,
+                                const WordRules& rules) {
+  if (!rules.exact && !rules.multiplicity && rules.digits == 0) {
+    return {solveWords(words, options)};
+  }
+  const ExactOptions exactOptions{.options = options,
+                                  .multiplicity = rules.multiplicity,
+                                  .digits = rules.digits};
+  if (rules.exact || rules.digits > 0) {
+    const std::vector<std::string> written(words.begin(), words.end());
+    return solvedByModule({.fromWords = true,
+                           .words = written,
+                           .coefficients = {},
+                           .options = exactOptions});
+  }
+  ParsedWords parsed = parseWords(words);
+  if (parsed.rejected) return {*std::move(parsed.rejected)};
+  return solvedByModule({.fromWords = false,
+                         .words = {},
+                         .coefficients = parsed.coefficients,
+                         .options = exactOptions});
+}
+
+namespace {
+
+// Whether a word may hold more than a double can, cheaply: a decimal of at
+// most 15 digits and no exponent lies within 10^-15 and 10^15 or is 0, and
+// is meant as its nearest double.
+bool mayHoldMore(std::string_view word) {
+  std::size_t digits = 0;
+  for (const char c : word) {
+    if (c == 'e' || c == 'E') return true;
+    digits += c >= '0' && c <= '9';
+  }
+  return digits > 15;
+}
+
+}  // namespace
+
+std::optional<std::string_view> firstLossyWord(
+    const std::vector<std::string_view>& words, const WordRules& rules) {
+  if (rules.exact || rules.digits > 0) return std::nullopt;
+  for (const std::string_view word : words) {
+    if (!mayHoldMore(word)) continue;
+    const std::string text(word);
+    if (isDecimalNumber(text) && holdsMoreThanADouble(text)) return word;
+  }
+  return std::nullopt;
+}
+
+std::string lossyWordWarning(std::string_view word) {
+  std::string line = "polyroots: " + quotedWord(word) +
+                     " holds more than a double can; its nearest double is "
+                     "solved";
+  line += hasExactComponent() ? " (--exact takes every word as written)\n"
+                              : " (a polyroots with the exact component takes "
+                                "it as written with --exact)\n";
+  return line;
+}
+
+}  // namespace polyroots

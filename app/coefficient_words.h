@@ -1,0 +1,53 @@
+// How the argument and batch modes take the coefficient words: as the
+// doubles nearest to them, or with --exact exactly as written, and with
+// --multiplicity each distinct root once with its multiplicity, both by the
+// exact component; and the warning for a word that no double holds.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "app/root_output.h"
+#include "polyroots/polyroots.h"
+
+namespace polyroots {
+
+struct WordRules {
+  bool exact = false;         // --exact: every word exactly as written
+  bool multiplicity = false;  // --multiplicity
+  // --digits: 0 for the double answer, else every root to so many correct
+  // significant digits, the words taken exactly as written.
+  int digits = 0;
+};
+
+// Whether this program has the exact component that the rules other than
+// the default need.
+bool hasExactComponent();
+
+// A solution and, with multiplicity, the multiplicity of each root; with
+// digits, the roots and radii as decimal text.
+struct WordsSolution {
+  Solution solution;
+  std::vector<int> multiplicities = {};
+  DigitTexts digits = {};
+};
+
+// Solves the polynomial of the words, highest order first, as the rules
+// ask: by default as solveWords does; otherwise by the exact component,
+// on the words as written (exact or digits) or on the doubles that
+// solveWords reads from them, each taken exactly, with the radii proven on
+// those exact coefficients.
+WordsSolution solveWordsByRules(const std::vector<std::string_view>& words,
+                                const Options& options, const WordRules& rules);
+
+// Where the rules take the words as doubles: the first word that holds
+// more than a double can, as holdsMoreThanADouble tells.
+std::optional<std::string_view> firstLossyWord(
+    const std::vector<std::string_view>& words, const WordRules& rules);
+
+// The one line, with its line end, that says so on standard error.
+std::string lossyWordWarning(std::string_view word);
+
+}  // namespace polyroots

@@ -1,0 +1,22 @@
+// The exact component's module, loaded on first use from beside the program
+// (its build directory) or from the library directory it was installed to.
+#pragma once
+
+#include <string>
+
+#include "exact/exact_module.h"
+
+namespace polyroots {
+
+// The module's entry, or why it could not be loaded.
+struct ExactModule {
+  ExactEntry entry = nullptr;
+  std::string error;  // when entry is null
+};
+
+// Loads the module once, on whichever thread asks first; it stays loaded.
+// Without the exact component built, the entry is null and the error says
+// so.
+const ExactModule& exactModule();
+
+}  // namespace polyroots

@@ -1,0 +1,38 @@
+// The double answer that multiprecision refinement starts from: the roots
+// that the engines find for the doubles nearest to an integer polynomial's
+// coefficients, brought into range by an exact power-of-two change of
+// variable where they lie beyond it.
+#pragma once
+
+#include <flint/fmpz_poly.h>
+
+#include <optional>
+
+#include "exact/ball_vector.h"
+#include "polyroots/polyroots.h"
+
+namespace polyroots {
+
+// The starts, one per root, as exact points, and the engine that found
+// them.
+struct DoubleStart {
+  BallVector centres;
+  Engine engine = Engine::aberth;
+};
+
+// The roots of f, of order n >= 1 with a constant coefficient that is not
+// 0, as the engine of the options finds them for the doubles nearest to the
+// coefficients of 2^t f(2^s y), times 2^s. s and t are 0 where every
+// coefficient is within the range of a double; otherwise 2^s is near the
+// geometric mean of the roots' magnitudes and t centres the coefficients'
+// magnitudes in the range. The options' bounds are not computed. Where the
+// engine finds no roots, the Aberth-Ehrlich iteration gives them. Where the
+// engine rejects the order (Bairstow's above kMaxOrder), the solution it
+// gave, in place of starts.
+struct DoubleAnswer {
+  std::optional<DoubleStart> start;
+  Solution rejected;
+};
+DoubleAnswer doubleStart(const fmpz_poly_t f, const Options& options);
+
+}  // namespace polyroots

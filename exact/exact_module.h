@@ -1,0 +1,32 @@
+// The one entry of the exact component's loadable module, through which the
+// console solves exactly. The console loads the module only when an option
+// asks for the exact component, so that every other run neither maps FLINT
+// and Arb (some 15 MB, which a run under a small limit on the address space
+// cannot spare) nor binds their symbols at start-up. Only standard and
+// polyroots types cross, and the module is built with the program.
+#pragma once
+
+#include <span>
+#include <string>
+
+#include "polyroots/exact.h"
+
+namespace polyroots {
+
+// What to solve: the words as written, or the coefficients given as
+// doubles, each taken exactly.
+struct ExactRequest {
+  bool fromWords = false;
+  std::span<const std::string> words;
+  std::span<const double> coefficients;
+  ExactOptions options;
+};
+
+// Solves the request into solution, as solveExact does.
+using ExactEntry = void (*)(const ExactRequest& request,
+                            ExactSolution& solution);
+
+// The name under which the module exports its entry.
+inline constexpr const char* kExactEntryName = "polyroots_exact_solve";
+
+}  // namespace polyroots

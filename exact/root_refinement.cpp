@@ -1,0 +1,275 @@
+// Newton and Aberth-Ehrlich steps in multiprecision, with the working
+// precision raised round by round, until the proven disks isolate the roots.
+#include "exact/root_refinement.h"
+
+#include <acb.h>
+#include <arf.h>
+#include <flint/flint.h>
+
+#include <algorithm>
+#include <bit>
+#include <cmath>
+#include <vector>
+
+#include "base/shared_work.h"
+#include "exact/newton_disk.h"
+
+namespace polyroots {
+
+namespace {
+
+// The first round's precision: twice a double's 53 bits and a little, as a
+// Newton step from a double's approximation doubles its correct bits.
+constexpr slong kStartBits = 128;
+// Bits beyond those that the goal and the rounding of the values need.
+constexpr slong kGuardBits = 24;
+// The least rise of the precision where the steps have reached its
+// rounding: a cluster resolves only at the precision that tells its roots
+// apart.
+constexpr slong kRaiseBits = 64;
+// The bits of f(z) below which a step from it gains nothing.
+constexpr slong kResolvedBits = 8;
+// Rounds before giving up; from the starts of a double's answer a root
+// takes some four, a cluster a few more.
+constexpr int kMaxRounds = 400;
+
+// The derivative of f, owned.
+struct Derivative {
+  explicit Derivative(const fmpz_poly_t f) {
+    fmpz_poly_init(poly);
+    fmpz_poly_derivative(poly, f);
+  }
+  Derivative(const Derivative&) = delete;
+  Derivative& operator=(const Derivative&) = delete;
+  ~Derivative() { fmpz_poly_clear(poly); }
+  fmpz_poly_t poly;
+};
+
+// log2 of an upper bound, or -huge for 0.
+double log2Of(mag_srcptr m) {
+  if (mag_is_zero(m)) return -1e300;
+  return mag_get_d_log2_approx(m);
+}
+
+// The bits of the working precision that the rounding of f(z) costs: the
+// radius of f(z) against 2^-prec |f'(z)| |z|, the size a step of relative
+// size 2^-prec would have. All of them where f'(z) may be 0.
+slong lostBits(const NewtonValues& values, const acb_t z, slong prec) {
+  mag_t rounding;
+  mag_t slope;
+  mag_t size;
+  mag_init(rounding);
+  mag_init(slope);
+  mag_init(size);
+  mag_hypot(rounding, arb_radref(acb_realref(values.value)),
+            arb_radref(acb_imagref(values.value)));
+  acb_get_mag_lower(slope, values.slope);
+  acb_get_mag(size, z);
+  slong lost = prec;
+  if (!mag_is_zero(slope) && !mag_is_zero(size)) {
+    const double bits = log2Of(rounding) - log2Of(slope) - log2Of(size) +
+                        static_cast<double>(prec);
+    lost = static_cast<slong>(
+        std::clamp(std::ceil(bits), 0.0, static_cast<double>(prec)));
+  }
+  mag_clear(size);
+  mag_clear(slope);
+  mag_clear(rounding);
+  return lost;
+}
+
+// The bits in which a centre z and the root its step s points to agree,
+// about log2 |z / s|: that many bits of z are right.
+slong agreement(const acb_t step, const acb_t z) {
+  mag_t move;
+  mag_t size;
+  mag_init(move);
+  mag_init(size);
+  acb_get_mag(move, step);
+  acb_get_mag(size, z);
+  // A step of 0 has reached the root: as many bits as any goal asks.
+  double bits = 1e9;
+  if (!mag_is_zero(move)) {
+    bits = mag_is_zero(size) || !mag_is_finite(move)
+               ? 0.0
+               : log2Of(size) - log2Of(move);
+  }
+  mag_clear(size);
+  mag_clear(move);
+  return static_cast<slong>(std::clamp(bits, 0.0, 1e9));
+}
+
+// True where f(z) is barely known at this precision: its ball's midpoint
+// is within 2^kResolvedBits of its radius, so that a step from it is
+// mostly rounding.
+bool unresolved(const NewtonValues& values) {
+  mag_t size;
+  mag_t rounding;
+  mag_init(size);
+  mag_init(rounding);
+  acb_get_mag(size, values.value);
+  mag_hypot(rounding, arb_radref(acb_realref(values.value)),
+            arb_radref(acb_imagref(values.value)));
+  mag_mul_2exp_si(rounding, rounding, kResolvedBits);
+  const bool barely = mag_cmp(size, rounding) <= 0;
+  mag_clear(rounding);
+  mag_clear(size);
+  return barely;
+}
+
+// True where radius <= 2^-(bits + 1) |z|, from above and below: then the
+// radius is at most 2^-bits times the least magnitude in the disk.
+bool smallEnough(mag_srcptr radius, const acb_t z, slong bits) {
+  if (mag_is_inf(radius)) return false;
+  mag_t scaled;
+  mag_t size;
+  mag_init(scaled);
+  mag_init(size);
+  mag_mul_2exp_si(scaled, radius, bits + 1);
+  acb_get_mag_lower(size, z);
+  const bool small = mag_cmp(scaled, size) <= 0;
+  mag_clear(size);
+  mag_clear(scaled);
+  return small;
+}
+
+// The Aberth-Ehrlich correction of centre j from its Newton step N:
+// N / (1 - N sum over k != j of 1 / (z_j - z_k)), in place of the step.
+// Where two centres coincide the sum has no value: centre j then moves by a
+// small amount of its own, in a direction of its own, to part them.
+void aberthCorrection(acb_t step, const BallVector& centres, std::size_t j,
+                      slong prec) {
+  acb_t sum;
+  acb_t term;
+  acb_init(sum);
+  acb_init(term);
+  for (std::size_t k = 0; k < centres.size(); ++k) {
+    if (k == j) continue;
+    acb_sub(term, centres[j], centres[k], prec);
+    acb_inv(term, term, prec);
+    acb_add(sum, sum, term, prec);
+  }
+  acb_mul(term, step, sum, prec);
+  acb_sub_ui(term, term, 1, prec);
+  acb_neg(term, term);
+  acb_div(step, step, term, prec);
+  if (!acb_is_finite(step)) {
+    // A turn of j radians and a length of 2^-(prec / 2) of the centre.
+    arb_set_si(acb_realref(term), static_cast<slong>(j) + 1);
+    acb_exp_pi_i(step, term, prec);
+    acb_get_mag(arb_radref(acb_realref(sum)), centres[j]);
+    arf_set_mag(arb_midref(acb_realref(sum)), arb_radref(acb_realref(sum)));
+    arb_mul_2exp_si(acb_realref(sum), acb_realref(sum), -prec / 2);
+    acb_mul_arb(step, step, acb_realref(sum), prec);
+  }
+  acb_clear(term);
+  acb_clear(sum);
+}
+
+// Which of the disks marked small meet another small one.
+std::vector<bool> smallDisksMeeting(const BallVector& centres,
+                                    const MagnitudeVector& radii,
+                                    const std::vector<bool>& small) {
+  std::vector<std::size_t> chosen;
+  for (std::size_t j = 0; j < small.size(); ++j) {
+    if (small[j]) chosen.push_back(j);
+  }
+  BallVector smallCentres(chosen.size());
+  MagnitudeVector smallRadii(chosen.size());
+  for (std::size_t k = 0; k < chosen.size(); ++k) {
+    acb_set(smallCentres[k], centres[chosen[k]]);
+    mag_set(smallRadii[k], radii[chosen[k]]);
+  }
+  const std::vector<bool> meets = meetingDisks(smallCentres, smallRadii);
+  std::vector<bool> crowded(small.size(), false);
+  for (std::size_t k = 0; k < chosen.size(); ++k) crowded[chosen[k]] = meets[k];
+  return crowded;
+}
+
+// z - step, rounded to prec bits, as an exact point.
+void moveCentre(acb_t z, const acb_t step, slong prec) {
+  acb_sub(z, z, step, prec);
+  mag_zero(arb_radref(acb_realref(z)));
+  mag_zero(arb_radref(acb_imagref(z)));
+}
+
+}  // namespace
+
+bool refineRoots(const fmpz_poly_t f, BallVector& centres,
+                 MagnitudeVector& radii, const RefinementGoal& goal) {
+  const std::size_t n = centres.size();
+  const Derivative derivative(f);
+  const slong orderBits = static_cast<slong>(std::bit_width(n));
+  BallVector steps(n);
+  std::vector<slong> lost(n, 0);
+  std::vector<bool> atRounding(n, false);
+  std::vector<bool> proven(n, false);
+  slong prec = kStartBits;
+  for (int round = 0; round < kMaxRounds; ++round) {
+    std::vector<std::size_t> evaluated;
+    for (std::size_t j = 0; j < n; ++j) {
+      if (!proven[j]) evaluated.push_back(j);
+    }
+    interleaved(evaluated.size(), goal.threads, [&](std::size_t k) {
+      const std::size_t j = evaluated[k];
+      NewtonValues values;
+      evaluateNewton(values, f, derivative.poly, centres[j], prec);
+      newtonRadius(radii[j], values, static_cast<slong>(n));
+      lost[j] = lostBits(values, centres[j], prec);
+      atRounding[j] = unresolved(values);
+      acb_div(steps[j], values.value, values.slope, prec);
+    });
+    const std::vector<bool> meets = meetingDisks(centres, radii);
+    bool done = true;
+    std::vector<bool> small(n, false);
+    for (std::size_t j = 0; j < n; ++j) {
+      small[j] = smallEnough(radii[j], centres[j], goal.relativeBits);
+      proven[j] = !meets[j] && small[j];
+      done = done && proven[j];
+    }
+    if (done) return true;
+
+    // Each centre just evaluated moves: those whose disks meet another by
+    // Aberth-Ehrlich steps one after the other, each from the centres as
+    // they then are, which also parts a conjugate pair of starts that
+    // stands for two real roots (steps taken all at once keep such a pair
+    // conjugate for ever); the others by Newton steps.
+    std::vector<std::size_t> moving;
+    std::vector<std::size_t> newton;
+    for (const std::size_t j : evaluated) {
+      if (proven[j]) continue;
+      moving.push_back(j);
+      if (meets[j] || !acb_is_finite(steps[j])) {
+        if (!acb_is_finite(steps[j])) acb_zero(steps[j]);
+        aberthCorrection(steps[j], centres, j, prec);
+        moveCentre(centres[j], steps[j], prec);
+      } else {
+        newton.push_back(j);
+      }
+    }
+    for (const std::size_t j : newton) moveCentre(centres[j], steps[j], prec);
+
+    // The next precision holds what the steps are to reach: twice the bits
+    // in which each centre agreed with its step's root, up to what the
+    // proof needs, with the bits that the rounding of f(z) costs. Where f(z)
+    // is lost in its rounding, a step gains nothing more at this precision:
+    // where its disk is still too large, or as small as asked but meeting
+    // another such, as in a cluster not yet resolved, the precision rises
+    // by half. (A small disk that meets only large ones waits for them.)
+    const std::vector<bool> crowded = smallDisksMeeting(centres, radii, small);
+    slong next = kStartBits;
+    for (const std::size_t j : moving) {
+      const slong agreed = agreement(steps[j], centres[j]);
+      const slong want =
+          atRounding[j] && (!small[j] || crowded[j])
+              ? prec + std::max(kRaiseBits, prec / 2)
+              : std::min(2 * agreed, goal.relativeBits + 2 * orderBits) +
+                    lost[j] + kGuardBits;
+      next = std::max(next, want);
+    }
+    prec = std::max(prec, next);
+  }
+  return false;
+}
+
+}  // namespace polyroots

@@ -1,0 +1,93 @@
+// polyroots' exact component: polynomials whose coefficients are taken
+// exactly as written (integers of any length, decimals such as 0.1 = 1/10 of
+// any exponent, rationals p/q) or exactly as the doubles given, each root
+// with a radius proven on those exact coefficients, and on request each
+// distinct root once with its multiplicity, from the square-free
+// factorization over the rationals.
+//
+//   #include <polyroots/exact.h>
+//
+//   const std::string words[] = {"1", "-0.1"};  // x - 1/10
+//   const polyroots::ExactSolution solution = polyroots::solveExact(words, {});
+//
+// Built only with FLINT and Arb, as the library polyroots::exact; its types
+// are the standard library's and polyroots'. Every function is reentrant.
+#pragma once
+
+#include <complex>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "polyroots/polyroots.h"
+
+namespace polyroots {
+
+// Settings of an exact solve.
+struct ExactOptions {
+  // The settings of the double answer: engine, restarts, polish, threads;
+  // with bounds, ExactSolution::radii and clusters are filled, proven on the
+  // exact coefficients. The console's rules do not apply.
+  Options options;
+  // Each distinct root once, with its multiplicity in
+  // ExactSolution::multiplicities.
+  bool multiplicity = false;
+  // 0: the double answer. 1 and up: every root to at least so many correct
+  // significant digits, in ExactSolution::realParts, imagParts and
+  // radiusTexts, refined in multiprecision from the double answer.
+  int digits = 0;
+};
+
+// The outcome of an exact solve.
+struct ExactSolution {
+  Status status = Status::invalidInput;
+  // Not solved: why, as Solution's.
+  Reason reason = Reason::none;
+  std::string message;
+  // Solved: the engine that gave the double answer.
+  Engine engine = Engine::automatic;
+  // Solved: the roots, each as the nearest doubles to its parts (a root
+  // beyond the range of a double has an infinite part and is marked in
+  // beyondRange), in the order Options::sort asks for; with multiplicity
+  // each distinct root once, by default those of the highest multiplicity
+  // first.
+  std::vector<std::complex<double>> roots;
+  // Parallel to roots: the closed disk of radius radii[j] around roots[j]
+  // holds a root of the polynomial with exactly the coefficients given, and
+  // with multiplicity one of multiplicity multiplicities[j]; +infinity
+  // where none could be proven.
+  std::vector<double> radii;
+  // Parallel to roots: the size of the group of disks that the disk of
+  // roots[j] belongs to; a group of k disks holds exactly k roots, counted
+  // with multiplicity, or with multiplicity set exactly k distinct roots.
+  std::vector<int> clusters;
+  std::vector<bool> beyondRange;
+  // With multiplicity: parallel to roots, the exact multiplicity of each.
+  std::vector<int> multiplicities;
+  // With digits: parallel to roots, each part in decimal to digits + 2
+  // significant digits, as "-1.2340e-05" (roots holds their nearest
+  // doubles), and the radius of the closed disk around the printed root
+  // that holds a root, to 3 digits rounded up, as "2.51e-102": at most
+  // 10^-digits times the root's magnitude, and "0.00e+00" where the
+  // printed root is exact. A root of multiplicity k stands k times in a row,
+  // its cluster k (with multiplicity once, its cluster 1); the disks of
+  // different roots meet none other.
+  std::vector<std::string> realParts;
+  std::vector<std::string> imagParts;
+  std::vector<std::string> radiusTexts;
+};
+
+// Solves the polynomial whose coefficients, highest order first, are the
+// words, each taken exactly as written. A word that is not a number gives
+// Status::invalidInput with Reason::notANumber and a message naming the
+// word; so does a zero denominator. The highest coefficient must not be
+// zero and the order must be at least 1.
+[[nodiscard]] ExactSolution solveExact(
+    std::span<const std::string> coefficientWords, const ExactOptions& options);
+
+// The same for coefficients given as doubles, each taken exactly: every
+// finite double is an exact rational.
+[[nodiscard]] ExactSolution solveExact(std::span<const double> coefficients,
+                                       const ExactOptions& options);
+
+}  // namespace polyroots

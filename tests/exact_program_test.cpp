@@ -1,0 +1,150 @@
+// The exact coefficients and multiplicities through the built program: the
+// whole standard output, standard error and status of each run.
+#include <gtest/gtest.h>
+
+#include <ostream>
+#include <string>
+
+#include "program_runner.h"
+
+namespace {
+
+using polyroots::tests::ProgramRun;
+using polyroots::tests::runProgram;
+
+struct Case {
+  const char* name;
+  const char* arguments;
+  const char* input;
+  const char* output;
+  const char* errors;
+  int status;
+};
+
+void PrintTo(const Case& c, std::ostream* out) { *out << c.name; }
+
+#define WARNING_2_53_PLUS_1                                             \
+  "polyroots: \"-9007199254740993\" holds more than a double can; its " \
+  "nearest double is solved"
+
+#ifdef POLYROOTS_TEST_HAS_EXACT
+const Case kCases[] = {
+    // x - 0.1 as written has the root 1/10, 5.55e-18 from the double 0.1:
+    // the radius holds it, where without --exact it is proven for the
+    // double's polynomial.
+    {"ExactDecimalIsTheRationalWritten", "--exact --bounds 1 -0.1", "",
+     "+1.000000000000000e-01 +0.000000000000000e+00I 1.12e-17 1\n", "", 0},
+    {"DoubleDecimalIsItsNearestDouble", "--bounds 1 -0.1", "",
+     "+1.000000000000000e-01 +0.000000000000000e+00I 5.56e-18 1\n", "", 0},
+    // The nearest doubles alone would give a double root at zero.
+    {"ExactCoefficientBeyondTheDoubleRange", "--exact --bounds 1 0 -1e-400", "",
+     "+1.000000000000000e-200 +0.000000000000000e+00I 3.58e-217 1\n"
+     "-1.000000000000000e-200 +0.000000000000000e+00I 3.58e-217 1\n",
+     "", 0},
+    {"MultiplicitiesOfDoubles", "--multiplicity 1 -7 10 18 -27 -27", "",
+     "+3.000000000000000e+00 +0.000000000000000e+00I x3\n"
+     "-1.000000000000000e+00 +0.000000000000000e+00I x2\n",
+     "", 0},
+    {"MultiplicitiesOfRationalsWithRadii",
+     "--exact --multiplicity --bounds 1 -4/3 8/3 -76/27 190/81 -44/27 56/81 "
+     "-4/27 1/81",
+     "",
+     "+3.333333333333333e-01 +0.000000000000000e+00I x4 3.34e-17 1\n"
+     "+0.000000000000000e+00 +1.000000000000000e+00I x2 2.01e-32 1\n"
+     "+0.000000000000000e+00 -1.000000000000000e+00I x2 2.01e-32 1\n",
+     "", 0},
+    // The factors come highest multiplicity first; --sort orders them all.
+    {"MultiplicitiesSortedByRealPart",
+     "--multiplicity --sort real 1 -7 10 18 -27 -27", "",
+     "-1.000000000000000e+00 +0.000000000000000e+00I x2\n"
+     "+3.000000000000000e+00 +0.000000000000000e+00I x3\n",
+     "", 0},
+    {"MultiplicitiesInJson",
+     "--multiplicity --bounds --format json 1 -7 10 18 -27 -27", "",
+     "{\"line\":1,\"status\":\"solved\",\"engine\":\"bairstow\",\"roots\":"
+     "[[3,0],[-1,0]],\"multiplicities\":[3,2],\"radii\":[0,0],\"clusters\":"
+     "[1,1]}\n",
+     "", 0},
+    {"MultiplicitiesInCsvWithAnErrorRow",
+     "--batch --multiplicity --bounds --format csv", "1 -9 27 -27\n1 x\n",
+     "line,status,engine,real,imag,multiplicity,radius,cluster,message\n"
+     "1,solved,bairstow,3,0,3,0,1,\n"
+     "2,error,,,,,,,\"Invalid input: not a number: \"\"x\"\".\"\n",
+     "", 1},
+    // The three copies of the triple root coincide: their disk is proven
+    // around points moved apart.
+    {"ExactTripleRootKeyedJson", "--batch --exact --key --bounds --format json",
+     "a 1 -9 27 -27\nb 3 -1\n",
+     "{\"key\":\"a\",\"status\":\"solved\",\"engine\":\"bairstow\",\"roots\":"
+     "[[3,0],[3,0],[3,0]],\"radii\":[3.637978834196767e-12,3.637978834196767e-"
+     "12,3.637978834196767e-12],\"clusters\":[3,3,3]}\n"
+     "{\"key\":\"b\",\"status\":\"solved\",\"engine\":\"bairstow\",\"roots\":"
+     "[[0.3333333333333333,0]],\"radii\":[1.850371716325059e-17],"
+     "\"clusters\":[1]}\n",
+     "", 0},
+    {"ZeroDenominator", "--exact 1 1/0", "", "",
+     "Error! Invalid input: division by zero: \"1/0\".\n", 1},
+    {"RationalWithoutDenominator", "--exact 1/ 1", "", "",
+     "Error! Invalid input: not a number: \"1/\".\n", 1},
+    {"RationalFollowedByALetter", "--exact --format json 1 1/3x", "",
+     "{\"line\":1,\"status\":\"error\",\"message\":\"Invalid input: not a "
+     "number: \\\"1/3x\\\".\"}\n",
+     "Error! Invalid input: not a number: \"1/3x\".\n", 1},
+    {"ExactLoneWordIsNamed", "--exact x", "", "",
+     "Error! Invalid input: not a number: \"x\".\n", 1},
+    {"ExactRationalsInOneWord", "--exact \"3 -1/3\"", "",
+     "+1.111111111111111e-01 +0.000000000000000e+00I\n", "", 0},
+    {"RationalIsNoDouble", "--multiplicity 1 1/3", "", "",
+     "Error! Invalid input: not a number: \"1/3\".\n", 1},
+    // A word no double holds is named once, and the roots are today's.
+    {"LossyWordWarned", "1 -9007199254740993", "",
+     "+9.007199254740992e+15 +0.000000000000000e+00I\n",
+     WARNING_2_53_PLUS_1 " (--exact takes every word as written)\n", 0},
+    {"LossyWordsOfABatchWarnedOnce", "--batch",
+     "1 -1\n1 -9007199254740993\n1 -0.123456789012345678901\n",
+     "+1.000000000000000e+00 +0.000000000000000e+00I\n\n"
+     "+9.007199254740992e+15 +0.000000000000000e+00I\n\n"
+     "+1.234567890123457e-01 +0.000000000000000e+00I\n",
+     WARNING_2_53_PLUS_1 " (--exact takes every word as written)\n", 0},
+    {"ExactWordNotWarned", "--exact 1 -9007199254740993", "",
+     "+9.007199254740992e+15 +0.000000000000000e+00I\n", "", 0},
+    {"ExactInTheDialogue", "--exact", "", "",
+     "polyroots: --exact applies to coefficients or --batch, not to the "
+     "dialogue (see polyroots --help)\n",
+     2},
+};
+#else
+const Case kCases[] = {
+    {"ExactWithoutTheComponent", "--exact 1 -1", "", "",
+     "polyroots: --exact: this polyroots was built without the exact "
+     "component (FLINT and Arb) (see polyroots --help)\n",
+     2},
+    {"MultiplicityWithoutTheComponent", "--batch --multiplicity", "1 -1\n", "",
+     "polyroots: --multiplicity: this polyroots was built without the exact "
+     "component (FLINT and Arb) (see polyroots --help)\n",
+     2},
+    {"LossyWordWarned", "1 -9007199254740993", "",
+     "+9.007199254740992e+15 +0.000000000000000e+00I\n",
+     WARNING_2_53_PLUS_1
+     " (a polyroots with the exact component takes it as written with "
+     "--exact)\n",
+     0},
+};
+#endif
+
+class ExactProgram : public testing::TestWithParam<Case> {};
+
+TEST_P(ExactProgram, PrintsExactlyTheExpectedOutput) {
+  const Case& c = GetParam();
+  const ProgramRun run = runProgram(c.input, c.arguments);
+  EXPECT_EQ(run.output, c.output);
+  EXPECT_EQ(run.errors, c.errors);
+  EXPECT_EQ(run.status, c.status);
+}
+
+INSTANTIATE_TEST_SUITE_P(Runs, ExactProgram, testing::ValuesIn(kCases),
+                         [](const testing::TestParamInfo<Case>& info) {
+                           return std::string(info.param.name);
+                         });
+
+}  // namespace
