@@ -19,6 +19,7 @@ constexpr Names<Status> kStatusNames = {
     {Status::solved, "solved"},
     {Status::invalidInput, "invalid_input"},
     {Status::noFactorFound, "no_factor_found"},
+    {Status::stopped, "stopped"},
 };
 
 constexpr Names<Engine> kEngineNames = {

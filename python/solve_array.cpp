@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "base/shared_work.h"
+#include "base/thread_pool.h"
 #include "python/coefficients.h"
 #include "python/names.h"
 
@@ -284,11 +285,11 @@ py::dict solveArray(py::handle polys, std::optional<int> jobs,
   }
   const Input input(polys);
   Output output(input.rows(), input.order(), options.bounds);
-  // No more threads than polynomials.
-  const std::size_t threads =
-      std::min(jobs ? static_cast<std::size_t>(*jobs)
-                    : std::max(1u, std::thread::hardware_concurrency()),
-               std::max<std::size_t>(1, input.rows()));
+  // As solve_many and the command line count them, and no more threads
+  // than polynomials.
+  const std::size_t threads = std::min<std::size_t>(
+      jobs ? threadsForJobs(static_cast<unsigned>(*jobs)) : usableCores(),
+      std::max<std::size_t>(1, input.rows()));
   {
     const py::gil_scoped_release release;
     solveRows(input, output, threads, options);
