@@ -42,6 +42,8 @@ constexpr Names<Reason> kReasonNames = {
     {Reason::notANumber, "not_a_number"},
     {Reason::infinite, "infinite"},
     {Reason::outOfRange, "out_of_range"},
+    {Reason::invalidExpression, "invalid_expression"},
+    {Reason::notReal, "not_real"},
 };
 
 template <typename Enum>
