@@ -1,3 +1,4 @@
+// The checks on the dialogue's answers: whole numbers and decimals.
 #include "app/input_parsing.h"
 
 #include <gtest/gtest.h>

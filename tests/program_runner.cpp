@@ -1,3 +1,4 @@
+// Runs the built program through the shell and keeps what it printed.
 #include "program_runner.h"
 
 #include <sys/wait.h>
