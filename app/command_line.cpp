@@ -13,6 +13,7 @@
 #include <thread>
 #include <utility>
 
+#include "app/coefficient_words.h"
 #include "app/exact_module_loader.h"
 #include "app/input_parsing.h"
 #include "polyroots/polyroots.h"
@@ -474,7 +475,7 @@ ParsedCommandLine parseCommandLine(int argc, const char* const* argv,
             exactOption->get_name() +
             " applies to coefficients or --batch, not to the dialogue");
       }
-      if (exactModule().entry == nullptr) {
+      if (!hasExactComponent()) {
         throw CLI::ValidationError(exactOption->get_name() + ": " +
                                    exactModule().error);
       }
@@ -484,6 +485,14 @@ ParsedCommandLine parseCommandLine(int argc, const char* const* argv,
   } catch (const CLI::ParseError& error) {
     std::cerr << "polyroots: " << error.what() << " (see polyroots --help)\n";
     return {std::nullopt, 2};
+  }
+  // A module that the build made but this run cannot load is no usage
+  // error: it is reported before any input is read.
+  const bool needsExact =
+      digits->count() + exact->count() + multiplicity->count() > 0;
+  if (needsExact && exactModule().entry == nullptr) {
+    std::cerr << "polyroots: " << exactModule().error << "\n";
+    return {std::nullopt, 1};
   }
   commandLine.format = formats.at(formatName);
   commandLine.options.engine = engines.at(engineName);

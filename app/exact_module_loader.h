@@ -8,10 +8,11 @@
 
 namespace polyroots {
 
-// The module's entry, or why it could not be loaded.
+// The module's entry, or why there is none.
 struct ExactModule {
   ExactEntry entry = nullptr;
-  std::string error;  // when entry is null
+  std::string error;  // when entry is null: one line, without the program's
+                      // name
 };
 
 // Loads the module once, on whichever thread asks first; it stays loaded.

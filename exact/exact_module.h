@@ -1,4 +1,4 @@
-// The one entry of the exact component's loadable module, through which the
+// The table of the exact component's loadable module, through which the
 // console solves exactly. The console loads the module only when an option
 // asks for the exact component, so that every other run neither maps FLINT
 // and Arb (some 15 MB, which a run under a small limit on the address space
@@ -6,10 +6,12 @@
 // polyroots types cross, and the module is built with the program.
 #pragma once
 
+#include <cstddef>
 #include <span>
 #include <string>
 
 #include "polyroots/exact.h"
+#include "polyroots/version.h"
 
 namespace polyroots {
 
@@ -26,7 +28,25 @@ struct ExactRequest {
 using ExactEntry = void (*)(const ExactRequest& request,
                             ExactSolution& solution);
 
-// The name under which the module exports its entry.
-inline constexpr const char* kExactEntryName = "polyroots_exact_solve";
+// What the module exports. The records that cross are laid out by the
+// build that made them, so the console takes the solve only from a module
+// of its own version whose records have the sizes of its own: a module left
+// from another build is refused, never called.
+struct ExactModuleTable {
+  const char* version;
+  std::size_t requestSize;
+  std::size_t solutionSize;
+  ExactEntry solve;
+};
+
+// This build's stamp, which the module's table must carry.
+inline constexpr ExactModuleTable kExactModuleStamp{
+    .version = POLYROOTS_VERSION_STRING,
+    .requestSize = sizeof(ExactRequest),
+    .solutionSize = sizeof(ExactSolution),
+    .solve = nullptr};
+
+// The name under which the module exports its table (extern "C").
+inline constexpr const char* kExactModuleTableName = "polyroots_exact_module";
 
 }  // namespace polyroots

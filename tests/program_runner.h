@@ -21,6 +21,10 @@ ProgramRun runProgram(const std::string& input,
                       const std::string& outputRedirection = "",
                       const std::string& commandPrefix = "");
 
+// The program at programPath, a copy of the built one, in its place.
+ProgramRun runProgramAt(const std::string& programPath,
+                        const std::string& input, const std::string& arguments);
+
 // The program with standard input opened from the file at inputPath.
 ProgramRun runProgramOnFile(const std::string& inputPath,
                             const std::string& arguments = "",
