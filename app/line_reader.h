@@ -9,8 +9,8 @@ namespace polyroots {
 
 // The longest batch line kept, line end excluded; a longer one is reported
 // with its first so many bytes, and the rest is skipped. Memory stays within a
-// few times this per line in flight. README, the man page and --help give it as
-// 1 MiB.
+// few times this per line in flight. docs/command-line.md, the man page and
+// --help give it as 1 MiB.
 inline constexpr std::size_t kMaxLineLength = std::size_t{1} << 20;
 
 class LineReader {

@@ -2,7 +2,9 @@
 # (find_package(polyroots CONFIG), target polyroots::polyroots), a pkg-config
 # file, and, when the program is built, the program with its man page and
 # the picture library as the package's component picture (target
-# polyroots::picture, pkg-config polyroots-picture).
+# polyroots::picture, pkg-config polyroots-picture); with the exact
+# component its library as the component exact (target polyroots::exact)
+# and the program's module of it.
 include(CMakePackageConfigHelpers)
 
 set(POLYROOTS_CMAKE_DIR ${CMAKE_INSTALL_LIBDIR}/cmake/polyroots)
@@ -57,6 +59,18 @@ if(POLYROOTS_PICTURE_INSTALLED)
   install(FILES ${PROJECT_SOURCE_DIR}/include/polyroots/picture.h
     DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/polyroots)
   install(EXPORT polyroots-picture-targets
+    NAMESPACE polyroots::
+    DESTINATION ${POLYROOTS_CMAKE_DIR})
+endif()
+# The exact component in an export set of its own, which the package loads
+# only for find_package(polyroots COMPONENTS exact): its static library
+# links FLINT and Arb where the build found them.
+if(POLYROOTS_EXACT)
+  install(TARGETS polyroots_exact EXPORT polyroots-exact-targets
+    ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR})
+  install(FILES ${PROJECT_SOURCE_DIR}/include/polyroots/exact.h
+    DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/polyroots)
+  install(EXPORT polyroots-exact-targets
     NAMESPACE polyroots::
     DESTINATION ${POLYROOTS_CMAKE_DIR})
 endif()

@@ -37,8 +37,8 @@ namespace {
 // polynomial at a double is nearly exact.
 constexpr slong kFirstBits = 128;
 constexpr slong kLeastAccurateBits = 8;
-// Enough bits for the products of the differences of the points, which
-// lose a bit or so each at most.
+// Enough bits for the differences of the points to be nearly exact; each
+// ball holds the exact difference at any precision.
 constexpr slong kProductBits = 128;
 
 // Approximations that coincide are moved apart by 2^e times their magnitude
@@ -63,22 +63,28 @@ struct Magnitude {
   mag_t value;
 };
 
-// |W_i| from above at each of the centres.
+// |W_i| from above at each of the centres: |p(z_i)| from above over |a_n|
+// and the distances |z_i - z_j| from below, the product of the distances
+// taken in magnitude bounds, each rounded down by at most 2^-30 of itself.
+// (A product of complex balls would widen by up to a factor 2 at each step,
+// which hundreds of factors would make useless.)
 MagnitudeVector correctionBounds(const fmpz_poly_t f,
                                  const BallVector& centres) {
   const std::size_t n = centres.size();
   const slong mostBits = std::abs(fmpz_poly_max_bits(f)) +
                          static_cast<slong>(54 * (n + 1)) + kFirstBits;
   MagnitudeVector bounds(n);
-  Ball product;
   Ball difference;
   Ball value;
+  Magnitude product;
+  Magnitude distance;
   for (std::size_t i = 0; i < n; ++i) {
-    acb_set_fmpz(product.value, fmpz_poly_lead(f));
+    mag_set_fmpz_lower(product.value, fmpz_poly_lead(f));
     for (std::size_t j = 0; j < n; ++j) {
       if (j == i) continue;
       acb_sub(difference.value, centres[i], centres[j], kProductBits);
-      acb_mul(product.value, product.value, difference.value, kProductBits);
+      acb_get_mag_lower(distance.value, difference.value);
+      mag_mul_lower(product.value, product.value, distance.value);
     }
     for (slong bits = kFirstBits;; bits *= 2) {
       arb_fmpz_poly_evaluate_acb(value.value, f, centres[i], bits);
@@ -87,8 +93,14 @@ MagnitudeVector correctionBounds(const fmpz_poly_t f,
         break;
       }
     }
-    acb_div(value.value, value.value, product.value, kProductBits);
+    // Points that coincide, or that the bounds cannot tell apart, prove
+    // nothing.
     acb_get_mag(bounds[i], value.value);
+    if (mag_is_zero(product.value)) {
+      mag_inf(bounds[i]);
+    } else {
+      mag_div(bounds[i], bounds[i], product.value);
+    }
   }
   return bounds;
 }

@@ -2,7 +2,8 @@
 // words (the package writes ints, Fractions, Decimals and floats as such),
 // solved by the exact component, each radius proven for those exact
 // coefficients and, on request, each distinct root once with its
-// multiplicity; its result type ExactSolution.
+// multiplicity; its result type ExactSolution. Without the exact component
+// the same names stand, has_exact is False and solve_exact raises.
 #include "python/exact_binding.h"
 
 #include <pybind11/complex.h>
@@ -66,6 +67,11 @@ constexpr const char* kExactSolutionDoc =
 }  // namespace
 
 void registerExactBinding(py::module_& module) {
+#ifdef POLYROOTS_PYTHON_HAS_EXACT
+  module.attr("has_exact") = true;
+#else
+  module.attr("has_exact") = false;
+#endif
   py::class_<ExactSolution>(module, "ExactSolution", kExactSolutionDoc)
       .def_property_readonly("roots",
                              [](const ExactSolution& s) {
@@ -124,10 +130,17 @@ void registerExactBinding(py::module_& module) {
         options.options.engine = engineNamed(engine);
         options.multiplicity = multiplicity;
         ExactSolution solution;
+#ifdef POLYROOTS_PYTHON_HAS_EXACT
         {
           py::gil_scoped_release release;
           solution = solveExact(words, options);
         }
+#else
+        static_cast<void>(words);
+        throw py::value_error(
+            "this polyroots was built without the exact component (FLINT and "
+            "Arb)");
+#endif
         if (solution.status == Status::invalidInput) {
           throw py::value_error(solution.message);
         }

@@ -5,7 +5,7 @@
 
 namespace polyroots::python {
 
-// Adds ExactSolution and solve_exact to the module.
+// Adds has_exact, ExactSolution and solve_exact to the module.
 void registerExactBinding(pybind11::module_& module);
 
 }  // namespace polyroots::python

@@ -7,9 +7,11 @@ and links read (Ninja's dependency log, the include directories and the
 libraries of build.ninja); looks up the Debian
 package of each file outside the source tree; and fails unless every one is a
 package of the list or one the list depends on, so that installing the list
-on a fresh Debian machine is enough to configure and build.
+on a fresh Debian machine is enough to configure and build. With --groups,
+only the packages of the named groups of the list count (`--groups build`
+for a build that the build group alone must be enough for).
 
-Usage: check_packages.py BUILD_DIR...
+Usage: check_packages.py [--groups GROUP[,GROUP...]] BUILD_DIR...
 """
 
 import glob
@@ -29,10 +31,19 @@ CACHE_ENTRY = re.compile(
 BUILD_VARIABLE = re.compile(r"^\s+(?:FLAGS|INCLUDES|LINK_FLAGS|LINK_LIBRARIES|LINK_PATH) = ")
 
 
-def listed_packages():
+def listed_packages(groups=None):
+    """The packages of the list, of the named groups only where given."""
+    packages = []
+    group = None
     with open(PACKAGE_LIST) as lines:
-        return [line.strip() for line in lines
-                if line.strip() and not line.startswith("#")]
+        for line in lines:
+            line = line.strip()
+            if line.startswith("[") and line.endswith("]"):
+                group = line[1:-1]
+            elif line and not line.startswith("#"):
+                if groups is None or group in groups:
+                    packages.append(line)
+    return packages
 
 
 def installed_closure(packages):
@@ -83,8 +94,12 @@ def owners(paths):
     return found
 
 
-def main(build_dirs):
-    closure = installed_closure(listed_packages())
+def main(build_dirs, groups=None):
+    packages = listed_packages(groups)
+    if not packages:
+        sys.exit(f"no packages in the groups {', '.join(groups)} of "
+                 "debian-packages.txt")
+    closure = installed_closure(packages)
     files = set()
     for build_dir in build_dirs:
         files |= {f for f in files_used(build_dir)
@@ -94,6 +109,9 @@ def main(build_dirs):
     # belong to no package themselves; what they point to does.
     resolved = {f: os.path.realpath(f) for f in files if f not in found}
     found_resolved = owners(sorted(set(resolved.values())))
+    source = "debian-packages.txt"
+    if groups is not None:
+        source += f" ({', '.join(groups)})"
     faults = []
     for path in sorted(files):
         packages = found.get(path) or found_resolved.get(resolved.get(path))
@@ -101,16 +119,21 @@ def main(build_dirs):
             faults.append(f"{path}: not from any Debian package")
         elif not closure.intersection(packages):
             faults.append(f"{path}: from {', '.join(packages)}, which "
-                          "debian-packages.txt does not bring")
+                          f"{source} does not bring")
     for fault in faults:
         print(fault, file=sys.stderr)
     print(f"{len(files)} files of {', '.join(build_dirs)} checked: "
           f"{'every one' if not faults else len(files) - len(faults)} "
-          "from debian-packages.txt")
+          f"from {source}")
     return 1 if faults else 0
 
 
 if __name__ == "__main__":
-    if len(sys.argv) < 2:
+    arguments = sys.argv[1:]
+    chosen = None
+    if arguments[:1] == ["--groups"] and len(arguments) > 1:
+        chosen = arguments[1].split(",")
+        arguments = arguments[2:]
+    if not arguments:
         sys.exit(__doc__.strip().splitlines()[-1])
-    sys.exit(main(sys.argv[1:]))
+    sys.exit(main(arguments, chosen))

@@ -70,8 +70,8 @@ const Case kCases[] = {
     {"ExactTripleRootKeyedJson", "--batch --exact --key --bounds --format json",
      "a 1 -9 27 -27\nb 3 -1\n",
      "{\"key\":\"a\",\"status\":\"solved\",\"engine\":\"bairstow\",\"roots\":"
-     "[[3,0],[3,0],[3,0]],\"radii\":[3.63797882064424e-12,3.63797882064424e-"
-     "12,3.63797882064424e-12],\"clusters\":[3,3,3]}\n"
+     "[[3,0],[3,0],[3,0]],\"radii\":[3.637978834196767e-12,3.637978834196767e-"
+     "12,3.637978834196767e-12],\"clusters\":[3,3,3]}\n"
      "{\"key\":\"b\",\"status\":\"solved\",\"engine\":\"bairstow\",\"roots\":"
      "[[0.3333333333333333,0]],\"radii\":[1.850371716325059e-17],"
      "\"clusters\":[1]}\n",

@@ -227,6 +227,20 @@ TEST(SolveExact, BringsCoefficientsBeyondTheDoublesRangeIntoIt) {
   EXPECT_EQ(least.radii[0], std::numeric_limits<double>::denorm_min());
 }
 
+TEST(SolveExact, ProvesIsolatedDisksAtHighOrders) {
+  // x^500 - 2: 500 roots around a circle. A product of 499 differences in
+  // complex balls widens past any use; the radii must stay near the
+  // doubles' precision, each disk isolating its root.
+  std::vector<std::string> words(501, "0");
+  words.front() = "1";
+  words.back() = "-2";
+  const ExactSolution solution = solveExact(words, withBounds(false));
+  ASSERT_EQ(solution.status, Status::solved);
+  ASSERT_EQ(solution.roots.size(), 500u);
+  EXPECT_EQ(solution.clusters, std::vector<int>(500, 1));
+  for (const double radius : solution.radii) EXPECT_LT(radius, 1e-14);
+}
+
 TEST(SolveExact, RejectsWhatItCannotSolveSayingWhy) {
   const struct {
     std::vector<std::string> words;

@@ -25,9 +25,9 @@ namespace polyroots {
 
 // Settings of an exact solve.
 struct ExactOptions {
-  // The settings of the double answer: engine, restarts, polish, threads.
-  // Radii are always proven (bounds is taken as set); console rules do not
-  // apply.
+  // The settings of the double answer: engine, restarts, polish, threads;
+  // with bounds, ExactSolution::radii and clusters are filled, proven on the
+  // exact coefficients. The console's rules do not apply.
   Options options;
   // Each distinct root once, with its multiplicity in
   // ExactSolution::multiplicities.

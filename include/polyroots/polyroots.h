@@ -72,8 +72,8 @@ enum class Engine {
 };
 
 // The further series of attempts a factor gets by default when its first
-// series fails (the README gives the share of polynomials left unsolved with
-// it, and how to measure it).
+// series fails (docs/radii-and-engines.md gives the share of polynomials left
+// unsolved with it, and how to measure it).
 inline constexpr int kDefaultRestarts = 3;
 
 // Settings of a solve. With polish set to false and engine set to

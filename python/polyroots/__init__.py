@@ -21,12 +21,7 @@ import numpy as np
 import numpy.typing as npt
 
 from . import _core
-from ._core import ConvergenceError, Solution, __version__
-
-try:
-    from ._core import ExactSolution
-except ImportError:  # built without the exact component
-    pass
+from ._core import ConvergenceError, ExactSolution, Solution, __version__
 
 Engine = Literal["auto", "bairstow", "aberth"]
 
@@ -229,14 +224,8 @@ def solve(
     array([3, 3, 3])
     >>> [f"{r:.2e}" for r in s.radii]
     ['1.82e-11', '1.82e-11', '1.82e-11']
-
-    The same polynomial with multiplicity: one root, of multiplicity 3.
-
-    >>> s = polyroots.solve([1, -3, 3, -1], multiplicity=True)
-    >>> s.roots, s.multiplicities
-    (array([1.+0.j]), array([3]))
     """
-    if not hasattr(_core, "solve_exact"):
+    if not _core.has_exact:
         if multiplicity:
             raise ValueError(
                 "multiplicity needs the exact component (FLINT and Arb), which "

@@ -9,6 +9,7 @@ __version__: str
 default_polish: bool
 default_restarts: int
 default_engine: Literal["auto", "bairstow", "aberth"]
+has_exact: bool
 
 class ConvergenceError(ArithmeticError): ...
 

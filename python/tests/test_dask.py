@@ -1,5 +1,5 @@
-"""The README's Dask recipe: chunks of polynomials mapped over the workers
-of a cluster with solve_many give one local solve_many's results."""
+"""The Dask recipe of docs/python.md: chunks of polynomials mapped over the
+workers of a cluster with solve_many give one local solve_many's results."""
 
 import numpy as np
 import polyroots

@@ -35,7 +35,7 @@ TAKEN_EXACTLY = [["1", "2"], [1, "x"], [2**70, 1]]
 @pytest.mark.parametrize("function", [polyroots.roots, polyroots.solve])
 @pytest.mark.parametrize("p, reason, message", BAD_POLYNOMIALS)
 def test_bad_input_raises_value_error_with_the_reason(function, p, reason, message):
-    if (function is polyroots.solve and hasattr(polyroots._core, "solve_exact")
+    if (function is polyroots.solve and polyroots._core.has_exact
             and any(repr(p) == repr(exact) for exact in TAKEN_EXACTLY)):
         pytest.skip("solve takes it exactly")
     with pytest.raises(ValueError) as raised:

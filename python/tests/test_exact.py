@@ -11,7 +11,7 @@ import polyroots
 from polyroots import _core
 
 pytestmark = pytest.mark.skipif(
-    not hasattr(_core, "solve_exact"), reason="built without the exact component"
+    not _core.has_exact, reason="built without the exact component"
 )
 
 
