@@ -14,14 +14,20 @@ namespace {
 #ifdef POLYROOTS_HAS_EXACT
 constexpr const char* kCannotLoad = "cannot load the exact component: ";
 
+// What the dynamic loader said of its last failure.
+std::string loaderError() {
+  const char* error = ::dlerror();
+  return error != nullptr ? error : "unknown dynamic loader error";
+}
+
 // The module at path, if its table carries this build's stamp.
 ExactModule loadFrom(const std::filesystem::path& path) {
   void* handle = ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
-  if (handle == nullptr) return {.entry = nullptr, .error = ::dlerror()};
+  if (handle == nullptr) return {.entry = nullptr, .error = loaderError()};
   const auto* table = static_cast<const ExactModuleTable*>(
       ::dlsym(handle, kExactModuleTableName));
   if (table == nullptr) {
-    ExactModule module{.entry = nullptr, .error = ::dlerror()};
+    ExactModule module{.entry = nullptr, .error = loaderError()};
     ::dlclose(handle);
     return module;
   }

@@ -31,7 +31,8 @@ using ExactEntry = void (*)(const ExactRequest& request,
 // What the module exports. The records that cross are laid out by the
 // build that made them, so the console takes the solve only from a module
 // of its own version whose records have the sizes of its own: a module left
-// from another build is refused, never called.
+// from another build is refused, never called. The version comes first in
+// every layout of the table.
 struct ExactModuleTable {
   const char* version;
   std::size_t requestSize;

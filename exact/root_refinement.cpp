@@ -33,6 +33,16 @@ constexpr slong kResolvedBits = 8;
 // takes some four, a cluster a few more.
 constexpr int kMaxRounds = 400;
 
+// FLINT and Arb keep caches for each thread, which a thread must free
+// itself (flint_cleanup) before it ends, or they are lost with it. Each
+// thread that evaluates here frees its own as it ends.
+void freeCachesAtThreadEnd() {
+  thread_local const struct FreeCaches {
+    ~FreeCaches() { flint_cleanup(); }
+  } freeCaches{};
+  static_cast<void>(freeCaches);
+}
+
 // The derivative of f, owned.
 struct Derivative {
   explicit Derivative(const fmpz_poly_t f) {
@@ -211,6 +221,7 @@ bool refineRoots(const fmpz_poly_t f, BallVector& centres,
       if (!proven[j]) evaluated.push_back(j);
     }
     interleaved(evaluated.size(), goal.threads, [&](std::size_t k) {
+      freeCachesAtThreadEnd();
       const std::size_t j = evaluated[k];
       NewtonValues values;
       evaluateNewton(values, f, derivative.poly, centres[j], prec);
