@@ -8,6 +8,7 @@
 #include <cmath>
 #include <complex>
 #include <cstdint>
+#include <limits>
 #include <memory_resource>
 #include <span>
 #include <tuple>
@@ -40,6 +41,16 @@ Extended weierstrassRadius(const Extended& w, std::size_t n) {
   return Extended(static_cast<double>(n)) * w * (1 + 4 * extendedRoundoff());
 }
 
+// A reach beyond every double point: the whole of p, or no bound on where.
+constexpr long long kNoReach = 2000;
+
+// Whether the point may lie farther out than the factor's bound reaches.
+bool beyondReach(std::complex<double> point, const Factor& factor) {
+  if (factor.reachExponent >= kNoReach) return false;
+  return !(modulusAbove(point.real(), point.imag()) <=
+           scaledByPowerOfTwo(Extended(1), factor.reachExponent));
+}
+
 // The radii around the roots from the corrections at the points, which are
 // the roots themselves or moved from them, before they are reported: each
 // disk is widened by the distance its point was moved. Also the radii of
@@ -51,14 +62,14 @@ struct CandidateDisks {
   std::pmr::vector<Extended> corrections;
 };
 
-CandidateDisks disksFromPoints(std::span<const double> coefficients,
+CandidateDisks disksFromPoints(const Extended& lead,
                                std::span<const std::complex<double>> roots,
                                std::span<const std::complex<double>> points,
                                std::span<const ScaledMagnitude> values,
                                int threads, std::pmr::memory_resource* memory) {
   const std::size_t n = roots.size();
   std::pmr::vector<Extended> corrections =
-      correctionBounds(coefficients, points, values, threads, memory);
+      correctionBounds(lead, points, values, threads, memory);
   std::pmr::vector<double> isolated =
       scaledRadii(points, corrections, threads, memory);
   std::vector<double> radii(n);
@@ -121,8 +132,8 @@ std::pmr::vector<ScaledMagnitude> valuesAt(
     std::span<const double> coefficients,
     std::span<const std::complex<double>> roots,
     std::span<const std::complex<double>> points,
-    std::span<const ScaledMagnitude> rootValues, int threads,
-    std::pmr::memory_resource* memory) {
+    std::span<const ScaledMagnitude> rootValues, const Factor& factor,
+    int threads, std::pmr::memory_resource* memory) {
   const std::size_t n = points.size();
   std::pmr::vector<ScaledMagnitude> values(n, memory);
   std::pmr::vector<ConjugateKey> keys(memory);
@@ -142,7 +153,11 @@ std::pmr::vector<ScaledMagnitude> valuesAt(
   shared(keys.size(), threads, [&](std::size_t k) {
     if (k > 0 && keys[k].samePoints(keys[k - 1])) return;
     const std::size_t i = keys[k].index;
-    values[i] = scaledMagnitudeAbove(coefficients, points[i]);
+    values[i] =
+        beyondReach(points[i], factor)
+            ? ScaledMagnitude{Extended(std::numeric_limits<double>::infinity()),
+                              0}
+            : scaledMagnitudeAbove(coefficients, points[i]);
   });
   for (std::size_t k = 1; k < keys.size(); ++k) {
     if (keys[k].samePoints(keys[k - 1])) {
@@ -152,30 +167,15 @@ std::pmr::vector<ScaledMagnitude> valuesAt(
   return values;
 }
 
-}  // namespace
-
-bool tighter(const InclusionDisks& a, const InclusionDisks& b) {
-  return measure(a.radii) < measure(b.radii);
-}
-
-InclusionDisks inclusionDisks(std::span<const double> coefficients,
-                              std::span<const std::complex<double>> roots,
-                              int threads) {
-  WorkingMemory memory;
-  return inclusionDisks(coefficients, roots,
-                        valuesAt(coefficients, roots, roots, {}, threads,
-                                 memory.resourceFor(roots.size())),
-                        threads);
-}
-
-InclusionDisks inclusionDisks(std::span<const double> coefficients,
-                              std::span<const std::complex<double>> roots,
-                              std::span<const ScaledMagnitude> values,
-                              int threads) {
+// The disks of the factor, those of p itself where the factor is all of it.
+InclusionDisks disksOf(std::span<const double> coefficients,
+                       std::span<const std::complex<double>> roots,
+                       std::span<const ScaledMagnitude> values,
+                       const Factor& factor, int threads) {
   WorkingMemory working;
   std::pmr::memory_resource* const memory = working.resourceFor(roots.size());
   CandidateDisks first =
-      disksFromPoints(coefficients, roots, roots, values, threads, memory);
+      disksFromPoints(factor.lead, roots, roots, values, threads, memory);
   InclusionDisks best =
       disksReported(roots, std::move(first.radii), threads, memory);
   std::pmr::vector<double> isolated = std::move(first.isolated);
@@ -193,9 +193,9 @@ InclusionDisks inclusionDisks(std::span<const double> coefficients,
     if (!tightensMovedRoot(roots, points, best, isolated)) continue;
     // |p| is bounded anew at the moved points only.
     CandidateDisks candidate = disksFromPoints(
-        coefficients, roots, points,
-        valuesAt(coefficients, roots, points, values, threads, memory), threads,
-        memory);
+        factor.lead, roots, points,
+        valuesAt(coefficients, roots, points, values, factor, threads, memory),
+        threads, memory);
     for (std::size_t i = 0; i < roots.size(); ++i) {
       isolated[i] = std::min(isolated[i], candidate.isolated[i]);
     }
@@ -238,6 +238,43 @@ InclusionDisks inclusionDisks(std::span<const double> coefficients,
     }
   }
   return best;
+}
+
+}  // namespace
+
+bool tighter(const InclusionDisks& a, const InclusionDisks& b) {
+  return measure(a.radii) < measure(b.radii);
+}
+
+InclusionDisks inclusionDisks(std::span<const double> coefficients,
+                              std::span<const std::complex<double>> roots,
+                              int threads) {
+  WorkingMemory memory;
+  return inclusionDisks(coefficients, roots,
+                        valuesAt(coefficients, roots, roots, {},
+                                 {.lead = 0, .reachExponent = kNoReach},
+                                 threads, memory.resourceFor(roots.size())),
+                        threads);
+}
+
+InclusionDisks inclusionDisks(std::span<const double> coefficients,
+                              std::span<const std::complex<double>> roots,
+                              std::span<const ScaledMagnitude> values,
+                              int threads) {
+  return disksOf(
+      coefficients, roots, values,
+      {.lead = magnitude(Extended(coefficients[0])), .reachExponent = kNoReach},
+      threads);
+}
+
+InclusionDisks factorInclusionDisks(std::span<const double> coefficients,
+                                    std::span<const std::complex<double>> roots,
+                                    const Factor& factor, int threads) {
+  WorkingMemory memory;
+  return disksOf(coefficients, roots,
+                 valuesAt(coefficients, roots, roots, {}, factor, threads,
+                          memory.resourceFor(roots.size())),
+                 factor, threads);
 }
 
 }  // namespace polyroots

@@ -45,6 +45,23 @@ InclusionDisks inclusionDisks(std::span<const double> coefficients,
                               std::span<const ScaledMagnitude> values,
                               int threads);
 
+// A factor S of p of order m whose roots are m of the roots of p, the
+// others lying far out: S = p / g, with |g(x)| >= lead wherever |x| <=
+// 2^reachExponent, and S monic. There |S(x)| <= |p(x)| / lead, which bounds
+// the Weierstrass corrections of S at m points from values of p.
+struct Factor {
+  Extended lead;
+  long long reachExponent = 0;
+};
+
+// Disks as inclusionDisks gives them, for the m roots of the factor S around
+// m approximations of them: each disk holds a root of S, and a group of k
+// disks exactly k of its roots. A point farther out than the reach of the
+// factor's bound has an infinite correction, and so does its disk.
+InclusionDisks factorInclusionDisks(std::span<const double> coefficients,
+                                    std::span<const std::complex<double>> roots,
+                                    const Factor& factor, int threads = 1);
+
 // True when the disks a prove more than the disks b: fewer infinite radii,
 // or as many and a smaller sum of the finite ones.
 bool tighter(const InclusionDisks& a, const InclusionDisks& b);

@@ -100,13 +100,11 @@ bool squaredDistanceProduct(std::span<const std::complex<double>> points,
 // own rounding covers. The product is carried as product * 2^carried, so no
 // order or scale takes it out of range.
 std::pmr::vector<Extended> correctionBounds(
-    std::span<const double> coefficients,
-    std::span<const std::complex<double>> points,
+    const Extended& lead, std::span<const std::complex<double>> points,
     std::span<const ScaledMagnitude> values, int threads,
     std::pmr::memory_resource* memory) {
   const int n = static_cast<int>(points.size());
   const Extended margin = 1 + (4 * n + 16) * Extended(0x1p-53);
-  const Extended lead = magnitude(Extended(coefficients[0]));
   const Extended floor = extendedFloor();
   std::pmr::vector<Extended> bounds(n, Extended(kInfinity), memory);
   shared(n, threads, [&](std::size_t i) {

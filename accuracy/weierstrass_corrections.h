@@ -22,11 +22,10 @@ bool squaredDistanceProduct(std::span<const std::complex<double>> points,
                             long long& carried);
 
 // |W_i| from above for each of the points, values[i] bounding |p| at
-// points[i], on up to threads threads; +infinity where the points coincide
-// or a value is out of range.
+// points[i] and lead bounding |a_n| from below, on up to threads threads;
+// +infinity where the points coincide or a value is out of range.
 std::pmr::vector<Extended> correctionBounds(
-    std::span<const double> coefficients,
-    std::span<const std::complex<double>> points,
+    const Extended& lead, std::span<const std::complex<double>> points,
     std::span<const ScaledMagnitude> values, int threads,
     std::pmr::memory_resource* memory);
 

@@ -7,8 +7,8 @@
 #include <cmath>
 #include <limits>
 
-#include "base/extended.h"
 #include "accuracy/polynomial_value.h"
+#include "base/extended.h"
 
 namespace polyroots {
 
@@ -147,6 +147,16 @@ std::optional<PowerOfTwoScaling> roundedScaling(
   std::optional<PowerOfTwoScaling> scaling = firstScaling(coefficients, false);
   if (scaling && scaling->exact) return std::nullopt;
   return scaling;
+}
+
+bool lostBelowNormal(std::span<const std::complex<double>> roots) {
+  constexpr double kLeastNormal = std::numeric_limits<double>::min();
+  const auto subnormal = [](double part) {
+    return part != 0.0 && std::fabs(part) < kLeastNormal;
+  };
+  return std::any_of(roots.begin(), roots.end(), [&](std::complex<double> z) {
+    return z == 0.0 || subnormal(z.real()) || subnormal(z.imag());
+  });
 }
 
 std::vector<bool> scaledBack(std::span<std::complex<double>> roots,

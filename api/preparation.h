@@ -61,6 +61,12 @@ std::vector<std::complex<double>> pointsInRange(
 // the sum of a_k x^k for k <= m. 0 for a polygon of one edge.
 int splitDegree(std::span<const double> coefficients);
 
+// Whether roots found for a scaling lost bits below the least normal
+// double: a part in the subnormal range, or both parts zero, which for a
+// polynomial whose roots at zero are split off marks a root too small for a
+// double.
+bool lostBelowNormal(std::span<const std::complex<double>> roots);
+
 // The roots of p from those of q, in place: each part times 2^s, rounded to
 // the nearest double. True, parallel to the roots, where a part overflows.
 std::vector<bool> scaledBack(std::span<std::complex<double>> roots,

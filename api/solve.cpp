@@ -9,14 +9,16 @@
 #include <utility>
 
 #include "aberth/aberth_roots.h"
-#include "base/arithmetic_environment.h"
 #include "accuracy/disk_groups.h"
 #include "accuracy/inclusion_disks.h"
 #include "accuracy/polish.h"
-#include "polyroots/polyroots.h"
-#include "api/preparation.h"
 #include "accuracy/residual.h"
+#include "api/beside_beyond.h"
+#include "api/preparation.h"
+#include "api/root_order.h"
 #include "bairstow/root_finder.h"
+#include "base/arithmetic_environment.h"
+#include "polyroots/polyroots.h"
 
 namespace polyroots {
 
@@ -31,8 +33,6 @@ constexpr QuadraticFactor kFirstFactorStart{.r = 0.314159, .s = 0.271828};
 // polynomial's conditioning explains; the automatic choice then tries the
 // other engine too. A backward-stable answer stays near the order.
 constexpr double kPoorResidual = 1024;
-
-constexpr double kInfinity = std::numeric_limits<double>::infinity();
 
 constexpr const char* kMonicOverflow =
     "Coefficients out of range: dividing by the highest coefficient "
@@ -293,6 +293,7 @@ Attempt splitAttempt(std::span<const double> coefficients, int m,
   const int n = static_cast<int>(coefficients.size()) - 1;
   Options partOptions = options;
   partOptions.bounds = false;
+  partOptions.sort = Sort::engine;
   Attempt attempt;
   for (const std::span<const double> part :
        {coefficients.first(n - m + 1), coefficients.last(m + 1)}) {
@@ -310,14 +311,10 @@ Attempt splitAttempt(std::span<const double> coefficients, int m,
   return attempt;
 }
 
-}  // namespace
-
-Solution solve(std::span<const double> coefficients) {
-  return solve(coefficients, Options{});
-}
-
-Solution solve(std::span<const double> coefficients, const Options& options) {
-  const ArithmeticEnvironment environment;
+// The solution with the roots in the order the engines and the preparation
+// give them.
+Solution solveInEngineOrder(std::span<const double> coefficients,
+                            const Options& options) {
   if (Rejection rejected = rejection(coefficients, options);
       rejected.reason != Reason::none) {
     return failed(Status::invalidInput, rejected.reason,
@@ -384,37 +381,35 @@ Solution solve(std::span<const double> coefficients, const Options& options) {
       radii[j] = scaledBackRadius(radii[j], roots[j], rootExponent);
     }
   }
+  // Roots beside others beyond the range are solved apart where no exact
+  // scaling kept them all, or where the one that did took some below the
+  // least normal double.
+  const bool apart = provenOnGiven ||
+                     (rootExponent > 0 &&
+                      lostBelowNormal(std::span(roots).first(rest.size() - 1)));
   solution.beyondRange = scaledBack(roots, rootExponent);
   if (options.bounds && provenOnGiven) {
-    const int threads = threadCount(options, static_cast<int>(roots.size()));
-    solution.radii =
-        inclusionDisks(coefficients, pointsInRange(roots), threads).radii;
-    // Beside roots beyond the range the disks of p prove little; those of
-    // its reversal, around the reciprocals, where those roots lie near 0,
-    // prove more.
-    const std::span<const std::complex<double>> ofRest =
-        std::span(roots).first(rest.size() - 1);
-    const std::vector<double> reversed(rest.rbegin(), rest.rend());
-    const std::vector<std::complex<double>> reciprocals =
-        reciprocalPoints(ofRest);
-    const std::vector<double> around =
-        std::count(solution.beyondRange.begin(), solution.beyondRange.end(),
-                   true) == 0
-            ? std::vector<double>()
-            : inclusionDisks(reversed, reciprocals, threads).radii;
-    for (std::size_t j = 0; j < roots.size(); ++j) {
-      if (solution.beyondRange[j]) {
-        solution.radii[j] = kInfinity;
-      } else if (j < around.size()) {
-        solution.radii[j] =
-            std::min(solution.radii[j],
-                     reciprocalRadius(reciprocals[j], around[j], roots[j]));
-      }
-    }
-    // Every disk that is not infinite holds a root, and, with an infinite
-    // one among them, all form one group.
-    solution.clusters = groupSizes(diskGroups(roots, solution.radii, threads));
+    disksOnGiven(coefficients, rest, solution,
+                 threadCount(options, static_cast<int>(roots.size())));
   }
+  if (n > 0 && apart) {
+    solveBesideBeyond(coefficients, rest, options,
+                      threadCount(options, static_cast<int>(roots.size())),
+                      solution);
+  }
+  return solution;
+}
+
+}  // namespace
+
+Solution solve(std::span<const double> coefficients) {
+  return solve(coefficients, Options{});
+}
+
+Solution solve(std::span<const double> coefficients, const Options& options) {
+  const ArithmeticEnvironment environment;
+  Solution solution = solveInEngineOrder(coefficients, options);
+  sortRoots(solution, options.sort);
   return solution;
 }
 

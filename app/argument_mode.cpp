@@ -2,9 +2,11 @@
 // and written in the chosen format.
 #include "app/argument_mode.h"
 
+#include <optional>
 #include <string_view>
 #include <utility>
 
+#include "app/polynomial_line.h"
 #include "polyroots/picture.h"
 
 namespace polyroots {
@@ -13,15 +15,20 @@ int runArgumentMode(const std::vector<std::string>& coefficients, Format format,
                     const Options& options, const WordRules& rules,
                     const std::string& plotFile, std::ostream& out,
                     std::ostream& errors) {
-  const std::vector<std::string_view> words(coefficients.begin(),
-                                            coefficients.end());
+  const std::vector<std::string_view> words = argumentWords(coefficients);
   if (const auto lossy = firstLossyWord(words, rules)) {
     errors << lossyWordWarning(*lossy);
   }
   // The picture shows the disks; the records only what the options ask.
   Options solveOptions = options;
   solveOptions.bounds = options.bounds || !plotFile.empty();
-  WordsSolution answer = solveWordsByRules(words, solveOptions, rules);
+  // A lone word that is no number is named as such; taken exactly as
+  // written, the exact solve reads it.
+  std::optional<Solution> loneWord;
+  if (!rules.exact && rules.digits == 0) loneWord = rejectedLoneWord(words);
+  WordsSolution answer = loneWord
+                             ? WordsSolution{*std::move(loneWord)}
+                             : solveWordsByRules(words, solveOptions, rules);
   NumberedSolution result{.line = 1,
                           .solution = std::move(answer.solution),
                           .key = {},

@@ -32,7 +32,9 @@ constexpr const char* kFooter = R"(Modes:
   polyroots                  the dialogue: asks for the order and the
                              coefficients
   polyroots C[n] ... C[0]    solves the polynomial with these coefficients,
-                             highest order first, and prints only its roots
+                             highest order first, and prints only its roots;
+                             a word may hold several, separated as on a
+                             batch line ("1 -3 2" or 1,-3,2)
   polyroots --batch [FILE]   one polynomial per line of FILE (or standard
                              input); coefficients highest order first,
                              separated by spaces, tabs or commas; blank lines
@@ -392,6 +394,17 @@ ParsedCommandLine parseCommandLine(int argc, const char* const* argv,
                      "as written (arguments and batch)")
           ->transform(decimalInteger(1, kMaxDigits))
           ->type_name("N");
+  const std::map<std::string, Sort> sorts{{"engine", Sort::engine},
+                                          {"real", Sort::real},
+                                          {"magnitude", Sort::magnitude}};
+  std::string sortName = "engine";
+  CLI::Option* sort =
+      app.add_option("--sort", sortName,
+                     "Order of the roots in the argument and batch modes: "
+                     "engine (default, as found), real (by real part, then "
+                     "imaginary) or magnitude (by modulus, then argument)")
+          ->check(CLI::IsMember({"engine", "real", "magnitude"}))
+          ->type_name("ORDER");
   CLI::Option* restarts =
       app.add_option("--restarts", commandLine.options.restarts,
                      "Further series of attempts a factor gets from drawn "
@@ -463,10 +476,13 @@ ParsedCommandLine parseCommandLine(int argc, const char* const* argv,
       throw CLI::ValidationError(
           "--format applies to coefficients or --batch, not to the dialogue");
     }
-    if (batch->count() == 0 && commandLine.coefficients.empty() &&
-        engine->count() > 0) {
-      throw CLI::ValidationError(
-          "--engine applies to coefficients or --batch, not to the dialogue");
+    for (const CLI::Option* notInDialogue : {engine, sort}) {
+      if (batch->count() == 0 && commandLine.coefficients.empty() &&
+          notInDialogue->count() > 0) {
+        throw CLI::ValidationError(
+            notInDialogue->get_name() +
+            " applies to coefficients or --batch, not to the dialogue");
+      }
     }
     for (const CLI::Option* exactOption : {digits, exact, multiplicity}) {
       if (exactOption->count() == 0) continue;
@@ -496,6 +512,7 @@ ParsedCommandLine parseCommandLine(int argc, const char* const* argv,
   }
   commandLine.format = formats.at(formatName);
   commandLine.options.engine = engines.at(engineName);
+  commandLine.options.sort = sorts.at(sortName);
   if (batch->count() > 0) {
     commandLine.mode = Mode::batch;
   } else if (!commandLine.coefficients.empty()) {

@@ -53,6 +53,14 @@ std::string namingWord(std::string message, std::string_view word) {
   return message + ": " + quotedWord(word) + ".";
 }
 
+// The rejection of a word, with the dialogue's reason and message for it.
+Solution rejectedWord(NumberAnswer number, std::string_view word) {
+  Solution rejected;  // Status::invalidInput
+  rejected.reason = number.reason;
+  rejected.message = namingWord(std::move(number.error), word);
+  return rejected;
+}
+
 }  // namespace
 
 ParsedWords parseWords(const std::vector<std::string_view>& words) {
@@ -64,10 +72,7 @@ ParsedWords parseWords(const std::vector<std::string_view>& words) {
   for (const std::string_view word : words) {
     NumberAnswer number = parseNumber(std::string(word));
     if (number.reason != Reason::none) {
-      Solution rejected;  // Status::invalidInput
-      rejected.reason = number.reason;
-      rejected.message = namingWord(std::move(number.error), word);
-      parsed.rejected = std::move(rejected);
+      parsed.rejected = rejectedWord(std::move(number), word);
       return parsed;
     }
     parsed.coefficients.push_back(number.value);
@@ -80,6 +85,42 @@ Solution solveWords(const std::vector<std::string_view>& words,
   ParsedWords parsed = parseWords(words);
   if (parsed.rejected) return *std::move(parsed.rejected);
   return solve(parsed.coefficients, options);
+}
+
+std::vector<std::string_view> argumentWords(
+    const std::vector<std::string>& arguments) {
+  std::vector<std::string_view> words;
+  for (const std::string& argument : arguments) {
+    const std::vector<std::string_view> parts = splitBatchLine(argument);
+    if (parts.empty()) {
+      words.emplace_back(argument);  // "" or blanks only: not a number
+    } else {
+      words.insert(words.end(), parts.begin(), parts.end());
+    }
+  }
+  return words;
+}
+
+std::optional<Solution> rejectedLoneWord(
+    const std::vector<std::string_view>& words) {
+  if (words.size() != 1) return std::nullopt;
+  NumberAnswer number = parseNumber(std::string(words.front()));
+  if (number.reason == Reason::none) return std::nullopt;
+  Solution rejected = rejectedWord(std::move(number), words.front());
+  // A "-" alone is most likely meant as standard input.
+  if (words.front() == "-") {
+    rejected.message =
+        "Invalid input: not a number: \"-\" (standard input needs "
+        "--batch).";
+  }
+  return rejected;
+}
+
+Solution solveArguments(const std::vector<std::string>& arguments,
+                        const Options& options) {
+  const std::vector<std::string_view> words = argumentWords(arguments);
+  if (auto rejected = rejectedLoneWord(words)) return *std::move(rejected);
+  return solveWords(words, options);
 }
 
 std::vector<std::string_view> splitBatchLine(std::string_view line) {

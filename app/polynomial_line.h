@@ -36,6 +36,26 @@ ParsedWords parseWords(const std::vector<std::string_view>& words);
 // marking the cut.
 std::string quotedWord(std::string_view word);
 
+// The words of the argument mode's arguments: an argument that holds a
+// space, tab or comma is split as a batch line is, so "1 -3 2" and "1,-3,2"
+// are three coefficients, as are the words 1, -3 and 2; one that holds
+// nothing else stays a word.
+std::vector<std::string_view> argumentWords(
+    const std::vector<std::string>& arguments);
+
+// The rejection of a lone word that is not a number or out of the double
+// range, naming it (the word "-" with a hint that standard input needs
+// --batch); nothing for any other words.
+std::optional<Solution> rejectedLoneWord(
+    const std::vector<std::string_view>& words);
+
+// Solves the polynomial of the argument mode's words (argumentWords) as
+// solveWords does, except that a lone word is first read as a coefficient:
+// one that is not a number, or out of the double range, is reported so, as
+// rejectedLoneWord says, and only a number as the wrong order.
+Solution solveArguments(const std::vector<std::string>& arguments,
+                        const Options& options);
+
 // The words of a batch line: coefficients separated by spaces, tabs or a
 // comma (with any spaces around it). An empty field, as in "1,,2" or a comma
 // at either end, is kept as an empty word, which is not a number.

@@ -5,7 +5,9 @@
 // factor.
 #include <fmpq_poly.h>
 
+#include <algorithm>
 #include <cmath>
+#include <complex>
 #include <cstdlib>
 #include <limits>
 #include <optional>
@@ -133,6 +135,34 @@ ExactSolution everyRoot(const ExactPolynomial& p, const Options& options) {
   return solution;
 }
 
+// The distinct roots in the order Options::sort asks for, everything
+// parallel to them moved along; stable, so that equal keys keep the
+// factors' order. Each factor's double answer is sorted already, but the
+// factors follow one another.
+void sortDistinct(ExactSolution& solution, Sort sort) {
+  if (sort == Sort::engine) return;
+  const auto key = [sort](std::complex<double> z) {
+    return sort == Sort::real ? std::pair(z.real(), z.imag())
+                              : std::pair(std::abs(z), std::arg(z));
+  };
+  std::vector<std::size_t> order(solution.roots.size());
+  for (std::size_t j = 0; j < order.size(); ++j) order[j] = j;
+  std::stable_sort(order.begin(), order.end(),
+                   [&](std::size_t a, std::size_t b) {
+                     return key(solution.roots[a]) < key(solution.roots[b]);
+                   });
+  const auto permuted = [&order](auto& values) {
+    if (values.empty()) return;
+    auto copy = values;
+    for (std::size_t j = 0; j < order.size(); ++j) values[j] = copy[order[j]];
+  };
+  permuted(solution.roots);
+  permuted(solution.radii);
+  permuted(solution.clusters);
+  permuted(solution.beyondRange);
+  permuted(solution.multiplicities);
+}
+
 // Each distinct root once: the double answers of the square-free factors,
 // the highest multiplicity first, each factor's disks proven on it.
 ExactSolution distinctRoots(const ExactPolynomial& p, const Options& options) {
@@ -165,14 +195,15 @@ ExactSolution distinctRoots(const ExactPolynomial& p, const Options& options) {
     for (const RootDisks& part : disks) parts.push_back(&part);
     takeReported(solution, reportedRoots(parts));
   }
+  sortDistinct(solution, options.sort);
   return solution;
 }
 
 // The roots to the digits asked for, with their nearest doubles.
 ExactSolution rootsToDigits(const ExactPolynomial& p,
                             const ExactOptions& options) {
-  DigitsSolution found = solveToDigits(p, options.digits, options.options,
-                                       options.multiplicity);
+  DigitsSolution found =
+      solveToDigits(p, options.digits, options.options, options.multiplicity);
   if (found.status != Status::solved) {
     return rejected(found.status, found.reason, std::move(found.message));
   }
@@ -185,11 +216,12 @@ ExactSolution rootsToDigits(const ExactPolynomial& p,
     // The nearest double may lie below the text: one step up covers it.
     const double radius = std::strtod(root.radius.c_str(), nullptr);
     solution.radii.push_back(
-        radius == 0.0 ? 0.0
-                      : std::nextafter(radius,
-                                       std::numeric_limits<double>::infinity()));
-    solution.beyondRange.push_back(!std::isfinite(solution.roots.back().real()) ||
-                                   !std::isfinite(solution.roots.back().imag()));
+        radius == 0.0
+            ? 0.0
+            : std::nextafter(radius, std::numeric_limits<double>::infinity()));
+    solution.beyondRange.push_back(
+        !std::isfinite(solution.roots.back().real()) ||
+        !std::isfinite(solution.roots.back().imag()));
     solution.realParts.push_back(root.real);
     solution.imagParts.push_back(root.imag);
     solution.radiusTexts.push_back(root.radius);
@@ -231,9 +263,8 @@ std::optional<ExactSolution> rejection(std::size_t count, bool highestIsZero,
 
 ExactSolution solveExact(std::span<const std::string> coefficientWords,
                          const ExactOptions& options) {
-  if (coefficientWords.size() < 2) {
-    return *rejection(coefficientWords.size(), false, options.options);
-  }
+  // Every word is read before the order is looked at, so that a lone word
+  // that is no number is named as such.
   ExactReading reading = readExactPolynomial(coefficientWords);
   if (reading.reason != Reason::none) {
     return rejected(Status::invalidInput, reading.reason,
@@ -241,7 +272,7 @@ ExactSolution solveExact(std::span<const std::string> coefficientWords,
   }
   const std::size_t count = coefficientWords.size();
   const bool highestIsZero =
-      reading.polynomial.order() != static_cast<long>(count) - 1;
+      count > 0 && reading.polynomial.order() != static_cast<long>(count) - 1;
   if (auto rejected = rejection(count, highestIsZero, options.options)) {
     return *std::move(rejected);
   }

@@ -42,6 +42,14 @@ Engine engineNamed(const std::string& name) {
                         name + "'");
 }
 
+Sort sortNamed(const std::string& name) {
+  if (name == "engine") return Sort::engine;
+  if (name == "real") return Sort::real;
+  if (name == "magnitude") return Sort::magnitude;
+  throw py::value_error("sort must be 'engine', 'real' or 'magnitude', not '" +
+                        name + "'");
+}
+
 const char* statusName(Status status) {
   switch (status) {
     case Status::solved:
@@ -122,12 +130,14 @@ void registerExactBinding(py::module_& module) {
   module.def(
       "solve_exact",
       [](const std::vector<std::string>& words, bool bounds, bool polish,
-         int restarts, const std::string& engine, bool multiplicity) {
+         int restarts, const std::string& engine, const std::string& sort,
+         bool multiplicity) {
         ExactOptions options;
         options.options.bounds = bounds;
         options.options.polish = polish;
         options.options.restarts = restarts;
         options.options.engine = engineNamed(engine);
+        options.options.sort = sortNamed(sort);
         options.multiplicity = multiplicity;
         ExactSolution solution;
 #ifdef POLYROOTS_PYTHON_HAS_EXACT
@@ -147,7 +157,8 @@ void registerExactBinding(py::module_& module) {
         return solution;
       },
       py::arg("words"), py::arg("bounds"), py::arg("polish"),
-      py::arg("restarts"), py::arg("engine"), py::arg("multiplicity"));
+      py::arg("restarts"), py::arg("engine"), py::arg("sort"),
+      py::arg("multiplicity"));
 }
 
 }  // namespace polyroots::python

@@ -33,6 +33,7 @@ using polyroots::Engine;
 using polyroots::Options;
 using polyroots::Reason;
 using polyroots::Solution;
+using polyroots::Sort;
 using polyroots::Status;
 
 namespace {
@@ -191,6 +192,12 @@ constexpr Names<Engine> kEngineNames = {
     {Engine::aberth, "aberth"},
 };
 
+constexpr Names<Sort> kSortNames = {
+    {Sort::engine, "engine"},
+    {Sort::real, "real"},
+    {Sort::magnitude, "magnitude"},
+};
+
 constexpr Names<Reason> kReasonNames = {
     {Reason::none, ""},
     {Reason::wrongOrder, "wrong_order"},
@@ -218,7 +225,7 @@ std::optional<Enum> valueNamed(const std::string& name, Names<Enum> names) {
 }
 
 Options makeOptions(bool bounds, bool polish, int restarts,
-                    const std::string& engine) {
+                    const std::string& engine, const std::string& sort) {
   if (restarts < 0) {
     throw py::value_error("restarts must be 0 or more, not " +
                           std::to_string(restarts));
@@ -228,8 +235,14 @@ Options makeOptions(bool bounds, bool polish, int restarts,
     throw py::value_error(
         "engine must be 'auto', 'bairstow' or 'aberth', not '" + engine + "'");
   }
+  const std::optional<Sort> order = valueNamed(sort, kSortNames);
+  if (!order) {
+    throw py::value_error(
+        "sort must be 'engine', 'real' or 'magnitude', not '" + sort + "'");
+  }
   Options options;
   options.engine = *chosen;
+  options.sort = *order;
   options.bounds = bounds;
   options.polish = polish;
   options.restarts = restarts;
@@ -556,14 +569,15 @@ py::array_t<T> arrayOf(const std::vector<T>& values) {
 // numpy.roots: leading zeros dropped, and a constant has no roots; the
 // library gives each trailing zero a root 0 at the end, as numpy.roots does.
 py::array_t<std::complex<double>> roots(py::handle p, bool polish, int restarts,
-                                        const std::string& engine) {
+                                        const std::string& engine,
+                                        const std::string& sort) {
   std::vector<double> coefficients;
   const Polynomial polynomial = readPolynomial(p, coefficients);
   if (polynomial.reason != Reason::none)
     throw py::value_error(polynomial.message);
   if (polynomial.count == 1)
     return arrayOf(std::vector<std::complex<double>>{});
-  const Options options = makeOptions(false, polish, restarts, engine);
+  const Options options = makeOptions(false, polish, restarts, engine, sort);
   Solution solution;
   {
     py::gil_scoped_release release;
@@ -841,15 +855,17 @@ PYBIND11_MODULE(_core, m) {
   m.attr("default_polish") = defaults.polish;
   m.attr("default_engine") = nameOf(defaults.engine, kEngineNames);
   m.attr("default_restarts") = defaults.restarts;
+  m.attr("default_sort") = nameOf(defaults.sort, kSortNames);
   m.def("roots", &roots, py::arg("p"), py::arg("polish"), py::arg("restarts"),
-        py::arg("engine"));
+        py::arg("engine"), py::arg("sort"));
   m.def(
       "solve",
       [](py::handle p, bool bounds, bool polish, int restarts,
-         const std::string& engine) {
+         const std::string& engine, const std::string& sort) {
         std::vector<double> coefficients;
         const Polynomial polynomial = readPolynomial(p, coefficients);
-        const Options options = makeOptions(bounds, polish, restarts, engine);
+        const Options options =
+            makeOptions(bounds, polish, restarts, engine, sort);
         Solution solution;
         {
           py::gil_scoped_release release;
@@ -859,15 +875,15 @@ PYBIND11_MODULE(_core, m) {
         return objectOf(packed(solution));
       },
       py::arg("p"), py::arg("bounds"), py::arg("polish"), py::arg("restarts"),
-      py::arg("engine"));
+      py::arg("engine"), py::arg("sort"));
   m.def(
       "solve_many",
       [](py::handle polys, std::optional<int> jobs, bool bounds, bool polish,
-         int restarts, const std::string& engine) {
+         int restarts, const std::string& engine, const std::string& sort) {
         return solveMany(polys, jobs,
-                         makeOptions(bounds, polish, restarts, engine));
+                         makeOptions(bounds, polish, restarts, engine, sort));
       },
       py::arg("polys"), py::arg("jobs"), py::arg("bounds"), py::arg("polish"),
-      py::arg("restarts"), py::arg("engine"));
+      py::arg("restarts"), py::arg("engine"), py::arg("sort"));
   polyroots::python::registerExactBinding(m);
 }

@@ -291,7 +291,8 @@ TEST(Solve, FindsScaledRootsWithProvenDisksAtEveryScale) {
 TEST(Solve, AnswersCoefficientsBeyondEveryScaling) {
   const double c = std::ldexp(1.0, -1074);
   const double d = std::ldexp(1.0, 1000);
-  const std::complex<double> third = std::polar(3.0, 2 * std::numbers::pi / 3);
+  // The cube roots of 27 in long double, within far less than a radius.
+  const std::complex<long double> third(-1.5L, std::sqrt(27.0L) / 2);
   const std::vector<double> coefficients{c, 0, -d, -27 * c, 0, 27 * d};
   Options options;
   options.bounds = true;
@@ -306,11 +307,17 @@ TEST(Solve, AnswersCoefficientsBeyondEveryScaling) {
     EXPECT_TRUE(std::isinf(solution.radii[j]));
   }
   EXPECT_EQ(beyond, 2);
-  for (const std::complex<double> r :
-       {std::complex<double>(3.0), third, std::conj(third)}) {
+  // The disks in range are counted without the roots beyond it, which form
+  // one group of their own.
+  for (std::size_t j = 0; j < solution.roots.size(); ++j) {
+    EXPECT_EQ(solution.clusters[j], solution.beyondRange[j] ? 2 : 1) << j;
+  }
+  for (const std::complex<long double> r :
+       {std::complex<long double>(3.0L), third, std::conj(third)}) {
     int near = 0;
     for (std::size_t j = 0; j < solution.roots.size(); ++j) {
-      const double error = std::abs(solution.roots[j] - r);
+      const long double error =
+          std::abs(std::complex<long double>(solution.roots[j]) - r);
       if (error > 1e-12 * std::abs(r)) continue;
       ++near;
       EXPECT_FALSE(solution.beyondRange[j]);
@@ -318,6 +325,46 @@ TEST(Solve, AnswersCoefficientsBeyondEveryScaling) {
       EXPECT_LT(solution.radii[j], 1e-14);
     }
     EXPECT_EQ(near, 1) << r;
+  }
+}
+
+// 1e-199 x^20 + 1e201 x^19 + 1e201: a root near -1e400 beyond the range,
+// and 19 within 1e-390 of the 19th roots of -1, each isolated by its disk.
+TEST(Solve, CountsTheRootsInRangeWithoutTheOneBeyond) {
+  std::vector<double> coefficients(21, 0.0);
+  coefficients[0] = 1e-199;
+  coefficients[1] = 1e201;
+  coefficients[20] = 1e201;
+  Options options;
+  options.bounds = true;
+  const Solution solution = solve(coefficients, options);
+  ASSERT_EQ(solution.status, Status::solved);
+  ASSERT_EQ(solution.roots.size(), 20U);
+  // The 19th roots of -1 in long double, -1 exact, the others within far
+  // less than their radii.
+  const auto distanceToUnitRoot = [](std::complex<double> z, int k) {
+    const long double angle =
+        std::numbers::pi_v<long double> * (2 * k + 1) / 19;
+    const std::complex<long double> root =
+        2 * k + 1 == 19 ? -1.0L : std::polar(1.0L, angle);
+    return std::abs(std::complex<long double>(z) - root);
+  };
+  std::vector<bool> matched(19, false);
+  for (std::size_t j = 0; j < solution.roots.size(); ++j) {
+    SCOPED_TRACE(j);
+    EXPECT_EQ(solution.clusters[j], 1);
+    if (solution.beyondRange[j]) {
+      EXPECT_EQ(solution.roots[j].real(),
+                -std::numeric_limits<double>::infinity());
+      continue;
+    }
+    int k = 0;
+    while (k < 19 && distanceToUnitRoot(solution.roots[j], k) > 1e-15L) ++k;
+    ASSERT_LT(k, 19) << solution.roots[j];
+    EXPECT_FALSE(matched[k]);
+    matched[k] = true;
+    EXPECT_LE(distanceToUnitRoot(solution.roots[j], k), solution.radii[j]);
+    EXPECT_LT(solution.radii[j], 1e-15);
   }
 }
 

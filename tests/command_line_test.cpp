@@ -110,6 +110,33 @@ const Case kCases[] = {
      "Error! Invalid input: not a number: \"--bounds\".\n", 1},
     {"ArgumentsOneCoefficientIsOrderZero", "5", "", "",
      "Error! Invalid order: n = 0\n", 1},
+    // A word of several numbers is split as a batch line is, also among
+    // other words; a lone word is a coefficient first, its order second.
+    {"ArgumentsOneWordOfSpacedCoefficients", "'1 -3 2'", "",
+     ROOT("+2.000000000000000e+00", "+0.000000000000000e+00")
+         ROOT("+1.000000000000000e+00", "+0.000000000000000e+00"),
+     "", 0},
+    {"ArgumentsOneWordOfCommaSeparatedCoefficients", "--format json 1,-3,2", "",
+     "{\"line\":1,\"status\":\"solved\",\"engine\":\"bairstow\",\"roots\":"
+     "[[2,0],[1,0]]}\n",
+     "", 0},
+    {"ArgumentsSplitWordsAmongOthers", "'1\t-6 ' 11,-6", "", ROOTS_123, "", 0},
+    {"ArgumentsSplitWordWithEmptyField", "'1,,2'", "", "",
+     "Error! Invalid input: not a number: \"\".\n", 1},
+    {"ArgumentsLoneWordNotANumber", "abc", "", "",
+     "Error! Invalid input: not a number: \"abc\".\n", 1},
+    {"ArgumentsLoneBlankWordNotANumber", "' '", "", "",
+     "Error! Invalid input: not a number: \" \".\n", 1},
+    {"ArgumentsLoneWordOutOfRange", "1e999", "", "",
+     "Error! Number out of range: \"1e999\".\n", 1},
+    {"ArgumentsLoneDashIsNoStandardInput", "--format json -", "",
+     "{\"line\":1,\"status\":\"error\",\"message\":\"Invalid input: not a "
+     "number: \\\"-\\\" (standard input needs --batch).\"}\n",
+     "Error! Invalid input: not a number: \"-\" (standard input needs "
+     "--batch).\n",
+     1},
+    {"ArgumentsDashAmongCoefficientsNotANumber", "1 -", "", "",
+     "Error! Invalid input: not a number: \"-\".\n", 1},
     {"ArgumentsErrorAsJsonRecord", "--format json 0 1", "",
      "{\"line\":1,\"status\":\"error\",\"message\":\"Highest coefficient "
      "cannot be 0.\"}\n",
@@ -165,19 +192,78 @@ const Case kCases[] = {
      "1,solved,bairstow,-inf,0,beyond double range\n"
      "1,solved,bairstow,-1e-200,0,\n",
      "", 0},
+    // Beside a root beyond the range, one that the scaling for it took
+    // below the least normal double, or to zero, keeps all its digits: the
+    // roots are about -1e500 and -1e-200, -2e323 and -1e-300, -1e320 and
+    // -1e-300.
+    {"RootInRangeBesideOneBeyondToZeroAndBack", "--bounds 1e-300 1e200 1", "",
+     "-inf +0.000000000000000e+00I inf 1 beyond double range\n"
+     "-1.000000000000000e-200 +0.000000000000000e+00I 6.64e-217 1\n",
+     "", 0},
+    {"RootInRangeBesideOneBeyondFromTheLeastDouble", "--bounds 5e-324 1e300 1",
+     "",
+     "-inf +0.000000000000000e+00I inf 1 beyond double range\n"
+     "-1.000000000000000e-300 +0.000000000000000e+00I 1.03e-316 1\n",
+     "", 0},
+    {"RootInRangeBesideOneBeyondFromTheSubnormals", "--bounds 1e-20 1e300 1",
+     "",
+     "-inf +0.000000000000000e+00I inf 1 beyond double range\n"
+     "-1.000000000000000e-300 +0.000000000000000e+00I 1.03e-316 1\n",
+     "", 0},
+    // Roots -1e310, -1e300, -1 and -1e-300: the ring free of roots lies
+    // between -1 and -1e300, and -1e300 comes back from the reversal.
+    {"RootInRangeOutsideTheRingBesideOneBeyond",
+     "--bounds 1e-310 1.0000000001 1e+300 1e+300 1.0", "",
+     "-inf +0.000000000000000e+00I inf 1 beyond double range\n"
+     "-1.000000000000000e+300 +0.000000000000000e+00I 2.01e+284 1\n"
+     "-1.000000000000000e+00 +0.000000000000000e+00I 2.01e-32 1\n"
+     "-1.000000000000000e-300 +0.000000000000000e+00I 1.03e-316 1\n",
+     "", 0},
+    // Roots about -6.6e324, 6.1e235 and 6.1e-344, the last below the least
+    // double: each in range gets a finite disk.
+    {"RootsInRangeBesideOneBeyondAllGetDisks",
+     "--bounds -- -6.936459792284236e-298 -4.586471508443637e+27 "
+     "2.817940025966102e+263 -1.7086357326764235e-80",
+     "",
+     "-inf +0.000000000000000e+00I inf 1 beyond double range\n"
+     "+6.144026013850320e+235 +0.000000000000000e+00I 6.03e+219 1\n"
+     "+0.000000000000000e+00 +0.000000000000000e+00I 1.24e-323 1\n",
+     "", 0},
     // (2^-1074 x^2 - 2^1000)(x^3 - 27): roots +-2^1037 and the cube roots
-    // of 27, coefficients no double scaling holds. The disks are proven on
-    // the given coefficients; with the infinite ones all form one group.
+    // of 27, coefficients no double scaling holds. The cube roots come from
+    // the low part, and their disks are counted without the roots beyond.
     {"RootsBeyondTheRangeAndOfOrderOne",
      "--bounds 5e-324 0 -1.0715086071862673e301 -1.33e-322 0 "
      "2.8930732394029218e302",
      "",
-     "+inf +0.000000000000000e+00I inf 5 beyond double range\n"
-     "-inf +0.000000000000000e+00I inf 5 beyond double range\n"
-     "+3.000000000000000e+00 +0.000000000000000e+00I 3.37e-16 5\n"
-     "-1.500000000000000e+00 +2.598076211353316e+00I 7.61e-16 5\n"
-     "-1.500000000000000e+00 -2.598076211353316e+00I 7.61e-16 5\n",
+     "+inf +0.000000000000000e+00I inf 2 beyond double range\n"
+     "-inf +0.000000000000000e+00I inf 2 beyond double range\n"
+     "+3.000000000000000e+00 +0.000000000000000e+00I 2.01e-32 1\n"
+     "-1.500000000000000e+00 +2.598076211353316e+00I 8.42e-17 1\n"
+     "-1.500000000000000e+00 -2.598076211353316e+00I 8.42e-17 1\n",
      "", 0},
+    // Sorted, each root keeps its radius, group and mark.
+    {"SortRealPutsMinusInfinityFirst", "--sort real --bounds 1e-200 1e200 1",
+     "",
+     "-inf +0.000000000000000e+00I inf 1 beyond double range\n"
+     "-1.000000000000000e-200 +0.000000000000000e+00I 6.64e-217 1\n",
+     "", 0},
+    {"SortMagnitudeInABatch",
+     "--batch --sort magnitude --format csv --bounds --engine aberth",
+     "1 0 0 0 -16\n1 2 1 0\n",
+     "line,status,engine,real,imag,radius,cluster,message\n"
+     "1,solved,aberth,0,-2,2.8211864419739815e-36,1,\n"
+     "1,solved,aberth,2,0,2.8211864419739815e-36,1,\n"
+     "1,solved,aberth,0,2,2.8211864419739815e-36,1,\n"
+     "1,solved,aberth,-2,-0,2.8211864419739815e-36,1,\n"
+     "2,solved,aberth,0,0,0,1,\n"
+     "2,solved,aberth,-0.9999999989636587,0,3.122696684758936e-09,2,\n"
+     "2,solved,aberth,-1.0000000010418075,0,3.111764318635452e-09,2,\n",
+     "", 0},
+    {"SortNotInTheDialogue", "--sort real", "", "",
+     "polyroots: --sort applies to coefficients or --batch, not to the "
+     "dialogue (see polyroots --help)\n",
+     2},
     {"EngineAberth", "--engine aberth --format csv 1 -2", "",
      "line,status,engine,real,imag,message\n1,solved,aberth,2,0,\n", "", 0},
 

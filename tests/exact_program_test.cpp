@@ -53,6 +53,12 @@ const Case kCases[] = {
      "+0.000000000000000e+00 +1.000000000000000e+00I x2 2.01e-32 1\n"
      "+0.000000000000000e+00 -1.000000000000000e+00I x2 2.01e-32 1\n",
      "", 0},
+    // The factors come highest multiplicity first; --sort orders them all.
+    {"MultiplicitiesSortedByRealPart",
+     "--multiplicity --sort real 1 -7 10 18 -27 -27", "",
+     "-1.000000000000000e+00 +0.000000000000000e+00I x2\n"
+     "+3.000000000000000e+00 +0.000000000000000e+00I x3\n",
+     "", 0},
     {"MultiplicitiesInJson",
      "--multiplicity --bounds --format json 1 -7 10 18 -27 -27", "",
      "{\"line\":1,\"status\":\"solved\",\"engine\":\"bairstow\",\"roots\":"
@@ -84,6 +90,10 @@ const Case kCases[] = {
      "{\"line\":1,\"status\":\"error\",\"message\":\"Invalid input: not a "
      "number: \\\"1/3x\\\".\"}\n",
      "Error! Invalid input: not a number: \"1/3x\".\n", 1},
+    {"ExactLoneWordIsNamed", "--exact x", "", "",
+     "Error! Invalid input: not a number: \"x\".\n", 1},
+    {"ExactRationalsInOneWord", "--exact \"3 -1/3\"", "",
+     "+1.111111111111111e-01 +0.000000000000000e+00I\n", "", 0},
     {"RationalIsNoDouble", "--multiplicity 1 1/3", "", "",
      "Error! Invalid input: not a number: \"1/3\".\n", 1},
     // A word no double holds is named once, and the roots are today's.

@@ -48,7 +48,9 @@ struct ExactSolution {
   Engine engine = Engine::automatic;
   // Solved: the roots, each as the nearest doubles to its parts (a root
   // beyond the range of a double has an infinite part and is marked in
-  // beyondRange); with multiplicity each distinct root once.
+  // beyondRange), in the order Options::sort asks for; with multiplicity
+  // each distinct root once, by default those of the highest multiplicity
+  // first.
   std::vector<std::complex<double>> roots;
   // Parallel to roots: the closed disk of radius radii[j] around roots[j]
   // holds a root of the polynomial with exactly the coefficients given, and

@@ -71,6 +71,13 @@ enum class Engine {
   aberth,     // the Aberth-Ehrlich simultaneous iteration, any order
 };
 
+// The order in which Solution::roots lists the roots.
+enum class Sort {
+  engine,     // as the engine found them (see Solution::roots)
+  real,       // by real part, then imaginary part, each increasing
+  magnitude,  // by modulus, then argument in (-pi, pi], each increasing
+};
+
 // The further series of attempts a factor gets by default when its first
 // series fails (docs/radii-and-engines.md gives the share of polynomials left
 // unsolved with it, and how to measure it).
@@ -131,12 +138,22 @@ struct Options {
   // below order 1000, every core from it up. The roots, radii and clusters
   // are the same, bit for bit, for every count.
   int threads = 0;
+  // The order of the roots in the solution; every per-root value (radius,
+  // group, beyondRange) moves with its root. The sort is stable: roots that
+  // compare equal stay in the engine's order, -0 equalling +0. A part that
+  // is infinite (a root beyond the range of a double) compares as that
+  // infinity, and the modulus of such a root is infinite, so by magnitude
+  // it comes last, ordered by argument among the others like it. The argument
+  // of a negative real root is pi and that of a root at zero 0, whatever the
+  // signs of their zero parts.
+  Sort sort = Sort::engine;
 };
 
 // The outcome of a solve.
 struct Solution {
   Status status = Status::invalidInput;
-  // Solved: the n roots of the polynomial of order n, in the console's order:
+  // Solved: the n roots of the polynomial of order n, in the order
+  // Options::sort asks for, by default the console's:
   // the roots of the factor found last come first, the two roots of a
   // quadratic factor side by side (of a complex pair the one with the
   // positive imaginary part first, of two real roots the larger magnitude
@@ -173,7 +190,10 @@ struct Solution {
   // forming one group. A group of k disks provably holds exactly k roots
   // counted with multiplicity, so 1 marks a root that its disk isolates, and
   // a multiple root or a cluster of close roots shows as a group of two or
-  // more. Empty otherwise.
+  // more. Where the roots in range are proven apart from those beyond it,
+  // their groups count roots in range only, and the roots beyond, of
+  // infinite radii, form one group of their own, its size their count.
+  // Empty otherwise.
   std::vector<int> clusters;
 };
 

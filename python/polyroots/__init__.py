@@ -24,6 +24,7 @@ from . import _core
 from ._core import ConvergenceError, ExactSolution, Solution, __version__
 
 Engine = Literal["auto", "bairstow", "aberth"]
+Sort = Literal["engine", "real", "magnitude"]
 
 __all__ = [
     "ConvergenceError",
@@ -42,6 +43,7 @@ def roots(
     polish: bool = _core.default_polish,
     restarts: int = _core.default_restarts,
     engine: Engine = _core.default_engine,
+    sort: Sort = _core.default_sort,
 ) -> npt.NDArray[np.complex128]:
     """Every root of a polynomial, as numpy.roots gives them.
 
@@ -63,12 +65,16 @@ def roots(
         Aberth-Ehrlich simultaneous iteration (any order), or "auto", the
         library's default, which picks one per polynomial and turns to the
         other where the first answers poorly.
+    sort : {"engine", "real", "magnitude"}, optional
+        The order of the roots: as the engine found them (the default), by
+        real part then imaginary part, or by modulus then argument in
+        (-pi, pi]; each increasing, ties in the engine's order.
 
     Returns
     -------
     numpy.ndarray
-        The n roots of the polynomial of order n, complex128, in the solver's
-        order (not sorted). A constant gives an empty array.
+        The n roots of the polynomial of order n, complex128, in the order
+        sort asks for. A constant gives an empty array.
 
     Raises
     ------
@@ -86,7 +92,7 @@ def roots(
     >>> polyroots.roots([0, 1, 0, -4, 0])
     array([ 2.+0.j, -2.+0.j,  0.+0.j])
     """
-    return _core.roots(p, polish, restarts, engine)
+    return _core.roots(p, polish, restarts, engine, sort)
 
 
 def _exact_words(p: object, multiplicity: bool) -> list[str] | None:
@@ -153,6 +159,7 @@ def solve(
     polish: bool = _core.default_polish,
     restarts: int = _core.default_restarts,
     engine: Engine = _core.default_engine,
+    sort: Sort = _core.default_sort,
     multiplicity: bool = False,
 ) -> Solution | ExactSolution:
     """Every root of a polynomial, each with a proven error radius.
@@ -178,6 +185,11 @@ def solve(
         Aberth-Ehrlich simultaneous iteration (any order), or "auto", the
         library's default, which picks one per polynomial and turns to the
         other where the first answers poorly.
+    sort : {"engine", "real", "magnitude"}, optional
+        The order of the roots: as the engine found them (the default), by
+        real part then imaginary part, or by modulus then argument in
+        (-pi, pi]; each increasing, ties in the engine's order;
+        radii, clusters and beyond_range stay with their roots.
     multiplicity : bool, optional
         Give each distinct root once, with its exact multiplicity from the
         square-free factorization of the exact coefficients (default False).
@@ -191,7 +203,7 @@ def solve(
         a polyroots with the exact component (FLINT and Arb): the roots of
         the doubles nearest to the exact coefficients, each radius proven
         for the exact ones, and its multiplicities. A Solution otherwise:
-        roots: the n roots, complex128, in the solver's order.
+        roots: the n roots, complex128, in the order sort asks for.
         radii: for each root z a radius r such that the closed disk |x - z| <= r
         contains a root of the polynomial with exactly the given coefficients,
         every rounding included; inf where none could be proven.
@@ -231,11 +243,11 @@ def solve(
                 "multiplicity needs the exact component (FLINT and Arb), which "
                 "this polyroots was built without"
             )
-        return _core.solve(p, bounds, polish, restarts, engine)
+        return _core.solve(p, bounds, polish, restarts, engine, sort)
     words = _exact_words(p, multiplicity)
     if words is None:
-        return _core.solve(p, bounds, polish, restarts, engine)
-    solution = _core.solve_exact(words, bounds, polish, restarts, engine, multiplicity)
+        return _core.solve(p, bounds, polish, restarts, engine, sort)
+    solution = _core.solve_exact(words, bounds, polish, restarts, engine, sort, multiplicity)
     if solution.status == "no_factor_found":
         raise ConvergenceError(solution.message)
     return solution
@@ -249,6 +261,7 @@ def solve_many(
     polish: bool = _core.default_polish,
     restarts: int = _core.default_restarts,
     engine: Engine = _core.default_engine,
+    sort: Sort = _core.default_sort,
 ) -> list[Solution]:
     """Solves many polynomials on several threads.
 
@@ -260,7 +273,7 @@ def solve_many(
     jobs : int, optional
         The number of threads; default all cores. The results are the same,
         bit for bit, for every number.
-    bounds, polish, restarts, engine
+    bounds, polish, restarts, engine, sort
         As for solve.
 
     Returns
@@ -282,4 +295,4 @@ def solve_many(
     >>> [s.status for s in polyroots.solve_many([[1, -3, 2], [0, 0], [1, 1]], jobs=2)]
     ['solved', 'invalid_input', 'solved']
     """
-    return _core.solve_many(polys, jobs, bounds, polish, restarts, engine)
+    return _core.solve_many(polys, jobs, bounds, polish, restarts, engine, sort)

@@ -9,6 +9,7 @@ __version__: str
 default_polish: bool
 default_restarts: int
 default_engine: Literal["auto", "bairstow", "aberth"]
+default_sort: Literal["engine", "real", "magnitude"]
 has_exact: bool
 
 class ConvergenceError(ArithmeticError): ...
@@ -65,12 +66,15 @@ def solve_exact(
     polish: bool,
     restarts: int,
     engine: str,
+    sort: str,
     multiplicity: bool,
 ) -> ExactSolution: ...
 def roots(
-    p: npt.ArrayLike, polish: bool, restarts: int, engine: str
+    p: npt.ArrayLike, polish: bool, restarts: int, engine: str, sort: str
 ) -> npt.NDArray[np.complex128]: ...
-def solve(p: npt.ArrayLike, bounds: bool, polish: bool, restarts: int, engine: str) -> Solution: ...
+def solve(
+    p: npt.ArrayLike, bounds: bool, polish: bool, restarts: int, engine: str, sort: str
+) -> Solution: ...
 def solve_many(
     polys: Union[Iterable[npt.ArrayLike], npt.NDArray[np.number]],
     jobs: Optional[int],
@@ -78,4 +82,5 @@ def solve_many(
     polish: bool,
     restarts: int,
     engine: str,
+    sort: str,
 ) -> list[Solution]: ...

@@ -26,6 +26,8 @@ def number(value):
         ([], {}),
         (["--no-polish"], {"polish": False}),
         (["--engine", "aberth"], {"engine": "aberth"}),
+        (["--sort", "real"], {"sort": "real"}),
+        (["--sort", "magnitude", "--no-polish"], {"sort": "magnitude", "polish": False}),
         # Some polynomials find no factor, and orders above 20 are refused.
         (["--engine", "bairstow", "--restarts", "0"], {"engine": "bairstow", "restarts": 0}),
     ],

@@ -63,6 +63,7 @@ def test_solve_rejects_an_order_the_engine_does_not_solve(p, options, message):
         lambda: polyroots.solve([1, 2], restarts=-1),
         lambda: polyroots.solve([1, 2], engine="newton"),
         lambda: polyroots.roots([1, 2], engine="automatic"),
+        lambda: polyroots.solve_many([[1, 2]], sort="modulus"),
         lambda: polyroots.roots([1, 2], restarts=-1),
         lambda: polyroots.solve_many([[1, 2]], jobs=0),
         lambda: polyroots.solve_many(np.ones(3)),
