@@ -293,6 +293,27 @@ NearestDoubles nearestDoubles(const ExactPolynomial& p) {
       }
     }
     t = -largest;
+    // Roots of sizes far apart can leave the highest or the lowest
+    // coefficient below the least double there. Then the largest roots of q
+    // are made of order 1 and its highest coefficient 1 instead: no
+    // coefficient overflows, the highest stays, and the small roots, whose
+    // coefficients may vanish, are left to the disks proven on p.
+    const auto scaled = [&](long k) {
+      return *exponents[static_cast<std::size_t>(k)] + s * k + t;
+    };
+    constexpr long kLeastNormalExponent = DBL_MIN_EXP;  // 2^-1022 has e -1021
+    if (scaled(order) < kLeastNormalExponent ||
+        scaled(lowest) < kLeastNormalExponent) {
+      const long highest = *exponents[static_cast<std::size_t>(order)];
+      s = std::numeric_limits<long>::min();
+      for (long k = 0; k < order; ++k) {
+        if (!exponents[static_cast<std::size_t>(k)]) continue;
+        const long rise = *exponents[static_cast<std::size_t>(k)] - highest;
+        const long n = order - k;
+        s = std::max(s, rise >= 0 ? (rise + n - 1) / n : -((-rise) / n));
+      }
+      t = -(highest + s * order);
+    }
   }
   nearest.rootExponent = s;
   nearest.coefficients.resize(static_cast<std::size_t>(order + 1));

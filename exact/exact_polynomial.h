@@ -111,7 +111,10 @@ struct NearestDoubles {
 // of every coefficient that is not zero is a normal double, so that the
 // double answer is that of the doubles nearest the coefficients; otherwise
 // s makes the product of the roots that are not zero about 1 in magnitude
-// and t makes the largest coefficient of q about 1.
+// and t makes the largest coefficient of q about 1, unless that leaves the
+// highest or the lowest coefficient that is not zero below the normal
+// doubles: then s makes the largest roots of q about 1 or less and t its
+// highest coefficient about 1.
 NearestDoubles nearestDoubles(const ExactPolynomial& p);
 
 }  // namespace polyroots

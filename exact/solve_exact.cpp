@@ -228,6 +228,11 @@ ExactSolution rootsToDigits(const ExactPolynomial& p,
   }
   solution.clusters = std::move(found.clusters);
   solution.multiplicities = std::move(found.multiplicities);
+  // Each distinct root once: its disk meets no other, so its group is
+  // itself, as in the double answer with multiplicity.
+  if (options.multiplicity) {
+    solution.clusters.assign(solution.roots.size(), 1);
+  }
   return solution;
 }
 

@@ -227,6 +227,18 @@ TEST(SolveExact, BringsCoefficientsBeyondTheDoublesRangeIntoIt) {
   EXPECT_EQ(least.radii[0], std::numeric_limits<double>::denorm_min());
 }
 
+TEST(SolveExact, SolvesRootsOfSizesTooFarApartForOneScale) {
+  // 10^-1000000 x^2 + 3x + 1: roots near -1/3 and -3 10^1000000. No power
+  // of two brings every coefficient into range; the small root's disk is
+  // proven all the same, the large one lies beyond the doubles.
+  const std::vector<std::string> words = {"1e-1000000", "3", "1"};
+  const ExactSolution solution = solveExact(words, withBounds(false));
+  ASSERT_EQ(solution.status, Status::solved) << solution.message;
+  EXPECT_EQ(solution.beyondRange, (std::vector<bool>{true, false}));
+  ASSERT_TRUE(std::isfinite(solution.radii[1]));
+  EXPECT_LE(std::abs(solution.roots[1] + 1.0 / 3), solution.radii[1]);
+}
+
 TEST(SolveExact, ProvesIsolatedDisksAtHighOrders) {
   // x^500 - 2: 500 roots around a circle. A product of 499 differences in
   // complex balls widens past any use; the radii must stay near the

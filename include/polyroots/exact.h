@@ -69,9 +69,9 @@ struct ExactSolution {
   // doubles), and the radius of the closed disk around the printed root
   // that holds a root, to 3 digits rounded up, as "2.51e-102": at most
   // 10^-digits times the root's magnitude, and "0.00e+00" where the
-  // printed root is exact. A root of multiplicity k stands k times in a row
-  // (once, with multiplicity), its cluster k; the disks of different roots
-  // meet none other.
+  // printed root is exact. A root of multiplicity k stands k times in a row,
+  // its cluster k (with multiplicity once, its cluster 1); the disks of
+  // different roots meet none other.
   std::vector<std::string> realParts;
   std::vector<std::string> imagParts;
   std::vector<std::string> radiusTexts;
