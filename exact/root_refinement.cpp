@@ -33,16 +33,6 @@ constexpr slong kResolvedBits = 8;
 // takes some four, a cluster a few more.
 constexpr int kMaxRounds = 400;
 
-// FLINT and Arb keep caches for each thread, which a thread must free
-// itself (flint_cleanup) before it ends, or they are lost with it. Each
-// thread that evaluates here frees its own as it ends.
-void freeCachesAtThreadEnd() {
-  thread_local const struct FreeCaches {
-    ~FreeCaches() { flint_cleanup(); }
-  } freeCaches{};
-  static_cast<void>(freeCaches);
-}
-
 // The derivative of f, owned.
 struct Derivative {
   explicit Derivative(const fmpz_poly_t f) {
@@ -203,6 +193,17 @@ void moveCentre(acb_t z, const acb_t step, slong prec) {
   mag_zero(arb_radref(acb_imagref(z)));
 }
 
+// FLINT and Arb keep scratch memory (powers, constants) per thread. A worker
+// thread of the refinement frees its own when it ends: each of them takes
+// this on its first step.
+void releaseScratchAtThreadEnd() {
+  struct Release {
+    ~Release() { flint_cleanup(); }
+  };
+  thread_local const Release release;
+  static_cast<void>(release);
+}
+
 }  // namespace
 
 bool refineRoots(const fmpz_poly_t f, BallVector& centres,
@@ -221,7 +222,7 @@ bool refineRoots(const fmpz_poly_t f, BallVector& centres,
       if (!proven[j]) evaluated.push_back(j);
     }
     interleaved(evaluated.size(), goal.threads, [&](std::size_t k) {
-      freeCachesAtThreadEnd();
+      releaseScratchAtThreadEnd();
       const std::size_t j = evaluated[k];
       NewtonValues values;
       evaluateNewton(values, f, derivative.poly, centres[j], prec);
