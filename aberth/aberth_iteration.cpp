@@ -5,13 +5,13 @@
 #include <algorithm>
 #include <cmath>
 #include <numeric>
-#include <thread>
 
 #include "aberth/aberth_correction.h"
 #include "aberth/aberth_roots.h"
 #include "aberth/closed_form_starts.h"
 #include "aberth/conjugate_pairs.h"
 #include "aberth/starting_points.h"
+#include "base/shared_work.h"
 #include "base/working_memory.h"
 
 namespace polyroots {
@@ -26,9 +26,9 @@ constexpr int kMaxSweeps = 500;
 constexpr int kStalledSweeps = 100;
 
 int threadCount(const AberthOptions& options, int n) {
-  if (options.threads > 0) return options.threads;
+  if (options.threads > 0) return boundedThreads(options.threads);
   if (n < kAberthParallelOrder) return 1;
-  return std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
+  return boundedThreads(static_cast<int>(usableCores()));
 }
 
 }  // namespace
@@ -64,6 +64,7 @@ AberthRoots aberthRoots(std::span<const double> coefficients,
   int stalled = 0;
   while (!moving.empty() && result.sweeps < kMaxSweeps &&
          stalled < kStalledSweeps) {
+    throwIfStopped();
     ++result.sweeps;
     aberthSweep({.coefficients = coefficients,
                  .z = z,

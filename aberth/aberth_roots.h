@@ -11,8 +11,11 @@ namespace polyroots {
 // How an Aberth-Ehrlich solve runs.
 struct AberthOptions {
   // The threads that share each sweep; 0 lets the order decide: one below
-  // kAberthParallelOrder, every core from it up. The roots are the same, bit
-  // for bit, for every count.
+  // kAberthParallelOrder, every core the process may run on from it up;
+  // either within the bound of the calling thread's way of sharing work
+  // (base/shared_work.h), whose stop request ends the solve between sweeps
+  // with StopRequested. The roots are the same, bit for bit, for every
+  // count.
   int threads = 0;
 };
 

@@ -5,7 +5,6 @@
 #include <limits>
 #include <optional>
 #include <string>
-#include <thread>
 #include <utility>
 
 #include "aberth/aberth_roots.h"
@@ -18,6 +17,8 @@
 #include "api/root_order.h"
 #include "bairstow/root_finder.h"
 #include "base/arithmetic_environment.h"
+#include "base/shared_work.h"
+#include "base/thread_pool.h"
 #include "polyroots/polyroots.h"
 
 namespace polyroots {
@@ -146,9 +147,9 @@ Attempt bairstowAttempt(std::span<const double> coefficients,
 // The threads that share the work of a solve at this order: as many as asked
 // for, or by the order as the Aberth-Ehrlich engine counts them.
 int threadCount(const Options& options, int n) {
-  if (options.threads > 0) return options.threads;
+  if (options.threads > 0) return boundedThreads(options.threads);
   if (n < kAberthParallelOrder) return 1;
-  return std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
+  return boundedThreads(static_cast<int>(usableCores()));
 }
 
 Attempt aberthAttempt(std::span<const double> coefficients,
@@ -406,11 +407,31 @@ Solution solve(std::span<const double> coefficients) {
   return solve(coefficients, Options{});
 }
 
+// The loops of the solve go to the pool of the calling thread's way of
+// sharing work, or, where the order asks for more than one thread, to a pool
+// of the solve's own, started once for all its loops.
 Solution solve(std::span<const double> coefficients, const Options& options) {
   const ArithmeticEnvironment environment;
-  Solution solution = solveInEngineOrder(coefficients, options);
-  sortRoots(solution, options.sort);
-  return solution;
+  const WorkSharing& outer = currentSharing();
+  std::optional<ThreadPool> own;
+  if (!outer.pool) {
+    const int threads =
+        threadCount(options, static_cast<int>(coefficients.size()) - 1);
+    if (threads > 1) own.emplace(static_cast<unsigned>(threads - 1));
+  }
+  const WorkSharing sharing{
+      .pool = own ? &*own : outer.pool,
+      .threads = outer.threads,
+      .stop = options.stop.stop_possible() ? options.stop : outer.stop};
+  const SharingScope scope(sharing);
+  try {
+    throwIfStopped();
+    Solution solution = solveInEngineOrder(coefficients, options);
+    sortRoots(solution, options.sort);
+    return solution;
+  } catch (const StopRequested&) {
+    return failed(Status::stopped, Reason::none, "Stopped on request.");
+  }
 }
 
 const char* version() { return kVersion; }

@@ -6,10 +6,34 @@
 #include <string_view>
 #include <utility>
 
+#include "app/count_output.h"
 #include "app/polynomial_line.h"
 #include "polyroots/picture.h"
 
 namespace polyroots {
+
+namespace {
+
+void writeCount(const NumberedSolution& result, Format format,
+                std::ostream& out) {
+  switch (format) {
+    case Format::text:
+      if (result.solution.status == Status::solved) {
+        out << textCountRecord(result);
+      }
+      break;
+    case Format::json:
+      out << jsonCountRecord(result);
+      break;
+    case Format::csv:
+      out << csvCountHeader(false) << csvCountRows(result);
+      break;
+    case Format::none:
+      break;
+  }
+}
+
+}  // namespace
 
 int runArgumentMode(const std::vector<std::string>& coefficients, Format format,
                     const Options& options, const WordRules& rules,
@@ -33,7 +57,9 @@ int runArgumentMode(const std::vector<std::string>& coefficients, Format format,
                           .solution = std::move(answer.solution),
                           .key = {},
                           .multiplicities = std::move(answer.multiplicities),
-                          .digits = std::move(answer.digits)};
+                          .digits = std::move(answer.digits),
+                          .counted = answer.counted,
+                          .real = std::move(answer.real)};
   const bool solved = result.solution.status == Status::solved;
   std::string pictureError;
   if (solved && !plotFile.empty()) {
@@ -43,19 +69,25 @@ int runArgumentMode(const std::vector<std::string>& coefficients, Format format,
     result.solution.radii.clear();
     result.solution.clusters.clear();
   }
-  switch (format) {
-    case Format::text:
-      if (solved) out << textRecord(result);
-      break;
-    case Format::json:
-      out << jsonRecord(result);
-      break;
-    case Format::csv:
-      out << csvHeader(options.bounds, false, rules.multiplicity)
-          << csvRows(result, options.bounds, rules.multiplicity);
-      break;
-    case Format::none:
-      break;
+  if (rules.count) {
+    writeCount(result, format, out);
+  } else {
+    switch (format) {
+      case Format::text:
+        if (solved) out << textRecord(result);
+        break;
+      case Format::json:
+        out << jsonRecord(result);
+        break;
+      case Format::csv:
+        out << csvHeader(options.bounds, false, rules.multiplicity,
+                         rules.classify)
+            << csvRows(result, options.bounds, rules.multiplicity,
+                       rules.classify);
+        break;
+      case Format::none:
+        break;
+    }
   }
   if (solved && pictureError.empty()) return 0;
   out.flush();

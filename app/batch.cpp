@@ -2,24 +2,22 @@
 // input order.
 #include "app/batch.h"
 
-#include <pthread.h>
-
 #include <algorithm>
-#include <atomic>
 #include <condition_variable>
 #include <cstring>
-#include <functional>
 #include <mutex>
 #include <new>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <thread>
 #include <utility>
 #include <vector>
 
+#include "app/count_output.h"
 #include "app/line_reader.h"
 #include "app/polynomial_line.h"
+#include "base/shared_work.h"
+#include "base/thread_pool.h"
 
 namespace polyroots {
 
@@ -35,58 +33,16 @@ constexpr std::size_t kChunkBytes = 4096;
 // slow polynomial holds up the output, few enough to keep memory small.
 constexpr std::size_t kChunksInFlightPerThread = 4;
 constexpr std::size_t kMaxBytesInFlight = std::size_t{1} << 20;
-// Solving needs little stack; under a limit on the address space a thread
-// with the usual 8 MiB would not start.
-constexpr std::size_t kWorkerStackBytes = std::size_t{256} << 10;
-
 // The calling thread's stack grows as it is used, and under a limit on the
 // address space growing fails once memory has run out, which ends the
 // program with a signal; even throwing std::bad_alloc takes stack. Taking
 // enough of it at the start leaves nothing to grow later.
-constexpr std::size_t kCallerStackBytes = kWorkerStackBytes;
+constexpr std::size_t kCallerStackBytes = std::size_t{256} << 10;
 
 [[gnu::noinline]] void growStack() {
   volatile char stack[kCallerStackBytes];
   for (std::size_t i = 0; i < sizeof stack; i += 1024) stack[i] = 0;
 }
-
-// Threads with small stacks, as many of those wanted as the system lets
-// start. Each runs work with its own index; the destructor joins them.
-class WorkerThreads {
- public:
-  WorkerThreads(unsigned wanted, std::function<void(unsigned)> work)
-      : work_(std::move(work)) {
-    pthread_attr_t attributes;
-    if (pthread_attr_init(&attributes) != 0) return;
-    if (pthread_attr_setstacksize(&attributes, kWorkerStackBytes) == 0) {
-      threads_.reserve(wanted);
-      for (unsigned i = 0; i < wanted; ++i) {
-        pthread_t thread;
-        if (pthread_create(&thread, &attributes, &run, this) != 0) break;
-        threads_.push_back(thread);
-      }
-    }
-    pthread_attr_destroy(&attributes);
-  }
-  WorkerThreads(const WorkerThreads&) = delete;
-  WorkerThreads& operator=(const WorkerThreads&) = delete;
-  ~WorkerThreads() {
-    for (const pthread_t thread : threads_) pthread_join(thread, nullptr);
-  }
-
-  unsigned count() const { return static_cast<unsigned>(threads_.size()); }
-
- private:
-  static void* run(void* self) {
-    auto& threads = *static_cast<WorkerThreads*>(self);
-    threads.work_(threads.nextIndex_++);
-    return nullptr;
-  }
-
-  std::function<void(unsigned)> work_;
-  std::atomic<unsigned> nextIndex_ = 0;
-  std::vector<pthread_t> threads_;
-};
 
 // Polynomial lines on their way: read, solved by some thread, written in
 // turn.
@@ -142,6 +98,8 @@ NumberedSolution solveLine(long long number, std::string_view text,
   result.solution = std::move(solved.solution);
   result.multiplicities = std::move(solved.multiplicities);
   result.digits = std::move(solved.digits);
+  result.counted = solved.counted;
+  result.real = std::move(solved.real);
   return result;
 }
 
@@ -153,19 +111,22 @@ bool separatesRecords(const BatchSettings& settings) {
 
 std::string record(const NumberedSolution& result, bool first,
                    const BatchSettings& settings) {
+  const bool counting = settings.rules.count.has_value();
   switch (settings.format) {
     case Format::json:
-      return jsonRecord(result);
+      return counting ? jsonCountRecord(result) : jsonRecord(result);
     case Format::csv:
-      return csvRows(result, settings.options.bounds,
-                     settings.rules.multiplicity);
+      return counting ? csvCountRows(result)
+                      : csvRows(result, settings.options.bounds,
+                                settings.rules.multiplicity,
+                                settings.rules.classify);
     case Format::none:
       return "";
     case Format::text:
       break;
   }
   std::string text = first || !separatesRecords(settings) ? "" : "\n";
-  text += textRecord(result);
+  text += counting ? textCountRecord(result) : textRecord(result);
   return text;
 }
 
@@ -190,17 +151,15 @@ void solveChunk(Chunk& chunk, const BatchSettings& settings, unsigned worker) {
 }
 
 // The chunks between the reader and the writer. Chunk i % chunks.size()
-// holds chunk i; chunks [written, dispatched) are in flight, [taken,
-// dispatched) wait for a thread, and chunk dispatched is being filled.
+// holds chunk i; chunks [written, dispatched) are in flight, and chunk
+// dispatched is being filled.
 struct Pipeline {
   explicit Pipeline(std::size_t capacity) : chunks(capacity) {}
 
   std::vector<Chunk> chunks;
   std::mutex mutex;
-  std::condition_variable chunkDispatched;
   std::condition_variable oldestDone;
   std::size_t dispatched = 0;
-  std::size_t taken = 0;
   std::size_t written = 0;
   std::size_t bytesInFlight = 0;
   bool inputEnded = false;  // nothing more will be dispatched
@@ -209,35 +168,34 @@ struct Pipeline {
   Chunk& chunk(std::size_t index) { return chunks[index % chunks.size()]; }
 };
 
-// A solving thread: takes the next chunk dispatched, solves it and marks it
-// done, until the input has ended and every chunk is taken.
-void solveChunks(Pipeline& pipeline, const BatchSettings& settings,
-                 unsigned worker) {
-  std::unique_lock lock(pipeline.mutex);
-  for (;;) {
-    pipeline.chunkDispatched.wait(lock, [&] {
-      return pipeline.taken < pipeline.dispatched || pipeline.inputEnded;
-    });
-    if (pipeline.taken == pipeline.dispatched || pipeline.abandoned) return;
-    const std::size_t index = pipeline.taken++;
-    Chunk& chunk = pipeline.chunk(index);
-    lock.unlock();
-    solveChunk(chunk, settings, worker);
-    lock.lock();
-    chunk.done = true;
-    if (index == pipeline.written) pipeline.oldestDone.notify_one();
+// Solves chunk index of the pipeline and marks it done; once the run is
+// abandoned, only marks it.
+void runChunk(Pipeline& pipeline, std::size_t index,
+              const BatchSettings& settings, const WorkSharing& sharing,
+              unsigned worker) {
+  Chunk& chunk = pipeline.chunk(index);
+  bool abandoned = false;
+  {
+    const std::lock_guard lock(pipeline.mutex);
+    abandoned = pipeline.abandoned;
   }
+  if (!abandoned) {
+    const SharingScope scope(sharing);
+    solveChunk(chunk, settings, worker);
+  }
+  const std::lock_guard lock(pipeline.mutex);
+  chunk.done = true;
+  if (index == pipeline.written) pipeline.oldestDone.notify_one();
 }
 
-// Ends the solving threads on every way out of runBatch; they are joined
-// after it.
+// Marks the run abandoned on every way out of runBatch, before the chunks
+// still waiting for a thread are taken.
 struct AbandonOnExit {
   Pipeline& pipeline;
   ~AbandonOnExit() {
     const std::lock_guard lock(pipeline.mutex);
     pipeline.inputEnded = true;
     pipeline.abandoned = true;
-    pipeline.chunkDispatched.notify_all();
   }
 };
 
@@ -247,10 +205,7 @@ void reportOutOfMemory(std::ostream& errors) {
 
 }  // namespace
 
-unsigned solvingThreads(unsigned jobs) {
-  const unsigned cores = std::max(std::thread::hardware_concurrency(), 1u);
-  return std::clamp(jobs, 1u, kThreadsPerCore * cores);
-}
+unsigned solvingThreads(unsigned jobs) { return threadsForJobs(jobs); }
 
 int runBatch(int inputFd, const BatchSettings& settings, std::ostream& out,
              std::ostream& errors) {
@@ -266,12 +221,15 @@ int runBatch(int inputFd, const BatchSettings& settings, std::ostream& out,
     return 1;
   }
   Pipeline& pipeline = *storage;
-  WorkerThreads threads(wanted, [&](unsigned worker) {
-    solveChunks(pipeline, settings, worker);
-  });
+  ThreadPool pool(wanted);
   const AbandonOnExit abandonOnExit{pipeline};
-  const bool solveHere = threads.count() == 0;
-  if (solveHere) pipeline.chunks.resize(1);
+  // The solves of the batch share the same threads: together they use no
+  // more than the batch has, the calling thread alone with one job.
+  const WorkSharing sharing{
+      .pool = pool.size() > 0 ? &pool : nullptr,
+      .threads = static_cast<int>(std::max(pool.size(), 1u)),
+      .stop = {}};
+  if (pool.size() == 0) pipeline.chunks.resize(1);
 
   LineReader reader(inputFd);
   LineReader::Result result = LineReader::Result::line;
@@ -282,25 +240,27 @@ int runBatch(int inputFd, const BatchSettings& settings, std::ostream& out,
   bool outOfMemory = false;
   bool warned = false;  // about a word that holds more than a double can
   if (settings.format == Format::csv) {
-    out << csvHeader(settings.options.bounds, settings.keyed,
-                     settings.rules.multiplicity);
+    out << (settings.rules.count
+                ? csvCountHeader(settings.keyed)
+                : csvHeader(settings.options.bounds, settings.keyed,
+                            settings.rules.multiplicity,
+                            settings.rules.classify));
   }
 
+  // Without threads the chunk is solved here and now.
   const auto dispatch = [&] {
-    Chunk& chunk = pipeline.chunk(pipeline.dispatched);
-    if (solveHere) {
-      solveChunk(chunk, settings, 0);
-      chunk.done = true;
-    }
+    const std::size_t index = pipeline.dispatched;
+    const std::size_t bytes = pipeline.chunk(index).text.size();
+    pool.post([&pipeline, &settings, &sharing, index](unsigned worker) {
+      runChunk(pipeline, index, settings, sharing, worker);
+    });
     const std::lock_guard lock(pipeline.mutex);
-    pipeline.bytesInFlight += chunk.text.size();
+    pipeline.bytesInFlight += bytes;
     ++pipeline.dispatched;
-    pipeline.chunkDispatched.notify_one();
   };
   const auto endInput = [&] {
     const std::lock_guard lock(pipeline.mutex);
     pipeline.inputEnded = true;
-    pipeline.chunkDispatched.notify_all();
   };
   const auto waitForOldest = [&] {
     std::unique_lock lock(pipeline.mutex);

@@ -14,9 +14,12 @@ namespace polyroots {
 
 struct BatchSettings {
   Format format = Format::text;
-  // Threads that solve: with 1 the calling thread solves alone; more start
-  // that many, at most kThreadsPerCore per core, or as many as the system
-  // lets start (none: the calling thread solves alone).
+  // Threads that solve, the threads that share the loops of one solve
+  // included: with 1 the calling thread solves alone; more start that many,
+  // at most kThreadsPerCore (base/thread_pool.h) per core the process may run
+  // on, or as many as the system lets start (none: the calling thread solves
+  // alone), and a solve of high order shares its loops with those of them that
+  // are idle.
   unsigned jobs = 1;
   Options options;
   // How the coefficient words are taken; where as doubles, the first word
@@ -36,8 +39,6 @@ struct BatchSettings {
                      const NumberedSolution& result)>
       solved;
 };
-
-inline constexpr unsigned kThreadsPerCore = 2;
 
 // The most threads that solve a batch of so many jobs, at least 1.
 unsigned solvingThreads(unsigned jobs);

@@ -10,12 +10,12 @@
 #include <memory>
 #include <regex>
 #include <sstream>
-#include <thread>
 #include <utility>
 
 #include "app/coefficient_words.h"
 #include "app/exact_module_loader.h"
 #include "app/input_parsing.h"
+#include "base/thread_pool.h"
 #include "polyroots/polyroots.h"
 
 namespace polyroots {
@@ -95,6 +95,18 @@ from the square-free factorization of the exact coefficients (the doubles
 given, or the words with --exact): text adds " x3" after the imaginary part,
 JSON the array "multiplicities", CSV the column multiplicity after imag.
 
+With --classify each root is told real or not, proven on the exact
+coefficients (taken as with --multiplicity): JSON adds the array "real", CSV
+the column real_root; a real root has an imaginary part of exactly 0. With
+--real only the real roots are listed, in increasing order, with radii.
+
+With --count REGION (left, right, inside, outside, real, upper) each
+polynomial gets the number of its roots, with multiplicity, in the open
+half-plane, the open unit disk or its outside, on the real axis or in the
+upper half-plane, and on a line of its own the number exactly on the
+boundary (the imaginary axis, the unit circle, the real axis): decided
+exactly on the coefficients, taken as with --multiplicity.
+
 With coefficients and in a batch the roots are polished unless given
 --no-polish, which with --engine bairstow gives the dialogue's roots bit for
 bit; the dialogue polishes only when given --polish.
@@ -148,11 +160,6 @@ class HelpFormatter : public CLI::Formatter {
     return wrapped(option->get_description(), kHelpWidth - kOptionColumn);
   }
 };
-
-unsigned allCores() {
-  const unsigned cores = std::thread::hardware_concurrency();
-  return cores == 0 ? 1 : cores;
-}
 
 // The words of --window, xmin,xmax,ymin,ymax: four finite numbers, each
 // pair in increasing order.
@@ -305,7 +312,7 @@ void restoreCoefficients(std::vector<std::string>& coefficients,
 ParsedCommandLine parseCommandLine(int argc, const char* const* argv,
                                    std::ostream& out) {
   CommandLine commandLine;
-  commandLine.jobs = allCores();
+  commandLine.jobs = usableCores();
   CLI::App app{kDescription, "polyroots"};
   app.formatter(std::make_shared<HelpFormatter>());
   app.footer(kFooter);
@@ -331,8 +338,9 @@ ParsedCommandLine parseCommandLine(int argc, const char* const* argv,
           ->type_name("FORMAT");
   CLI::Option* jobs =
       app.add_option("--jobs", commandLine.jobs,
-                     "Threads that solve a batch (default: all cores; at most "
-                     "twice the cores start)")
+                     "Threads that solve a batch, the threads of its solves "
+                     "included (default: the cores this process may run on; "
+                     "at most twice those start)")
           ->transform(decimalInteger(1, 4096))
           ->type_name("N");
 
@@ -363,9 +371,10 @@ ParsedCommandLine parseCommandLine(int argc, const char* const* argv,
                      "pixels)")
           ->type_name("WxH");
 
-  app.add_flag("--bounds", commandLine.options.bounds,
-               "Give each root a proven error radius and the size of its "
-               "group of overlapping disks");
+  CLI::Option* bounds =
+      app.add_flag("--bounds", commandLine.options.bounds,
+                   "Give each root a proven error radius and the size of its "
+                   "group of overlapping disks");
   bool polishGiven = false;
   bool noPolishGiven = false;
   CLI::Option* polish = app.add_flag(
@@ -423,9 +432,33 @@ ParsedCommandLine parseCommandLine(int argc, const char* const* argv,
       "--multiplicity", commandLine.rules.multiplicity,
       "List each distinct root once with its multiplicity, from the "
       "square-free factorization of the exact coefficients");
+  CLI::Option* classify = app.add_flag(
+      "--classify", commandLine.rules.classify,
+      "Tell each root real or not, proven on the exact coefficients: JSON "
+      "\"real\", CSV real_root; a real root has an imaginary part of 0");
+  CLI::Option* real = app.add_flag(
+      "--real", commandLine.rules.real,
+      "List only the real roots, in increasing order, each with its proven "
+      "radius; their count is exact");
+  const std::map<std::string, Region> regions{
+      {"left", Region::left},     {"right", Region::right},
+      {"inside", Region::inside}, {"outside", Region::outside},
+      {"real", Region::real},     {"upper", Region::upper}};
+  std::string regionName;
+  CLI::Option* count =
+      app.add_option("--count", regionName,
+                     "Print, proven on the exact coefficients, how many roots "
+                     "lie in REGION (left, right, inside, outside, real or "
+                     "upper) and how many on its boundary")
+          ->check(CLI::IsMember(
+              {"left", "right", "inside", "outside", "real", "upper"}))
+          ->type_name("REGION");
 
   CoefficientWords words = markCoefficients(app, argc, argv);
   std::reverse(words.arguments.begin(), words.arguments.end());
+  // The options that need the exact component.
+  const CLI::Option* const exactOptions[] = {digits, exact,    multiplicity,
+                                             count,  classify, real};
   try {
     app.parse(words.arguments);
     restoreCoefficients(commandLine.coefficients, words);
@@ -484,7 +517,19 @@ ParsedCommandLine parseCommandLine(int argc, const char* const* argv,
             " applies to coefficients or --batch, not to the dialogue");
       }
     }
-    for (const CLI::Option* exactOption : {digits, exact, multiplicity}) {
+    for (const CLI::Option* classifying : {classify, real}) {
+      if (classifying->count() > 0 && digits->count() > 0) {
+        throw CLI::ValidationError("--digits excludes " +
+                                   classifying->get_name());
+      }
+    }
+    for (const CLI::Option* rootsOnly :
+         {plot, density, bounds, digits, multiplicity, classify, real}) {
+      if (count->count() > 0 && rootsOnly->count() > 0) {
+        throw CLI::ValidationError(rootsOnly->get_name() + " excludes --count");
+      }
+    }
+    for (const CLI::Option* exactOption : exactOptions) {
       if (exactOption->count() == 0) continue;
       if (batch->count() == 0 && commandLine.coefficients.empty()) {
         throw CLI::ValidationError(
@@ -504,14 +549,18 @@ ParsedCommandLine parseCommandLine(int argc, const char* const* argv,
   }
   // A module that the build made but this run cannot load is no usage
   // error: it is reported before any input is read.
-  const bool needsExact =
-      digits->count() + exact->count() + multiplicity->count() > 0;
+  const bool needsExact = std::ranges::any_of(
+      exactOptions,
+      [](const CLI::Option* option) { return option->count() > 0; });
   if (needsExact && exactModule().entry == nullptr) {
     std::cerr << "polyroots: " << exactModule().error << "\n";
     return {std::nullopt, 1};
   }
   commandLine.format = formats.at(formatName);
   commandLine.options.engine = engines.at(engineName);
+  if (count->count() > 0) commandLine.rules.count = regions.at(regionName);
+  // The real roots come each with the radius that proves it.
+  if (commandLine.rules.real) commandLine.options.bounds = true;
   commandLine.options.sort = sorts.at(sortName);
   if (batch->count() > 0) {
     commandLine.mode = Mode::batch;

@@ -36,7 +36,9 @@ ExactModule loadFrom(const std::filesystem::path& path) {
     stranger = path.string() + " is of polyroots " + table->version + ", not " +
                kExactModuleStamp.version;
   } else if (table->requestSize != kExactModuleStamp.requestSize ||
-             table->solutionSize != kExactModuleStamp.solutionSize) {
+             table->solutionSize != kExactModuleStamp.solutionSize ||
+             table->countRequestSize != kExactModuleStamp.countRequestSize ||
+             table->countSize != kExactModuleStamp.countSize) {
     stranger = path.string() + " is of another build of polyroots " +
                kExactModuleStamp.version;
   }
@@ -44,7 +46,7 @@ ExactModule loadFrom(const std::filesystem::path& path) {
     ::dlclose(handle);
     return {.entry = nullptr, .error = stranger};
   }
-  return {.entry = table->solve, .error = ""};
+  return {.entry = table->solve, .count = table->count, .error = ""};
 }
 
 // The module from the first place that holds one: beside the program in

@@ -8,9 +8,10 @@
 
 namespace polyroots {
 
-// The module's entry, or why there is none.
+// The module's entries, or why there are none.
 struct ExactModule {
   ExactEntry entry = nullptr;
+  CountEntry count = nullptr;  // with entry
   std::string error;  // when entry is null: one line, without the program's
                       // name
 };

@@ -78,16 +78,34 @@ std::string radiusAbove(double v) {
   return text;
 }
 
-// A whole number within the range where doubles hold every integer goes
-// into JSON without a fraction, so 3.0 reads 3; a negative zero keeps its
-// sign as -0.0.
-nlohmann::ordered_json jsonNumber(double value) {
+// Appends a number as JSON text. A whole number within the range where
+// doubles hold every integer goes in without a fraction, so 3.0 reads 3; a
+// negative zero keeps its sign as -0.0; JSON has no infinity or NaN, which
+// go in as null. Any other number goes in as nlohmann::json writes it, by
+// its own conversion: the shortest digits that read back as the same
+// double, laid out as %g would.
+void appendJsonNumber(std::string& text, double value) {
   constexpr double kExactIntegers = 9007199254740992.0;  // 2^53
+  char digits[64];  // as much as nlohmann::json's own buffer
+  char* end = digits;
+  if (!std::isfinite(value)) {
+    text += "null";
+    return;
+  }
   if (value == std::trunc(value) && std::fabs(value) <= kExactIntegers &&
       !(value == 0.0 && std::signbit(value))) {
-    return static_cast<long long>(value);
+    end = std::to_chars(digits, digits + sizeof digits,
+                        static_cast<long long>(value))
+              .ptr;
+  } else {
+    end = nlohmann::detail::to_chars(digits, digits + sizeof digits, value);
   }
-  return value;
+  text.append(digits, end);
+}
+
+void appendInteger(std::string& text, long long value) {
+  char digits[24];
+  text.append(digits, std::to_chars(digits, digits + sizeof digits, value).ptr);
 }
 
 // The shortest text that reads back as the same double.
@@ -214,8 +232,17 @@ std::string jsonString(const std::string& text) {
 std::string jsonRecord(const NumberedSolution& result) {
   const Solution& solution = result.solution;
   const DigitTexts& digits = result.digits;
-  std::string record = result.key ? "{\"key\":" + jsonString(*result.key)
-                                  : "{\"line\":" + std::to_string(result.line);
+  std::string record;
+  // Room for the roots of most records at once.
+  record.reserve(64 +
+                 48 * solution.roots.size() * (solution.radii.empty() ? 1 : 2));
+  if (result.key) {
+    record += "{\"key\":";
+    record += jsonString(*result.key);
+  } else {
+    record += "{\"line\":";
+    appendInteger(record, result.line);
+  }
   if (solution.status != Status::solved) {
     return record +
            ",\"status\":\"error\",\"message\":" + jsonString(solution.message) +
@@ -225,12 +252,17 @@ std::string jsonRecord(const NumberedSolution& result) {
   record += engineName(solution.engine);
   record += "\",\"roots\":[";
   for (std::size_t j = 0; j < solution.roots.size(); ++j) {
-    if (j > 0) record += ',';
-    record += digits.real.empty()
-                  ? '[' + jsonNumber(solution.roots[j].real()).dump() + ',' +
-                        jsonNumber(solution.roots[j].imag()).dump() + ']'
-                  : '[' + jsonString(digits.real[j]) + ',' +
-                        jsonString(digits.imag[j]) + ']';
+    record += j > 0 ? ",[" : "[";
+    if (digits.real.empty()) {
+      appendJsonNumber(record, solution.roots[j].real());
+      record += ',';
+      appendJsonNumber(record, solution.roots[j].imag());
+    } else {
+      record += jsonString(digits.real[j]);
+      record += ',';
+      record += jsonString(digits.imag[j]);
+    }
+    record += ']';
   }
   record += ']';
   if (!result.multiplicities.empty()) {
@@ -241,20 +273,29 @@ std::string jsonRecord(const NumberedSolution& result) {
     }
     record += ']';
   }
+  if (!result.real.empty()) {
+    record += ",\"real\":[";
+    for (std::size_t j = 0; j < result.real.size(); ++j) {
+      if (j > 0) record += ',';
+      record += result.real[j] ? "true" : "false";
+    }
+    record += ']';
+  }
   if (!solution.radii.empty()) {
     record += ",\"radii\":[";
     for (std::size_t j = 0; j < solution.radii.size(); ++j) {
       if (j > 0) record += ',';
-      // JSON has no infinity: an unproven radius is null.
-      record += !digits.real.empty() ? jsonString(digits.radius[j])
-                : std::isfinite(solution.radii[j])
-                    ? jsonNumber(solution.radii[j]).dump()
-                    : std::string("null");
+      // An unproven radius is null.
+      if (digits.real.empty()) {
+        appendJsonNumber(record, solution.radii[j]);
+      } else {
+        record += jsonString(digits.radius[j]);
+      }
     }
     record += "],\"clusters\":[";
     for (std::size_t j = 0; j < solution.clusters.size(); ++j) {
       if (j > 0) record += ',';
-      record += std::to_string(solution.clusters[j]);
+      appendInteger(record, solution.clusters[j]);
     }
     record += ']';
   }
@@ -282,20 +323,22 @@ std::string csvLabel(const NumberedSolution& result) {
 
 }  // namespace
 
-std::string csvHeader(bool bounds, bool keyed, bool multiplicity) {
+std::string csvHeader(bool bounds, bool keyed, bool multiplicity,
+                      bool realFlags) {
   return std::string(keyed ? "key" : "line") + ",status,engine,real,imag" +
          (multiplicity ? ",multiplicity" : "") +
+         (realFlags ? ",real_root" : "") +
          (bounds ? ",radius,cluster,message\n" : ",message\n");
 }
 
 std::string csvRows(const NumberedSolution& result, bool bounds,
-                    bool multiplicity) {
+                    bool multiplicity, bool realFlags) {
   const Solution& solution = result.solution;
   const DigitTexts& digits = result.digits;
   const std::string line = csvLabel(result);
   if (solution.status != Status::solved) {
-    const std::string empty =
-        std::string(",,,") + (multiplicity ? "," : "") + (bounds ? ",," : "");
+    const std::string empty = std::string(",,,") + (multiplicity ? "," : "") +
+                              (realFlags ? "," : "") + (bounds ? ",," : "");
     return line + ",error" + empty + "," + quotedCsvField(solution.message) +
            '\n';
   }
@@ -311,6 +354,9 @@ std::string csvRows(const NumberedSolution& result, bool bounds,
                                  ? result.multiplicities[j]
                                  : 1) +
               ',';
+    }
+    if (realFlags) {
+      rows += j < result.real.size() && result.real[j] ? "true," : "false,";
     }
     if (bounds) {
       rows += !digits.real.empty() ? digits.radius[j] + ','

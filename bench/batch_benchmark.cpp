@@ -18,11 +18,11 @@
 #include <iostream>
 #include <random>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "app/batch.h"
 #include "app/standard_output.h"
+#include "base/thread_pool.h"
 
 namespace polyroots::bench {
 
@@ -108,7 +108,7 @@ int run(int argc, char** argv) {
       ("polyroots_batch_cheap_" + std::to_string(::getpid()) + ".txt");
   const long cheapCount = 10 * count;
   writeBatchFile(cheapPath, cheapCount, 1, 1);
-  const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+  const unsigned cores = usableCores();
   std::vector<unsigned> jobs{1, 2, 4, 8};
   if (cores != 1 && cores != 2 && cores != 4 && cores != 8) {
     jobs.push_back(cores);

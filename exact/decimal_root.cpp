@@ -12,6 +12,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <numbers>
+#include <string_view>
 
 namespace polyroots {
 
@@ -23,9 +24,9 @@ constexpr slong kBoundBits = 64;
 // A part's decimal digits: the sign and the digits alone, and the power of
 // ten of the first one.
 struct Digits {
-  std::string sign;    // "-" or ""
-  std::string digits;  // d1 d2 ... dD
-  long exponent = 0;   // the value is d1.d2...dD times 10^exponent
+  const char* sign = "";  // "-" or ""
+  std::string digits;     // d1 d2 ... dD
+  long exponent = 0;      // the value is d1.d2...dD times 10^exponent
 };
 
 Digits digitsOf(const arf_t x, int count) {
@@ -40,21 +41,22 @@ Digits digitsOf(const arf_t x, int count) {
   mpfr_exp_t exponent = 0;
   char* text = mpfr_get_str(nullptr, &exponent, 10,
                             static_cast<std::size_t>(count), value, MPFR_RNDN);
-  result.digits = text;
+  std::string_view digits = text;
+  if (digits.starts_with('-')) {
+    result.sign = "-";
+    digits.remove_prefix(1);
+  }
+  result.digits = digits;
   mpfr_free_str(text);
   mpfr_clear(value);
-  if (result.digits.starts_with('-')) {
-    result.sign = "-";
-    result.digits.erase(0, 1);
-  }
   result.exponent = static_cast<long>(exponent) - 1;
   return result;
 }
 
 std::string rendered(const Digits& part) {
   const long magnitude = std::labs(part.exponent);
-  std::string exponent = std::to_string(magnitude);
-  if (exponent.size() < 2) exponent.insert(0, "0");
+  std::string exponent(magnitude < 10 ? 1 : 0, '0');
+  exponent += std::to_string(magnitude);
   return part.sign + part.digits.substr(0, 1) + "." + part.digits.substr(1) +
          (part.exponent < 0 ? "e-" : "e+") + exponent;
 }
@@ -107,7 +109,7 @@ bool isExactRoot(const Digits& part, int count, const acb_t centre,
   fmpz_init(numerator);
   fmpz_init(scale);
   fmpq_init(value);
-  fmpz_set_str(numerator, (part.sign + part.digits).c_str(), 10);
+  fmpz_set_str(numerator, (std::string(part.sign) + part.digits).c_str(), 10);
   const long power = part.exponent - count + 1;
   fmpz_ui_pow_ui(scale, 10, static_cast<ulong>(std::labs(power)));
   if (power >= 0) {

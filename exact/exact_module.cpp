@@ -1,5 +1,5 @@
-// The exact component's loadable module: its table, with solveExact as the
-// solve.
+// The exact component's loadable module: its table, with solveExact and
+// countRoots.
 #include "exact/exact_module.h"
 
 namespace {
@@ -11,6 +11,13 @@ void solve(const polyroots::ExactRequest& request,
                  : polyroots::solveExact(request.coefficients, request.options);
 }
 
+void count(const polyroots::CountRequest& request,
+           polyroots::RootCount& count) {
+  count = request.fromWords
+              ? polyroots::countRoots(request.words, request.region)
+              : polyroots::countRoots(request.coefficients, request.region);
+}
+
 }  // namespace
 
 extern "C" __attribute__((visibility("default")))
@@ -18,4 +25,7 @@ const polyroots::ExactModuleTable polyroots_exact_module{
     .version = polyroots::kExactModuleStamp.version,
     .requestSize = polyroots::kExactModuleStamp.requestSize,
     .solutionSize = polyroots::kExactModuleStamp.solutionSize,
-    .solve = solve};
+    .countRequestSize = polyroots::kExactModuleStamp.countRequestSize,
+    .countSize = polyroots::kExactModuleStamp.countSize,
+    .solve = solve,
+    .count = count};

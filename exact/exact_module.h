@@ -1,5 +1,6 @@
 // The table of the exact component's loadable module, through which the
-// console solves exactly. The console loads the module only when an option
+// console solves exactly and counts roots in a region. The console loads the
+// module only when an option
 // asks for the exact component, so that every other run neither maps FLINT
 // and Arb (some 15 MB, which a run under a small limit on the address space
 // cannot spare) nor binds their symbols at start-up. Only standard and
@@ -28,6 +29,18 @@ struct ExactRequest {
 using ExactEntry = void (*)(const ExactRequest& request,
                             ExactSolution& solution);
 
+// What to count: the words or doubles as for a solve, and the region.
+struct CountRequest {
+  bool fromWords = false;
+  std::span<const std::string> words;
+  std::span<const double> coefficients;
+  Region region = Region::left;
+};
+
+// Counts the roots of the request in its region into count, as countRoots
+// does.
+using CountEntry = void (*)(const CountRequest& request, RootCount& count);
+
 // What the module exports. The records that cross are laid out by the
 // build that made them, so the console takes the solve only from a module
 // of its own version whose records have the sizes of its own: a module left
@@ -37,7 +50,10 @@ struct ExactModuleTable {
   const char* version;
   std::size_t requestSize;
   std::size_t solutionSize;
+  std::size_t countRequestSize;
+  std::size_t countSize;
   ExactEntry solve;
+  CountEntry count;
 };
 
 // This build's stamp, which the module's table must carry.
@@ -45,7 +61,10 @@ inline constexpr ExactModuleTable kExactModuleStamp{
     .version = POLYROOTS_VERSION_STRING,
     .requestSize = sizeof(ExactRequest),
     .solutionSize = sizeof(ExactSolution),
-    .solve = nullptr};
+    .countRequestSize = sizeof(CountRequest),
+    .countSize = sizeof(RootCount),
+    .solve = nullptr,
+    .count = nullptr};
 
 // The name under which the module exports its table (extern "C").
 inline constexpr const char* kExactModuleTableName = "polyroots_exact_module";

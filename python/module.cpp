@@ -8,6 +8,7 @@
 #include <pybind11/stl.h>
 
 #include <algorithm>
+#include <chrono>
 #include <complex>
 #include <condition_variable>
 #include <cstdint>
@@ -20,13 +21,15 @@
 #include <optional>
 #include <span>
 #include <stdexcept>
+#include <stop_token>
 #include <string>
-#include <thread>
 #include <utility>
 #include <vector>
 
+#include "base/thread_pool.h"
 #include "polyroots/polyroots.h"
 #include "python/exact_binding.h"
+#include "python/region_binding.h"
 
 namespace py = pybind11;
 using polyroots::Engine;
@@ -35,6 +38,7 @@ using polyroots::Reason;
 using polyroots::Solution;
 using polyroots::Sort;
 using polyroots::Status;
+using polyroots::ThreadPool;
 
 namespace {
 
@@ -365,6 +369,67 @@ Solution solvePolynomial(const Polynomial& polynomial,
   return solution;
 }
 
+// How often a long call looks for signals, such as the KeyboardInterrupt
+// of Ctrl-C, while threads solve.
+constexpr auto kSignalInterval = std::chrono::milliseconds(20);
+
+// Looks for signals with the GIL, the calling thread not holding it: true
+// when a handler raised, its exception then set.
+bool interrupted() {
+  const py::gil_scoped_acquire gil;
+  return PyErr_CheckSignals() != 0;
+}
+
+// From this count of coefficients up, a single solve runs on a thread of its
+// own while the calling thread looks for signals; below it, it ends sooner
+// than a person would notice.
+constexpr std::size_t kInterruptibleSize = 100;
+
+// solve(options) with the GIL released, for a polynomial of so many
+// coefficients. A long one runs on a thread of its own, stopped through
+// Options::stop on a signal, whose exception is then raised.
+template <typename Solve>
+Solution solveInterruptibly(std::size_t size, Options options,
+                            const Solve& solve) {
+  if (size < kInterruptibleSize) {
+    const py::gil_scoped_release release;
+    return solve(options);
+  }
+  std::stop_source stop;
+  options.stop = stop.get_token();
+  Solution solution;
+  std::exception_ptr failure;
+  std::mutex mutex;
+  std::condition_variable finished;
+  bool done = false;
+  bool signalled = false;
+  {
+    const py::gil_scoped_release release;
+    ThreadPool thread(1);
+    thread.post([&](unsigned) {
+      try {
+        solution = solve(options);
+      } catch (...) {
+        failure = std::current_exception();
+      }
+      const std::lock_guard lock(mutex);
+      done = true;
+      finished.notify_one();
+    });
+    std::unique_lock lock(mutex);
+    while (!finished.wait_for(lock, kSignalInterval, [&] { return done; })) {
+      if (signalled) continue;
+      lock.unlock();
+      signalled = interrupted();
+      if (signalled) stop.request_stop();
+      lock.lock();
+    }
+  }
+  if (signalled) throw py::error_already_set();
+  if (failure) std::rethrow_exception(failure);
+  return solution;
+}
+
 // How many polynomials of solve_many make a block: read, handed to the
 // solving threads and made into Python objects together. Few enough that
 // the threads start while the rest is read and the objects are made while
@@ -382,12 +447,14 @@ struct Block {
 
 // The polynomials of one solve_many call and their results. The calling
 // thread reads the polynomials and hands each block to the solving threads
-// as soon as it is read; then it solves beside them and makes the Python
-// objects of the results, block after block, in input order. Result i
-// belongs to polynomial i whatever the number of threads.
+// as soon as it is read; then it makes the Python objects of the results,
+// block after block, in input order, and looks for signals while it waits.
+// Result i belongs to polynomial i whatever the number of threads.
 class Batch {
  public:
-  explicit Batch(const Options& options) : options_(options) {}
+  explicit Batch(Options options) : options_(std::move(options)) {
+    options_.stop = stopSolving_.get_token();
+  }
 
   // The buffer that the coefficients of the next polynomial go into.
   std::vector<double>& buffer() { return reading_->coefficients; }
@@ -396,6 +463,9 @@ class Batch {
   void add(Polynomial polynomial) {
     reading_->polynomials.push_back(std::move(polynomial));
     if (reading_->polynomials.size() == kBlockSize) publish(false);
+    // Reading is slow where many threads leave it little time: a signal is
+    // seen after each polynomial, with the GIL held.
+    if (PyErr_CheckSignals() != 0) throw py::error_already_set();
   }
 
   // Every polynomial is added.
@@ -429,38 +499,51 @@ class Batch {
     return true;
   }
 
-  // Stops the solving threads, for the failure of one or, when null, of the
-  // calling thread.
+  // Stops the solving threads, the solves under way included, for the
+  // failure of one or, when null, of the calling thread.
   void stop(std::exception_ptr failure) {
     {
       const std::lock_guard lock(mutex_);
       if (!failure_) failure_ = std::move(failure);
       stopping_ = true;
     }
+    stopSolving_.request_stop();
     readable_.notify_all();
     finished_.notify_all();
   }
 
-  // Once finished: solves beside the other threads, and makes the objects
-  // of the results; those made so far when a thread fails.
-  py::list collect() {
+  // Once finished: makes the objects of the results as the threads solve
+  // them, or, with none, solves them first; those made so far when a thread
+  // fails. A signal whose handler raises stops the batch, and its exception
+  // is raised.
+  py::list collect(bool solveHere) {
     py::list objects;
     for (const std::unique_ptr<Block>& block : blocks_) {
+      bool signalled = false;
       {
         py::gil_scoped_release release;
         std::unique_lock lock(mutex_);
         while (!stopping_ && block->solved < block->results.size()) {
-          lock.unlock();
-          const bool solved = solveNext();
-          lock.lock();
-          if (!solved) {
-            finished_.wait(lock, [&] {
-              return stopping_ || block->solved == block->results.size();
-            });
+          if (solveHere) {
+            lock.unlock();
+            solveNext();
+            lock.lock();
+          } else if (!finished_.wait_for(lock, kSignalInterval, [&] {
+                       return stopping_ ||
+                              block->solved == block->results.size();
+                     })) {
+            lock.unlock();
+            signalled = interrupted();
+            lock.lock();
+            if (signalled) break;
           }
         }
-        if (stopping_) break;
       }
+      if (signalled) {
+        stop(nullptr);
+        throw py::error_already_set();
+      }
+      if (stopping_) break;
       for (Result& result : block->results) {
         if (PyList_Append(objects.ptr(), objectOf(std::move(result)).ptr()))
           throw py::error_already_set();
@@ -487,7 +570,8 @@ class Batch {
     reading_ = std::make_unique<Block>();
   }
 
-  const Options& options_;
+  Options options_;
+  std::stop_source stopSolving_;  // stops the solves under way
   std::unique_ptr<Block> reading_ = std::make_unique<Block>();
   std::mutex mutex_;
   std::condition_variable readable_;  // more read, or all
@@ -532,9 +616,11 @@ py::list solveMany(py::handle polys, std::optional<int> jobs,
     throw py::value_error("jobs must be 1 or more, not " +
                           std::to_string(*jobs));
   }
-  std::size_t threads = jobs
-                            ? static_cast<std::size_t>(*jobs)
-                            : std::max(1u, std::thread::hardware_concurrency());
+  // As on the command line, at most polyroots::kThreadsPerCore for each core
+  // start: more only wait for each other, and for the lock and memory.
+  std::size_t threads =
+      jobs ? polyroots::threadsForJobs(static_cast<unsigned>(*jobs))
+           : polyroots::usableCores();
   // No more threads than polynomials, where their number is known.
   if (const Py_ssize_t count = PyObject_LengthHint(polys.ptr(), -1); count >= 0)
     threads = std::min(threads, std::max<std::size_t>(1, count));
@@ -543,15 +629,17 @@ py::list solveMany(py::handle polys, std::optional<int> jobs,
   Batch batch(options);
   py::list objects;
   {
-    std::vector<std::jthread> helpers;
-    for (std::size_t t = 1; t < threads; ++t)
-      helpers.emplace_back([&batch] {
+    // The calling thread reads, makes the objects and looks for signals;
+    // it solves only where no thread could start.
+    ThreadPool pool(static_cast<unsigned>(threads));
+    for (unsigned t = 0; t < pool.size(); ++t)
+      pool.post([&batch](unsigned) {
         while (batch.solveNext()) {
         }
       });
     try {
       readPolynomials(polys, batch);
-      objects = batch.collect();
+      objects = batch.collect(pool.size() == 0);
     } catch (...) {
       batch.stop(nullptr);
       throw;
@@ -577,12 +665,11 @@ py::array_t<std::complex<double>> roots(py::handle p, bool polish, int restarts,
     throw py::value_error(polynomial.message);
   if (polynomial.count == 1)
     return arrayOf(std::vector<std::complex<double>>{});
-  const Options options = makeOptions(false, polish, restarts, engine, sort);
-  Solution solution;
-  {
-    py::gil_scoped_release release;
-    solution = polyroots::solve(coefficients, options);
-  }
+  const Solution solution = solveInterruptibly(
+      coefficients.size(), makeOptions(false, polish, restarts, engine, sort),
+      [&](const Options& options) {
+        return polyroots::solve(coefficients, options);
+      });
   raiseUnlessSolved(solution);
   return arrayOf(solution.roots);
 }
@@ -864,13 +951,12 @@ PYBIND11_MODULE(_core, m) {
          const std::string& engine, const std::string& sort) {
         std::vector<double> coefficients;
         const Polynomial polynomial = readPolynomial(p, coefficients);
-        const Options options =
-            makeOptions(bounds, polish, restarts, engine, sort);
-        Solution solution;
-        {
-          py::gil_scoped_release release;
-          solution = solvePolynomial(polynomial, coefficients, options);
-        }
+        const Solution solution = solveInterruptibly(
+            coefficients.size(),
+            makeOptions(bounds, polish, restarts, engine, sort),
+            [&](const Options& options) {
+              return solvePolynomial(polynomial, coefficients, options);
+            });
         raiseUnlessSolved(solution);
         return objectOf(packed(solution));
       },
@@ -886,4 +972,5 @@ PYBIND11_MODULE(_core, m) {
       py::arg("polys"), py::arg("jobs"), py::arg("bounds"), py::arg("polish"),
       py::arg("restarts"), py::arg("engine"), py::arg("sort"));
   polyroots::python::registerExactBinding(m);
+  polyroots::python::registerRegionBinding(m);
 }

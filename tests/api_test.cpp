@@ -2,12 +2,14 @@
 // and messages, the recovery callback, and solves from many threads at once.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
 #include <complex>
 #include <cstdio>
 #include <limits>
 #include <numbers>
 #include <random>
+#include <stop_token>
 #include <string>
 #include <thread>
 #include <vector>
@@ -447,6 +449,54 @@ TEST(Version, AtLeastComparesMajorThenMinorThenPatch) {
 #if !POLYROOTS_VERSION_AT_LEAST(1, 2, 0)
   ADD_FAILURE() << "1.2.0 introduced the macros";
 #endif
+}
+
+// Coefficients from -1 to 1 of a polynomial of order n: roots near the unit
+// circle, which the Aberth-Ehrlich iteration and the radii take a while on
+// at high orders.
+std::vector<double> randomPolynomial(int n, unsigned seed) {
+  std::mt19937 random(seed);
+  std::uniform_real_distribution<double> coefficient(-1.0, 1.0);
+  std::vector<double> p(n + 1);
+  for (double& c : p) c = coefficient(random);
+  return p;
+}
+
+// A stop requested before or during a solve ends it with Status::stopped and
+// no roots; one never requested changes no bit.
+TEST(Solve, StopsOnRequestAndOtherwiseChangesNothing) {
+  Options options;
+  options.bounds = true;
+  options.threads = 3;
+  for (const int n : {3, 1200}) {
+    SCOPED_TRACE("order " + std::to_string(n));
+    const std::vector<double> p = randomPolynomial(n, 7);
+    const Solution plain = solve(p, options);
+    ASSERT_EQ(plain.status, Status::solved);
+    Options never = options;
+    const std::stop_source unused;
+    never.stop = unused.get_token();
+    EXPECT_TRUE(sameBits(solve(p, never), plain));
+
+    std::stop_source before;
+    before.request_stop();
+    Options stopped = options;
+    stopped.stop = before.get_token();
+    const Solution none = solve(p, stopped);
+    EXPECT_EQ(none.status, Status::stopped);
+    EXPECT_TRUE(none.roots.empty());
+    EXPECT_FALSE(none.message.empty());
+  }
+  // Unstopped, this solve takes minutes.
+  std::stop_source during;
+  Options stopped = options;
+  stopped.stop = during.get_token();
+  const std::jthread stopper([&during] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    during.request_stop();
+  });
+  EXPECT_EQ(solve(randomPolynomial(100000, 8), stopped).status,
+            Status::stopped);
 }
 
 TEST(Solve, ManyThreadsGetTheSequentialResults) {

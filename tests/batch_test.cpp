@@ -10,15 +10,19 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <csignal>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <new>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/line_reader.h"
@@ -438,6 +442,55 @@ MixedBatch mixedBatch() {
 
 // The output is the same bytes for any count of threads, one record per
 // polynomial line in input order.
+// The most threads this process had beside the calling one, sampled while
+// work ran.
+int peakHelperThreads(const std::function<void()>& work) {
+  const auto threadsNow = [] {
+    int count = 0;
+    for ([[maybe_unused]] const auto& task :
+         std::filesystem::directory_iterator("/proc/self/task"))
+      ++count;
+    return count;
+  };
+  const int before = threadsNow();
+  std::atomic<bool> done = false;
+  std::atomic<int> peak = before;
+  {
+    const std::jthread watcher([&] {
+      while (!done) {
+        peak = std::max(peak.load(), threadsNow() - 1);  // less the watcher
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      }
+    });
+    work();
+    done = true;
+  }
+  return peak - before;
+}
+
+// --jobs bounds the threads of the whole run: a line of high order, whose
+// solve shares its loops, takes the batch's idle threads and starts none of
+// its own; with one job the calling thread solves alone.
+TEST(BatchJobs, BoundEveryThreadOfTheRun) {
+  std::string line = "1";
+  for (int k = 1; k <= 1500; ++k) line += k % 7 == 0 ? " -3" : " 2";
+  line += '\n';
+  std::string first;
+  for (const unsigned jobs : {1u, 3u}) {
+    SCOPED_TRACE("jobs " + std::to_string(jobs));
+    polyroots::BatchSettings settings;
+    settings.format = polyroots::Format::json;
+    settings.jobs = jobs;
+    BatchRun run;
+    const int helpers =
+        peakHelperThreads([&] { run = runBatchOn(line + line, settings); });
+    EXPECT_LE(helpers, jobs == 1 ? 0 : static_cast<int>(jobs));
+    EXPECT_EQ(run.status, 0);
+    if (first.empty()) first = run.output;
+    EXPECT_EQ(run.output, first);
+  }
+}
+
 TEST(BatchJobs, SameOutputForAnyCountOfJobs) {
   const MixedBatch batch = mixedBatch();
   for (const std::string format : {"text", "json", "csv"}) {

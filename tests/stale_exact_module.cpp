@@ -11,6 +11,10 @@ void solve(const polyroots::ExactRequest&, polyroots::ExactSolution&) {
   std::abort();
 }
 
+void count(const polyroots::CountRequest&, polyroots::RootCount&) {
+  std::abort();
+}
+
 }  // namespace
 
 extern "C" __attribute__((visibility("default")))
@@ -18,4 +22,7 @@ const polyroots::ExactModuleTable polyroots_exact_module{
     .version = "0.9.0",
     .requestSize = polyroots::kExactModuleStamp.requestSize,
     .solutionSize = polyroots::kExactModuleStamp.solutionSize,
-    .solve = solve};
+    .countRequestSize = polyroots::kExactModuleStamp.countRequestSize,
+    .countSize = polyroots::kExactModuleStamp.countSize,
+    .solve = solve,
+    .count = count};

@@ -19,6 +19,7 @@
 #include <complex>
 #include <functional>
 #include <span>
+#include <stop_token>
 #include <string>
 #include <vector>
 
@@ -48,6 +49,7 @@ enum class Status {
   solved,         // every root is in Solution::roots
   noFactorFound,  // a quadratic factor could not be found; no roots
   invalidInput,   // the coefficients were rejected; no roots
+  stopped,        // Options::stop was requested during the solve; no roots
 };
 
 // Why coefficients were rejected, for a program to act on; the message says
@@ -135,9 +137,17 @@ struct Options {
   bool consoleRules = false;
   // The threads that share the work of one solve: the Aberth-Ehrlich
   // iteration, the error radii and the polish. 0 lets the order decide: one
-  // below order 1000, every core from it up. The roots, radii and clusters
-  // are the same, bit for bit, for every count.
+  // below order 1000, from it up every core the process may run on (its
+  // affinity mask, as taskset sets it). The roots, radii and clusters are
+  // the same, bit for bit, for every count.
   int threads = 0;
+  // A way to end a long solve early from another thread: once its source's
+  // request_stop() is called, the solve stops within a sweep of the
+  // Aberth-Ehrlich iteration or a step of the error radii and the polish
+  // and returns Status::stopped, with no roots. Without a stop source (the
+  // default) nothing is checked, and a request that never comes changes
+  // nothing: the results are those of a solve without it, bit for bit.
+  std::stop_token stop;
   // The order of the roots in the solution; every per-root value (radius,
   // group, beyondRange) moves with its root. The sort is stable: roots that
   // compare equal stay in the engine's order, -0 equalling +0. A part that

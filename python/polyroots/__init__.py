@@ -2,7 +2,7 @@
 
 roots(p) is a drop-in for numpy.roots; solve(p) adds to each root a radius
 within which a root provably lies and the size of the cluster it belongs to;
-solve_many(polys) solves many polynomials on every core.
+solve_many(polys) solves many polynomials on every core it may run on.
 
 Each function is a plain call that keeps no state, so it may be called from
 any number of threads, and the functions and results pickle, so that Dask,
@@ -24,6 +24,7 @@ from . import _core
 from ._core import ConvergenceError, ExactSolution, Solution, __version__
 
 Engine = Literal["auto", "bairstow", "aberth"]
+Region = Literal["left", "right", "inside", "outside", "real", "upper"]
 Sort = Literal["engine", "real", "magnitude"]
 
 __all__ = [
@@ -31,6 +32,9 @@ __all__ = [
     "ExactSolution",
     "Solution",
     "__version__",
+    "classify",
+    "count_roots",
+    "real_roots",
     "roots",
     "solve",
     "solve_many",
@@ -253,6 +257,95 @@ def solve(
     return solution
 
 
+def _words_of(p: npt.ArrayLike) -> list[str]:
+    """The coefficients of p as exact words, for the exact component."""
+    if not _core.has_exact:
+        raise ValueError(
+            "this needs the exact component (FLINT and Arb), which this "
+            "polyroots was built without"
+        )
+    words = _exact_words(p, True)
+    if words is None:
+        raise ValueError("p must be a 1-D sequence of finite real numbers")
+    return words
+
+
+def _classified(p: npt.ArrayLike, multiplicity: bool, real_only: bool) -> ExactSolution:
+    solution = _core.classify_exact(
+        _words_of(p), _core.default_polish, _core.default_restarts, multiplicity, real_only
+    )
+    if solution.status != "solved":
+        raise ConvergenceError(solution.message)
+    return solution
+
+
+def classify(p: npt.ArrayLike, *, multiplicity: bool = False) -> ExactSolution:
+    """Every root, each with a proven radius and whether it is real.
+
+    The coefficients are taken exactly, as solve takes exact ones. real[j]
+    is proven on them: a real root has an imaginary part of exactly 0.
+
+    Examples
+    --------
+    >>> import polyroots
+    >>> polyroots.classify([1, -4, 5, -2], multiplicity=True).real
+    array([ True,  True])
+    """
+    return _classified(p, multiplicity, False)
+
+
+def real_roots(p: npt.ArrayLike, *, multiplicity: bool = False) -> ExactSolution:
+    """The real roots alone, in increasing order, each with a proven radius.
+
+    Their count is exact: each root stands as often as its multiplicity, or
+    once with multiplicity (its multiplicity in multiplicities).
+
+    Examples
+    --------
+    numpy.roots with r[np.isreal(r)] keeps only 2 of (x - 1)^2 (x - 2):
+
+    >>> import polyroots
+    >>> polyroots.real_roots([1, -4, 5, -2]).roots
+    array([1.+0.j, 1.+0.j, 2.+0.j])
+    """
+    return _classified(p, multiplicity, True)
+
+
+def count_roots(p: npt.ArrayLike, region: Region) -> tuple[int, int]:
+    """How many roots lie in a region, and how many on its boundary.
+
+    Parameters
+    ----------
+    p : array_like
+        The real coefficients, highest order first, each taken exactly.
+    region : {"left", "right", "inside", "outside", "real", "upper"}
+        The open left or right half-plane (boundary the imaginary axis), the
+        open unit disk or the outside of the closed one (boundary the unit
+        circle), the real axis (boundary counted 0), or the open upper
+        half-plane (boundary the real axis).
+
+    Returns
+    -------
+    (count, boundary)
+        The roots, with multiplicity, in the region and exactly on its
+        boundary, decided exactly on the coefficients.
+
+    Raises
+    ------
+    ValueError
+        When p is not a valid polynomial or region no region.
+    RuntimeError
+        When a root lies too close to the boundary to be placed.
+
+    Examples
+    --------
+    >>> import polyroots
+    >>> polyroots.count_roots([1, 0, 0, 0, 0, 0, -1], "inside")
+    (0, 6)
+    """
+    return _core.count_roots(_words_of(p), region)
+
+
 def solve_many(
     polys: Iterable[npt.ArrayLike] | npt.NDArray[np.number],
     *,
@@ -271,8 +364,10 @@ def solve_many(
         The polynomials, each as solve takes it; a 2-D array holds one per
         row, with leading zeros for lower orders.
     jobs : int, optional
-        The number of threads; default all cores. The results are the same,
-        bit for bit, for every number.
+        The number of threads; default one per core that the process may
+        run on. At most twice those cores start, as on the command line, and
+        fewer where the system allows fewer. The results are the same, bit
+        for bit, for every number.
     bounds, polish, restarts, engine, sort
         As for solve.
 
@@ -288,6 +383,9 @@ def solve_many(
     ValueError
         When polys is an array of other than 2 dimensions, jobs < 1, or an
         option has no such value.
+    KeyboardInterrupt
+        On Ctrl-C, within a fraction of a second: the threads stop, the
+        solves under way among them. roots and solve stop so too.
 
     Examples
     --------
