@@ -80,7 +80,8 @@ TEST_F(CopiedProgram, FindsTheModuleWhereAnInstallPutsIt) {
 
 TEST_F(CopiedProgram, WithoutTheModuleNamesWhereItWasLookedFor) {
   for (const char* arguments :
-       {"--exact 1 -1", "--multiplicity 1 -1", "--digits 5 --batch"}) {
+       {"--exact 1 -1", "--multiplicity 1 -1", "--digits 5 --batch",
+        "--count left 1 -1", "--classify --batch", "--real 1 -1"}) {
     SCOPED_TRACE(arguments);
     const ProgramRun run = runProgramAt(program(), "1 -1\n", arguments);
     EXPECT_EQ(run.output, "");
