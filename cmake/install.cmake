@@ -21,19 +21,13 @@ if(POLYROOTS_BUILD_PROGRAM)
     install(TARGETS polyroots_exact_module
       LIBRARY DESTINATION ${POLYROOTS_EXACT_MODULE_DIR})
   endif()
-  # The installed program, and the exact module, find a shared library in
-  # the library directory, wherever the prefix lies.
+  # The installed program finds a shared library next to it, wherever the
+  # prefix lies.
   if(BUILD_SHARED_LIBS)
     file(RELATIVE_PATH POLYROOTS_BIN_TO_LIB
       /prefix/${CMAKE_INSTALL_BINDIR} /prefix/${CMAKE_INSTALL_LIBDIR})
     set_target_properties(polyroots PROPERTIES
       INSTALL_RPATH "$ORIGIN/${POLYROOTS_BIN_TO_LIB}")
-    if(POLYROOTS_EXACT)
-      file(RELATIVE_PATH POLYROOTS_EXACT_MODULE_TO_LIB
-        /prefix/${POLYROOTS_EXACT_MODULE_DIR} /prefix/${CMAKE_INSTALL_LIBDIR})
-      set_target_properties(polyroots_exact_module PROPERTIES
-        INSTALL_RPATH "$ORIGIN/${POLYROOTS_EXACT_MODULE_TO_LIB}")
-    endif()
   endif()
 endif()
 install(FILES
