@@ -8,6 +8,7 @@
 
 #include "app/count_output.h"
 #include "app/polynomial_line.h"
+#include "app/picture_signals.h"
 #include "polyroots/picture.h"
 
 namespace polyroots {
@@ -39,7 +40,11 @@ int runArgumentMode(const std::vector<std::string>& coefficients, Format format,
                     const Options& options, const WordRules& rules,
                     const std::string& plotFile, std::ostream& out,
                     std::ostream& errors) {
-  const std::vector<std::string_view> words = argumentWords(coefficients);
+  // An expression is the arguments as given, joined by spaces.
+  const std::vector<std::string_view> words =
+      rules.expression ? std::vector<std::string_view>(coefficients.begin(),
+                                                       coefficients.end())
+                       : argumentWords(coefficients);
   if (const auto lossy = firstLossyWord(words, rules)) {
     errors << lossyWordWarning(*lossy);
   }
@@ -49,7 +54,9 @@ int runArgumentMode(const std::vector<std::string>& coefficients, Format format,
   // A lone word that is no number is named as such; taken exactly as
   // written, the exact solve reads it.
   std::optional<Solution> loneWord;
-  if (!rules.exact && rules.digits == 0) loneWord = rejectedLoneWord(words);
+  if (!rules.exact && rules.digits == 0 && !rules.expression) {
+    loneWord = rejectedLoneWord(words);
+  }
   WordsSolution answer = loneWord
                              ? WordsSolution{*std::move(loneWord)}
                              : solveWordsByRules(words, solveOptions, rules);
@@ -63,7 +70,8 @@ int runArgumentMode(const std::vector<std::string>& coefficients, Format format,
   const bool solved = result.solution.status == Status::solved;
   std::string pictureError;
   if (solved && !plotFile.empty()) {
-    pictureError = writeRootPicture(result.solution, plotFile);
+    pictureError =
+        writeRootPicture(result.solution, plotFile, removedOnSignal());
   }
   if (!options.bounds) {
     result.solution.radii.clear();

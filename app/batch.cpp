@@ -82,6 +82,19 @@ NumberedSolution solveLine(long long number, std::string_view text,
                            bool tooLong, const BatchSettings& settings,
                            std::string& lossyWord) {
   NumberedSolution result{.line = number, .solution = {}, .key = {}};
+  if (settings.rules.expression) {
+    KeyedExpression keyed{.key = {}, .expression = text};
+    if (settings.keyed) {
+      keyed = splitKeyedExpression(text);
+      result.key = std::move(keyed.key);
+    }
+    if (tooLong) {
+      result.solution.message = "Invalid input: line too long.";
+    } else {
+      result.solution = solveExpression(keyed.expression, settings.options);
+    }
+    return result;
+  }
   std::vector<std::string_view> words = splitBatchLine(text);
   if (settings.keyed) result.key = takeKey(words);
   if (tooLong) {
@@ -368,6 +381,7 @@ int runBatch(int inputFd, const BatchSettings& settings, std::ostream& out,
            << std::strerror(reader.error()) << ".\n";
     return 1;
   }
+  if (out && settings.finished) settings.finished();
   return anyFailed ? 1 : 0;
 }
 

@@ -70,6 +70,20 @@ WordsSolution countedByModule(const CountRequest& request) {
   return result;
 }
 
+// Complex coefficients refused by the option of the exact component that
+// was asked for, which takes real ones only.
+Solution complexRefused(const WordRules& rules) {
+  const char* option = rules.count      ? "--count"
+                       : rules.classify ? "--classify"
+                       : rules.real     ? "--real"
+                                        : "--multiplicity";
+  Solution rejected;  // Status::invalidInput
+  rejected.reason = Reason::notReal;
+  rejected.message = std::string("Complex coefficients take no ") + option +
+                     ": the exact component solves real ones only.";
+  return rejected;
+}
+
 WordsSolution countByRules(const std::vector<std::string_view>& words,
                            const WordRules& rules) {
   if (rules.exact) {
@@ -81,6 +95,7 @@ WordsSolution countByRules(const std::vector<std::string_view>& words,
   }
   ParsedWords parsed = parseWords(words);
   if (parsed.rejected) return {*std::move(parsed.rejected)};
+  if (!parsed.complexCoefficients.empty()) return {complexRefused(rules)};
   return countedByModule({.fromWords = false,
                           .words = {},
                           .coefficients = parsed.coefficients,
@@ -92,6 +107,7 @@ WordsSolution countByRules(const std::vector<std::string_view>& words,
 WordsSolution solveWordsByRules(const std::vector<std::string_view>& words,
                                 const Options& options,
                                 const WordRules& rules) {
+  if (rules.expression) return {solveExpression(joined(words), options)};
   if (rules.count) return countByRules(words, rules);
   if (!rules.exact && !rules.multiplicity && rules.digits == 0 &&
       !rules.classify && !rules.real) {
@@ -111,6 +127,7 @@ WordsSolution solveWordsByRules(const std::vector<std::string_view>& words,
   }
   ParsedWords parsed = parseWords(words);
   if (parsed.rejected) return {*std::move(parsed.rejected)};
+  if (!parsed.complexCoefficients.empty()) return {complexRefused(rules)};
   return solvedByModule({.fromWords = false,
                          .words = {},
                          .coefficients = parsed.coefficients,

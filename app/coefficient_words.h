@@ -25,6 +25,9 @@ struct WordRules {
   bool real = false;
   // --count: the roots in this region counted, in place of a solve.
   std::optional<Region> count;
+  // -e: the words, joined by spaces, write one polynomial in x, expanded in
+  // doubles (without exact, multiplicity or digits).
+  bool expression = false;
 };
 
 // Whether this program has the exact component that the rules other than
@@ -42,7 +45,8 @@ struct WordsSolution {
 };
 
 // Solves the polynomial of the words, highest order first, as the rules
-// ask: by default as solveWords does; otherwise by the exact component,
+// ask: by default as solveWords does; with expression as solveExpression
+// does with the words joined by spaces; otherwise by the exact component,
 // on the words as written (exact or digits) or on the doubles that
 // solveWords reads from them, each taken exactly, with the radii proven on
 // those exact coefficients.

@@ -10,6 +10,7 @@
 #include <memory>
 #include <regex>
 #include <sstream>
+#include <string_view>
 #include <utility>
 
 #include "app/coefficient_words.h"
@@ -26,7 +27,8 @@ constexpr const char* kDescription =
     "Finds every root, real and complex, of a polynomial with real "
     "coefficients: in the dialogue of order 1 to 20 by Bairstow's method with "
     "deflation, from the command line of any order by that method or the "
-    "Aberth-Ehrlich iteration.";
+    "Aberth-Ehrlich iteration, which also takes complex coefficients such as "
+    "1+2i, -3i or 2.5-1e-3j.";
 
 constexpr const char* kFooter = R"(Modes:
   polyroots                  the dialogue: asks for the order and the
@@ -71,6 +73,13 @@ the message column in CSV. Roots at zero are listed.
 Engines (--engine, arguments and batch): auto chooses per polynomial;
 bairstow gives the dialogue's roots (orders 1 to 20); aberth solves any
 order.
+
+With -e (--expression) the coefficient words, joined by spaces, or each
+batch line after its key, write one polynomial in x: sums and differences,
+products with * or side by side, powers ^ by non-negative integers,
+parentheses and numbers, as in '(x-1)^3 (x+2)' or 'x^20 + 1e-300'; it is
+expanded in doubles, exactly where integers below 2^53 suffice, and a
+syntax error names its position.
 
 With --key the first field of a batch line is its key, which each of its
 records carries in place of the line number (text starts each root line with
@@ -248,6 +257,16 @@ bool readsAsOption(const CLI::App& app, const std::string& word) {
          app.get_option_no_throw("-" + name) != nullptr;
 }
 
+// True when the arguments before "--" ask for expressions.
+bool asksForExpressions(int argc, const char* const* argv) {
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view word = argv[i];
+    if (word == "--") return false;
+    if (word == "-e" || word == "--expression") return true;
+  }
+  return false;
+}
+
 // The words of the command line, with placeholders for the coefficients
 // that the parser would take for options.
 struct CoefficientWords {
@@ -265,13 +284,15 @@ std::string placeholder(std::size_t i) {
 // option, unless it is one of the short options or has the form of a long
 // one ("--" and a letter): "-inf", "-nan", "-E5" and "--2" are coefficients
 // that are not numbers, as "inf" is, while "--bounds" after the
-// coefficients still counts and "--bound" is a usage error. The values of
-// options are left as they are.
+// coefficients still counts and "--bound" is a usage error. With
+// expressions, every such word is part of one from the first word on, so
+// that "-x^2 + 1" is an expression. The values of options are left as they
+// are.
 CoefficientWords markCoefficients(const CLI::App& app, int argc,
                                   const char* const* argv) {
   CoefficientWords words{.arguments = {argv + 1, argv + argc},
                          .coefficients = {}};
-  bool afterCoefficient = false;
+  bool afterCoefficient = asksForExpressions(argc, argv);
   for (std::size_t i = 0; i < words.arguments.size(); ++i) {
     std::string& word = words.arguments[i];
     if (word == "--") break;
@@ -344,6 +365,10 @@ ParsedCommandLine parseCommandLine(int argc, const char* const* argv,
           ->transform(decimalInteger(1, 4096))
           ->type_name("N");
 
+  CLI::Option* expression =
+      app.add_flag("-e,--expression", commandLine.rules.expression,
+                   "The coefficient words, joined by spaces, or each batch "
+                   "line write a polynomial in x, such as \"(x-1)^3 (x+2)\"");
   CLI::Option* key =
       app.add_flag("--key", commandLine.keyed,
                    "The first field of each batch line is a key, which the "
@@ -509,7 +534,7 @@ ParsedCommandLine parseCommandLine(int argc, const char* const* argv,
       throw CLI::ValidationError(
           "--format applies to coefficients or --batch, not to the dialogue");
     }
-    for (const CLI::Option* notInDialogue : {engine, sort}) {
+    for (const CLI::Option* notInDialogue : {engine, sort, expression}) {
       if (batch->count() == 0 && commandLine.coefficients.empty() &&
           notInDialogue->count() > 0) {
         throw CLI::ValidationError(
@@ -535,6 +560,11 @@ ParsedCommandLine parseCommandLine(int argc, const char* const* argv,
         throw CLI::ValidationError(
             exactOption->get_name() +
             " applies to coefficients or --batch, not to the dialogue");
+      }
+      if (expression->count() > 0) {
+        throw CLI::ValidationError("--expression takes no " +
+                                   exactOption->get_name() +
+                                   ": an expression is expanded in doubles");
       }
       if (!hasExactComponent()) {
         throw CLI::ValidationError(exactOption->get_name() + ": " +

@@ -176,6 +176,20 @@ const Case kCases[] = {
      "polyroots: --count: below not in {left,right,inside,outside,real,upper} "
      "(see polyroots --help)\n",
      2},
+    // The exact component takes real coefficients only; each option that
+    // needs it says so by its own name.
+    {"ComplexCoefficientsNotCounted", "--count upper 1 1+2i", "", "",
+     "Error! Complex coefficients take no --count: the exact component solves "
+     "real ones only.\n",
+     1},
+    {"ComplexCoefficientsNotClassified", "--classify 1 1+2i", "", "",
+     "Error! Complex coefficients take no --classify: the exact component "
+     "solves real ones only.\n",
+     1},
+    {"ComplexCoefficientsHaveNoRealRootsListed", "--real 1 2i 1", "", "",
+     "Error! Complex coefficients take no --real: the exact component solves "
+     "real ones only.\n",
+     1},
 };
 #else
 const Case kCases[] = {

@@ -1,3 +1,4 @@
+// Runs the built program through the shell and keeps what it printed.
 #include "program_runner.h"
 
 #include <sys/wait.h>
@@ -23,6 +24,18 @@ std::string stem() {
   return (dir / ("polyroots_run_" + std::to_string(::getpid()))).string();
 }
 
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kSanitized = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kSanitized = true;
+#else
+constexpr bool kSanitized = false;
+#endif
+#else
+constexpr bool kSanitized = false;
+#endif
+
 ProgramRun runCommand(const std::string& program, const std::string& inPath,
                       const std::string& arguments,
                       const std::string& outputRedirection,
@@ -44,6 +57,10 @@ ProgramRun runCommand(const std::string& program, const std::string& inPath,
 }
 
 }  // namespace
+
+bool limitsApply() {
+  return !kSanitized && std::string(POLYROOTS_PROGRAM_LAUNCHER).empty();
+}
 
 ProgramRun runProgram(const std::string& input, const std::string& arguments,
                       const std::string& outputRedirection,

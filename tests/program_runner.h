@@ -25,6 +25,11 @@ ProgramRun runProgram(const std::string& input,
 ProgramRun runProgramAt(const std::string& programPath,
                         const std::string& input, const std::string& arguments);
 
+// Whether limits on the address space and on threads say anything about the
+// program: not under an emulator or a sanitizer, which need much of both
+// themselves.
+bool limitsApply();
+
 // The program with standard input opened from the file at inputPath.
 ProgramRun runProgramOnFile(const std::string& inputPath,
                             const std::string& arguments = "",

@@ -34,6 +34,7 @@ __all__ = [
     "__version__",
     "classify",
     "count_roots",
+    "expand",
     "real_roots",
     "roots",
     "solve",
@@ -41,8 +42,57 @@ __all__ = [
 ]
 
 
+def expand(expression: str) -> npt.NDArray[np.float64] | npt.NDArray[np.complex128]:
+    """The coefficients of a polynomial in x written as an expression.
+
+    Parameters
+    ----------
+    expression : str
+        Sums and differences of terms, products (``*`` or side by side),
+        powers ``^`` by non-negative integers, parentheses, and numbers
+        written as the program's coefficient words are, such as
+        ``"(x-1)^3 (x+2)"``; i or j right after a number, or alone, is the
+        imaginary unit, as in ``"(x - 2i)^2"``. The expansion computes in
+        doubles, exactly for integer coefficients below 2^53; leading terms
+        that cancel are dropped.
+
+    Returns
+    -------
+    numpy.ndarray
+        The coefficients, highest order first: float64, or complex128 for
+        an expression with the imaginary unit.
+
+    Raises
+    ------
+    ValueError
+        When the expression is not a polynomial in x, with a message naming
+        the position, from 1, and what was expected there.
+
+    Examples
+    --------
+    >>> import polyroots
+    >>> polyroots.expand("(x-1)^3 (x+2)")
+    array([ 1., -1., -3.,  5., -2.])
+    """
+    return _core.expand(expression)
+
+
+def _coefficients(p: npt.ArrayLike | str) -> npt.ArrayLike:
+    return _core.expand(p) if isinstance(p, str) else p
+
+
+def _is_complex(p: npt.ArrayLike) -> bool:
+    """Whether p holds complex numbers: a complex array, or a sequence with a
+    Python or numpy complex number in it."""
+    if isinstance(p, np.ndarray):
+        return p.dtype.kind == "c"
+    if isinstance(p, (list, tuple)):
+        return any(isinstance(c, (complex, np.complexfloating)) for c in p)
+    return False
+
+
 def roots(
-    p: npt.ArrayLike,
+    p: npt.ArrayLike | str,
     *,
     polish: bool = _core.default_polish,
     restarts: int = _core.default_restarts,
@@ -56,7 +106,10 @@ def roots(
     p : array_like
         The real coefficients, highest order first: a 1-D sequence or array of
         numbers. Leading zeros are dropped, and each trailing zero adds a root
-        0 at the end, as numpy.roots does.
+        0 at the end, as numpy.roots does. A str is an expression in x, as
+        expand reads it. Complex coefficients (a complex array, or Python
+        complex numbers in the sequence) are solved by the Aberth-Ehrlich
+        engine; engine="bairstow" refuses them.
     polish : bool, optional
         Refine each isolated root by Newton steps in the extended format,
         kept only where proven no worse (the library's default, on); False
@@ -96,6 +149,9 @@ def roots(
     >>> polyroots.roots([0, 1, 0, -4, 0])
     array([ 2.+0.j, -2.+0.j,  0.+0.j])
     """
+    p = _coefficients(p)
+    if _is_complex(p):
+        return _core.roots_complex(p, polish, restarts, engine, sort)
     return _core.roots(p, polish, restarts, engine, sort)
 
 
@@ -157,7 +213,7 @@ def _is_zero_word(word: str) -> bool:
 
 
 def solve(
-    p: npt.ArrayLike,
+    p: npt.ArrayLike | str,
     *,
     bounds: bool = True,
     polish: bool = _core.default_polish,
@@ -173,7 +229,11 @@ def solve(
     p : array_like
         The real coefficients, highest order first: a 1-D sequence or array of
         numbers. Leading zeros are dropped, and each trailing zero gives a
-        root exactly 0 at the end.
+        root exactly 0 at the end. A str is an expression in x, as expand
+        reads it. Complex coefficients (a complex array, or Python complex
+        numbers in the sequence) are solved by the Aberth-Ehrlich engine,
+        with radii proven on them and no conjugate pairs; engine="bairstow"
+        refuses them.
     bounds : bool, optional
         Compute radii and clusters (default True).
     polish : bool, optional
@@ -241,6 +301,11 @@ def solve(
     >>> [f"{r:.2e}" for r in s.radii]
     ['1.82e-11', '1.82e-11', '1.82e-11']
     """
+    p = _coefficients(p)
+    if _is_complex(p):
+        if multiplicity:
+            raise ValueError("multiplicity takes real coefficients only")
+        return _core.solve_complex(p, bounds, polish, restarts, engine, sort)
     if not _core.has_exact:
         if multiplicity:
             raise ValueError(

@@ -38,6 +38,8 @@ class Solution:
         "not_a_number",
         "infinite",
         "out_of_range",
+        "invalid_expression",
+        "not_real",
     ]: ...
     @property
     def message(self) -> str: ...
@@ -90,3 +92,10 @@ def solve_many(
     engine: str,
     sort: str,
 ) -> list[Solution]: ...
+def expand(expression: str) -> Union[npt.NDArray[np.float64], npt.NDArray[np.complex128]]: ...
+def roots_complex(
+    p: npt.ArrayLike, polish: bool, restarts: int, engine: str, sort: str
+) -> npt.NDArray[np.complex128]: ...
+def solve_complex(
+    p: npt.ArrayLike, bounds: bool, polish: bool, restarts: int, engine: str, sort: str
+) -> Solution: ...
