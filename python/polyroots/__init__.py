@@ -2,7 +2,9 @@
 
 roots(p) is a drop-in for numpy.roots; solve(p) adds to each root a radius
 within which a root provably lies and the size of the cluster it belongs to;
-solve_many(polys) solves many polynomials on every core it may run on.
+solve_many(polys) solves many polynomials on every core it may run on, and
+solve_array(polys) gives their solutions as numpy arrays with one row per
+polynomial.
 
 Each function is a plain call that keeps no state, so it may be called from
 any number of threads, and the functions and results pickle, so that Dask,
@@ -11,6 +13,7 @@ multiprocessing and joblib can ship them.
 
 from __future__ import annotations
 
+import dataclasses
 import math
 from collections.abc import Iterable
 from decimal import Decimal
@@ -31,6 +34,7 @@ __all__ = [
     "ConvergenceError",
     "ExactSolution",
     "Solution",
+    "SolutionArrays",
     "__version__",
     "classify",
     "count_roots",
@@ -38,6 +42,7 @@ __all__ = [
     "real_roots",
     "roots",
     "solve",
+    "solve_array",
     "solve_many",
 ]
 
@@ -452,6 +457,10 @@ def solve_many(
         On Ctrl-C, within a fraction of a second: the threads stop, the
         solves under way among them. roots and solve stop so too.
 
+    See Also
+    --------
+    solve_array : The same results as numpy arrays, one row per polynomial.
+
     Examples
     --------
     >>> import polyroots
@@ -459,3 +468,132 @@ def solve_many(
     ['solved', 'invalid_input', 'solved']
     """
     return _core.solve_many(polys, jobs, bounds, polish, restarts, engine, sort)
+
+
+@dataclasses.dataclass(frozen=True, eq=False, repr=False)
+class SolutionArrays:
+    """The solutions of many polynomials as arrays, one row per polynomial.
+
+    The arrays of roots are as wide as the highest order of the input; row i
+    holds the orders[i] roots of polynomial i first, as solve_many's
+    Solution i holds them, and padding after them.
+
+    Attributes
+    ----------
+    roots : numpy.ndarray
+        complex128, (rows, order): the roots of each row in the solver's
+        order, then nan+nanj.
+    radii : numpy.ndarray or None
+        float64, (rows, order): the proven radius of each root (inf where
+        none is proven), then nan; None without bounds.
+    clusters : numpy.ndarray or None
+        int64, (rows, order): the size of each root's group of disks, then
+        0; None without bounds.
+    beyond_range : numpy.ndarray
+        bool, (rows, order): True for a root beyond the range of a double,
+        False for the others and the padding.
+    orders : numpy.ndarray
+        int64, (rows,): the count of each row's roots, the order of its
+        polynomial once leading zeros are dropped; 0 where it was not solved.
+    status, reason, engine : numpy.ndarray
+        str, (rows,): each row's Solution.status, Solution.reason and
+        Solution.engine.
+    messages : dict of int to str
+        Why each row that was not solved failed, by its index; the rows
+        solved are not in it.
+    """
+
+    roots: npt.NDArray[np.complex128]
+    radii: npt.NDArray[np.float64] | None
+    clusters: npt.NDArray[np.int64] | None
+    beyond_range: npt.NDArray[np.bool_]
+    orders: npt.NDArray[np.int64]
+    status: npt.NDArray[np.str_]
+    reason: npt.NDArray[np.str_]
+    engine: npt.NDArray[np.str_]
+    messages: dict[int, str]
+
+    def __len__(self) -> int:
+        return len(self.orders)
+
+    def __repr__(self) -> str:
+        solved = int(np.count_nonzero(self.status == "solved"))
+        return (f"<polyroots.SolutionArrays: {len(self)} polynomials up to order "
+                f"{self.roots.shape[1]}, {solved} solved>")
+
+
+def solve_array(
+    polys: Iterable[npt.ArrayLike] | npt.NDArray[np.number],
+    *,
+    jobs: int | None = None,
+    bounds: bool = True,
+    polish: bool = _core.default_polish,
+    restarts: int = _core.default_restarts,
+    engine: Engine = _core.default_engine,
+    sort: Sort = _core.default_sort,
+) -> SolutionArrays:
+    """Solves many polynomials on several threads into numpy arrays.
+
+    solve_many's results as arrays with one row per polynomial, made without
+    a Python object per polynomial: the same roots, radii and clusters, bit
+    for bit.
+
+    Parameters
+    ----------
+    polys : 2-D array or iterable of array_like
+        A 2-D array of one polynomial per row, highest coefficient first,
+        the roots then as wide as a row less one (a row with leading zeros
+        is of a lower order); or polynomials of mixed orders, each as solve
+        takes it, the roots then as wide as the highest order among them.
+        Solve polynomials of very different orders in separate calls, as
+        every row is as wide as the widest.
+    jobs : int, optional
+        The number of threads; default all cores. The results are the same,
+        bit for bit, for every number.
+    bounds, polish, restarts, engine, sort
+        As for solve; with sort, each row's radii, clusters and range flags
+        stay with its roots.
+
+    Returns
+    -------
+    SolutionArrays
+        Row i for polynomial i. A polynomial that fails does not stop the
+        others: its status is "invalid_input" or "no_factor_found", its order
+        0, its row padding only, and messages[i] says why.
+
+    Raises
+    ------
+    ValueError
+        When polys is an array of other than 2 dimensions or of numbers that
+        are not real, jobs < 1, or an option has no such value.
+    KeyboardInterrupt
+        On Ctrl-C, within a fraction of a second, the polynomials left
+        unsolved.
+
+    See Also
+    --------
+    solve_many : The same results as a list of Solution objects.
+
+    Examples
+    --------
+    >>> import numpy as np
+    >>> import polyroots
+    >>> s = polyroots.solve_array(np.array([[1, -6, 11, -6], [0, 1, -3, 2], [0, 0, 0, 0]]))
+    >>> s
+    <polyroots.SolutionArrays: 3 polynomials up to order 3, 2 solved>
+    >>> s.roots
+    array([[ 3. +0.j,  2. +0.j,  1. +0.j],
+           [ 2. +0.j,  1. +0.j, nan+nanj],
+           [nan+nanj, nan+nanj, nan+nanj]])
+    >>> s.orders
+    array([3, 2, 0])
+    >>> s.status
+    array(['solved', 'solved', 'invalid_input'], dtype='<U15')
+    >>> s.messages
+    {2: 'every coefficient is 0'}
+    >>> polyroots.solve_array([[1, -2], [1, -3, 2]], bounds=False).roots
+    array([[ 2. +0.j, nan+nanj],
+           [ 2. +0.j,  1. +0.j]])
+    """
+    return SolutionArrays(
+        **_core.solve_array(polys, jobs, bounds, polish, restarts, engine, sort))

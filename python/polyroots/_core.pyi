@@ -1,6 +1,6 @@
 # The compiled part of polyroots; the package's functions call these.
 from collections.abc import Iterable
-from typing import Literal, Optional, Union
+from typing import Any, Literal, Optional, Union
 
 import numpy as np
 import numpy.typing as npt
@@ -92,6 +92,15 @@ def solve_many(
     engine: str,
     sort: str,
 ) -> list[Solution]: ...
+def solve_array(
+    polys: Union[Iterable[npt.ArrayLike], npt.NDArray[np.number]],
+    jobs: Optional[int],
+    bounds: bool,
+    polish: bool,
+    restarts: int,
+    engine: str,
+    sort: str,
+) -> dict[str, Any]: ...
 def expand(expression: str) -> Union[npt.NDArray[np.float64], npt.NDArray[np.complex128]]: ...
 def roots_complex(
     p: npt.ArrayLike, polish: bool, restarts: int, engine: str, sort: str
