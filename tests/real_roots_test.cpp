@@ -25,6 +25,7 @@ void expectClassified(const std::vector<KnownRoot>& known,
                       const ExactSolution& solution) {
   ASSERT_EQ(solution.status, Status::solved) << solution.message;
   ASSERT_EQ(solution.real.size(), solution.roots.size());
+  ASSERT_EQ(solution.radii.size(), solution.roots.size());
   std::vector<KnownRoot> every;
   for (const KnownRoot& root : known) {
     every.push_back(root);
@@ -56,6 +57,7 @@ void expectClassified(const std::vector<KnownRoot>& known,
 ExactSolution classified(const std::vector<std::string>& words, bool realOnly,
                          bool multiplicity = true) {
   ExactOptions options;
+  options.options.bounds = true;  // the radii every check below reads
   options.classify = !realOnly;
   options.realOnly = realOnly;
   options.multiplicity = multiplicity;
