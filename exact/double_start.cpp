@@ -2,7 +2,9 @@
 // as the starts of the refinement.
 #include "exact/double_start.h"
 
+#include <flint/fmpq.h>
 #include <flint/fmpz.h>
+#include <flint/fmpz_poly.h>
 
 #include <algorithm>
 #include <cmath>
@@ -74,9 +76,54 @@ std::vector<std::complex<double>> circleStarts(std::size_t n) {
   return starts;
 }
 
-}  // namespace
+// The integer s nearest the mean m = -a_{n-1} / (n a_n) of the roots of f,
+// where the roots lie farther from 0 than from m: |m|^2 above their
+// spread |(sum of r^2) / n - m^2|, with sum of r^2 = e1^2 - 2 e2 from the
+// coefficients. 0 otherwise, or where the order is below 2. Where the
+// roots lie off 0 together, as (x - 1) ... (x - 100), the doubles of
+// f(y + s) are far better conditioned than those of f, and their answer a
+// far better start.
+void centringShift(fmpz_t shift, const fmpz_poly_t f) {
+  fmpz_zero(shift);
+  const slong n = fmpz_poly_degree(f);
+  if (n < 2) return;
+  fmpq_t mean;
+  fmpq_t squares;
+  fmpq_t spread;
+  fmpq_init(mean);
+  fmpq_init(squares);
+  fmpq_init(spread);
+  // e1 = -a_{n-1} / a_n, e2 = a_{n-2} / a_n.
+  fmpq_set_fmpz_frac(mean, f->coeffs + n - 1, f->coeffs + n);
+  fmpq_neg(mean, mean);
+  fmpq_mul(squares, mean, mean);
+  fmpq_set_fmpz_frac(spread, f->coeffs + n - 2, f->coeffs + n);
+  fmpq_mul_2exp(spread, spread, 1);
+  fmpq_sub(squares, squares, spread);
+  fmpz_t order;
+  fmpz_init_set_si(order, n);
+  fmpq_div_fmpz(squares, squares, order);
+  fmpq_div_fmpz(mean, mean, order);
+  fmpz_clear(order);
+  fmpq_mul(spread, mean, mean);
+  fmpq_sub(squares, squares, spread);
+  fmpq_abs(squares, squares);
+  if (fmpq_cmp(spread, squares) > 0) {
+    // The nearest integer: floor(m + 1/2).
+    fmpz_mul_2exp(fmpq_numref(mean), fmpq_numref(mean), 1);
+    fmpz_add(fmpq_numref(mean), fmpq_numref(mean), fmpq_denref(mean));
+    fmpz_mul_2exp(fmpq_denref(mean), fmpq_denref(mean), 1);
+    fmpz_fdiv_q(shift, fmpq_numref(mean), fmpq_denref(mean));
+  }
+  fmpq_clear(spread);
+  fmpq_clear(squares);
+  fmpq_clear(mean);
+}
 
-DoubleAnswer doubleStart(const fmpz_poly_t f, const Options& options) {
+// The double answer of f itself, and whether the engine found it (rather
+// than the circle giving the starts).
+DoubleAnswer unshiftedStart(const fmpz_poly_t f, const Options& options,
+                            bool& found) {
   const ScaledDoubles scaled = scaledDoubles(f);
   Options doubleOptions = options;
   doubleOptions.bounds = false;
@@ -90,6 +137,7 @@ DoubleAnswer doubleStart(const fmpz_poly_t f, const Options& options) {
     doubleOptions.engine = Engine::aberth;
     solution = solve(scaled.coefficients, doubleOptions);
   }
+  found = solution.status == Status::solved;
   DoubleStart start{BallVector(static_cast<std::size_t>(fmpz_poly_degree(f))),
                     solution.engine};
   const std::vector<std::complex<double>> roots =
@@ -112,6 +160,33 @@ DoubleAnswer doubleStart(const fmpz_poly_t f, const Options& options) {
     acb_mul_2exp_si(start.centres[j], start.centres[j], rootExponent);
   }
   return {std::move(start), Solution{}};
+}
+
+}  // namespace
+
+DoubleAnswer doubleStart(const fmpz_poly_t f, const Options& options) {
+  bool found = false;
+  fmpz_t shift;
+  fmpz_init(shift);
+  centringShift(shift, f);
+  if (!fmpz_is_zero(shift)) {
+    fmpz_poly_t shifted;
+    fmpz_poly_init(shifted);
+    fmpz_poly_taylor_shift(shifted, f, shift);
+    DoubleAnswer answer = unshiftedStart(shifted, options, found);
+    fmpz_poly_clear(shifted);
+    if (found) {
+      BallVector& centres = answer.start->centres;
+      for (std::size_t j = 0; j < centres.size(); ++j) {
+        arb_add_fmpz(acb_realref(centres[j]), acb_realref(centres[j]), shift,
+                     ARF_PREC_EXACT);
+      }
+      fmpz_clear(shift);
+      return answer;
+    }
+  }
+  fmpz_clear(shift);
+  return unshiftedStart(f, options, found);
 }
 
 }  // namespace polyroots
