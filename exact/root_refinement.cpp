@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "base/shared_work.h"
+#include "exact/cluster_step.h"
 #include "exact/newton_disk.h"
 
 namespace polyroots {
@@ -35,6 +36,9 @@ constexpr slong kResolvedBits = 8;
 // centres hold. (Each difference of two exact centres is rounded only
 // once, to these bits of itself.)
 constexpr slong kSumBits = 128;
+// The evaluations times the order from which they are shared among the
+// threads: fewer cost less than starting the threads.
+constexpr std::size_t kThreadedWork = 4096;
 // Rounds before giving up; from the starts of a double's answer a root
 // takes some four, a cluster a few more.
 constexpr int kMaxRounds = 400;
@@ -222,6 +226,7 @@ bool refineRoots(const fmpz_poly_t f, BallVector& centres,
   std::vector<bool> atRounding(n, false);
   std::vector<bool> proven(n, false);
   std::vector<bool> waiting(n, false);
+  std::vector<bool> clustered(n, false);
   // Each centre's own working precision: one that has converged needs the
   // bits of the proof, one still on its way only those its steps reach.
   std::vector<slong> precs(n, kStartBits);
@@ -230,7 +235,9 @@ bool refineRoots(const fmpz_poly_t f, BallVector& centres,
     for (std::size_t j = 0; j < n; ++j) {
       if (!proven[j] && !waiting[j]) evaluated.push_back(j);
     }
-    interleaved(evaluated.size(), goal.threads, [&](std::size_t k) {
+    const int threads =
+        evaluated.size() * n >= kThreadedWork ? goal.threads : 1;
+    interleaved(evaluated.size(), threads, [&](std::size_t k) {
       releaseScratchAtThreadEnd();
       const std::size_t j = evaluated[k];
       NewtonValues values;
@@ -258,6 +265,38 @@ bool refineRoots(const fmpz_poly_t f, BallVector& centres,
       waiting[j] = !proven[j] && small[j] && !crowded[j];
     }
 
+    // A tight cluster of centres whose disks meet only one another moves to
+    // the roots of its Taylor polynomial, at the highest precision among
+    // them; a cluster just moved so takes the usual steps next, as its
+    // centres may stand for other roots than those it holds.
+    std::vector<bool> candidates(n, false);
+    for (std::size_t j = 0; j < n; ++j) {
+      candidates[j] = meets[j] && !proven[j];
+    }
+    std::vector<bool> justClustered(n, false);
+    for (const std::vector<std::size_t>& members :
+         tightClusters(centres, radii, candidates)) {
+      bool fresh = true;
+      slong clusterPrec = 0;
+      for (const std::size_t j : members) {
+        fresh = fresh && !clustered[j] && !waiting[j];
+        clusterPrec = std::max(clusterPrec, precs[j]);
+      }
+      if (!fresh) continue;
+      const ClusterStep step = clusterStep(f, centres, members, clusterPrec);
+      if (!step.moved) continue;
+      // Where the cluster is lost in the rounding, the next step needs half
+      // as many bits again.
+      const slong next =
+          step.resolved ? clusterPrec
+                        : clusterPrec + std::max(kRaiseBits, clusterPrec / 2);
+      for (const std::size_t j : members) {
+        justClustered[j] = true;
+        precs[j] = next;
+      }
+    }
+    clustered = justClustered;
+
     // Each other centre just evaluated moves: those whose disks meet another
     // by Aberth-Ehrlich steps one after the other, each from the centres as
     // they then are, which also parts a conjugate pair of starts that
@@ -268,6 +307,7 @@ bool refineRoots(const fmpz_poly_t f, BallVector& centres,
     for (const std::size_t j : evaluated) {
       if (proven[j] || waiting[j]) continue;
       moving.push_back(j);
+      if (clustered[j]) continue;
       if (meets[j] || !acb_is_finite(steps[j])) {
         if (!acb_is_finite(steps[j])) acb_zero(steps[j]);
         aberthCorrection(steps[j], centres, j, precs[j]);
