@@ -38,7 +38,7 @@ constexpr slong kResolvedBits = 8;
 constexpr slong kSumBits = 128;
 // The evaluations times the order from which they are shared among the
 // threads: fewer cost less than starting the threads.
-constexpr std::size_t kThreadedWork = 4096;
+constexpr std::size_t kThreadedWork = 32768;
 // Rounds before giving up; from the starts of a double's answer a root
 // takes some four, a cluster a few more.
 constexpr int kMaxRounds = 400;
