@@ -307,8 +307,8 @@ std::complex<double> doubleSum(std::span<const std::complex<double>> z,
   return {re, im};
 }
 
-// doubleSum for every approximation i that moving marks, into sums[i], bit
-// for bit the same; other entries of sums are left unspecified.
+}  // namespace
+
 void doubleSums(std::span<const std::complex<double>> z,
                 std::span<const char> moving,
                 std::span<std::complex<double>> sums) {
@@ -342,6 +342,8 @@ void doubleSums(std::span<const std::complex<double>> z,
     sums[i] = {re, im};
   }
 }
+
+namespace {
 
 void aberthStep(std::span<const double> coefficients,
                 std::span<const std::complex<double>> z, std::size_t i,

@@ -75,6 +75,15 @@ struct Sweep {
   bool doubleRange = false;
   int threads = 1;
 };
+// The sum of 1 / (z_i - z_j) over j other than i, in double, for every
+// approximation i that moving marks, into sums[i], for approximations all in
+// the double range; each pair's term is computed once and taken for both,
+// negated for the second, which is exact. Not finite where a difference is
+// too small for double; other entries of sums are left unspecified.
+void doubleSums(std::span<const std::complex<double>> z,
+                std::span<const char> moving,
+                std::span<std::complex<double>> sums);
+
 void aberthSweep(const Sweep& sweep, std::span<std::complex<double>> sums,
                  std::span<AberthStep> steps);
 

@@ -61,18 +61,20 @@ void pairConjugates(std::vector<std::complex<double>>& approximations) {
     }
     still.clear();
     for (const std::size_t i : open) {
+      // Where every distance to the mirror image overflows or is not a
+      // number, as beside an approximation at infinity, none is nearest
+      // (j is n): the approximation pairs with none.
       const std::size_t j = nearest[i];
+      const bool mutual = j < n && !real[j] && nearest[j] == i;
       if (real[i]) {
         z[i] = {z[i].real(), 0.0};
-      } else if (z[i].imag() > 0.0 && !real[j] && z[j].imag() < 0.0 &&
-                 nearest[j] == i) {
+      } else if (z[i].imag() > 0.0 && mutual && z[j].imag() < 0.0) {
         const std::complex<double> mean{
             toDouble((Extended(z[i].real()) + z[j].real()) / 2),
             toDouble((Extended(z[i].imag()) - z[j].imag()) / 2)};
         z[i] = mean;
         z[j] = std::conj(mean);
-      } else if (!(z[i].imag() < 0.0 && z[j].imag() > 0.0 && !real[j] &&
-                   nearest[j] == i)) {
+      } else if (!(z[i].imag() < 0.0 && mutual && z[j].imag() > 0.0)) {
         still.push_back(i);
       }
     }

@@ -15,6 +15,7 @@
 #include <utility>
 #include <vector>
 
+#include "accuracy/complex_polynomial_value.h"
 #include "accuracy/disk_geometry.h"
 #include "accuracy/disk_groups.h"
 #include "accuracy/group_radii.h"
@@ -167,15 +168,38 @@ std::pmr::vector<ScaledMagnitude> valuesAt(
   return values;
 }
 
-// The disks of the factor, those of p itself where the factor is all of it.
-InclusionDisks disksOf(std::span<const double> coefficients,
-                       std::span<const std::complex<double>> roots,
-                       std::span<const ScaledMagnitude> values,
-                       const Factor& factor, int threads) {
+// Bounds on |p| at the points, for complex coefficients: each point that is
+// not its root, or every point without bounds at the roots, evaluated on its
+// own, as no symmetry pairs them.
+std::pmr::vector<ScaledMagnitude> complexValuesAt(
+    std::span<const std::complex<double>> coefficients,
+    std::span<const std::complex<double>> roots,
+    std::span<const std::complex<double>> points,
+    std::span<const ScaledMagnitude> rootValues, int threads,
+    std::pmr::memory_resource* memory) {
+  std::pmr::vector<ScaledMagnitude> values(points.size(), memory);
+  shared(points.size(), threads, [&](std::size_t i) {
+    values[i] = !rootValues.empty() && points[i] == roots[i]
+                    ? rootValues[i]
+                    : complexMagnitudeAbove(coefficients, points[i]);
+  });
+  return values;
+}
+
+// The disks from bounds on |p| at the roots, values, and valuesAt(points,
+// values, memory) for the bounds at other points; lead bounds |a_n| from
+// below, or is the factor's, and sizes are what the moved points read of
+// the coefficients: their magnitudes, which for real coefficients are the
+// coefficients themselves.
+template <typename ValuesAt>
+InclusionDisks disksFor(std::span<const double> sizes, const Extended& lead,
+                        std::span<const std::complex<double>> roots,
+                        std::span<const ScaledMagnitude> values, int threads,
+                        const ValuesAt& valuesAt) {
   WorkingMemory working;
   std::pmr::memory_resource* const memory = working.resourceFor(roots.size());
   CandidateDisks first =
-      disksFromPoints(factor.lead, roots, roots, values, threads, memory);
+      disksFromPoints(lead, roots, roots, values, threads, memory);
   InclusionDisks best =
       disksReported(roots, std::move(first.radii), threads, memory);
   std::pmr::vector<double> isolated = std::move(first.isolated);
@@ -189,13 +213,12 @@ InclusionDisks disksOf(std::span<const double> coefficients,
   for (std::size_t k = closestOffset(roots, threads);
        k < std::size(kOffsetExponents); ++k) {
     const std::vector<std::complex<double>> points =
-        movedPoints(coefficients, roots, kOffsetExponents[k], threads);
+        movedPoints(sizes, roots, kOffsetExponents[k], threads);
     if (!tightensMovedRoot(roots, points, best, isolated)) continue;
     // |p| is bounded anew at the moved points only.
-    CandidateDisks candidate = disksFromPoints(
-        factor.lead, roots, points,
-        valuesAt(coefficients, roots, points, values, factor, threads, memory),
-        threads, memory);
+    CandidateDisks candidate =
+        disksFromPoints(lead, roots, points, valuesAt(points, values, memory),
+                        threads, memory);
     for (std::size_t i = 0; i < roots.size(); ++i) {
       isolated[i] = std::min(isolated[i], candidate.isolated[i]);
     }
@@ -240,6 +263,20 @@ InclusionDisks disksOf(std::span<const double> coefficients,
   return best;
 }
 
+// The disks of the factor, those of p itself where the factor is all of it.
+InclusionDisks disksOf(std::span<const double> coefficients,
+                       std::span<const std::complex<double>> roots,
+                       std::span<const ScaledMagnitude> values,
+                       const Factor& factor, int threads) {
+  return disksFor(coefficients, factor.lead, roots, values, threads,
+                  [&](std::span<const std::complex<double>> points,
+                      std::span<const ScaledMagnitude> rootValues,
+                      std::pmr::memory_resource* memory) {
+                    return valuesAt(coefficients, roots, points, rootValues,
+                                    factor, threads, memory);
+                  });
+}
+
 }  // namespace
 
 bool tighter(const InclusionDisks& a, const InclusionDisks& b) {
@@ -275,6 +312,36 @@ InclusionDisks factorInclusionDisks(std::span<const double> coefficients,
                  valuesAt(coefficients, roots, roots, {}, factor, threads,
                           memory.resourceFor(roots.size())),
                  factor, threads);
+}
+
+InclusionDisks inclusionDisks(
+    std::span<const std::complex<double>> coefficients,
+    std::span<const std::complex<double>> roots, int threads) {
+  WorkingMemory memory;
+  return inclusionDisks(coefficients, roots,
+                        complexValuesAt(coefficients, roots, roots, {}, threads,
+                                        memory.resourceFor(roots.size())),
+                        threads);
+}
+
+InclusionDisks inclusionDisks(
+    std::span<const std::complex<double>> coefficients,
+    std::span<const std::complex<double>> roots,
+    std::span<const ScaledMagnitude> values, int threads) {
+  std::vector<double> sizes;
+  sizes.reserve(coefficients.size());
+  for (const std::complex<double> a : coefficients) {
+    sizes.push_back(std::abs(a));
+  }
+  return disksFor(sizes,
+                  modulusBelow(coefficients[0].real(), coefficients[0].imag()),
+                  roots, values, threads,
+                  [&](std::span<const std::complex<double>> points,
+                      std::span<const ScaledMagnitude> rootValues,
+                      std::pmr::memory_resource* resource) {
+                    return complexValuesAt(coefficients, roots, points,
+                                           rootValues, threads, resource);
+                  });
 }
 
 }  // namespace polyroots

@@ -45,6 +45,20 @@ InclusionDisks inclusionDisks(std::span<const double> coefficients,
                               std::span<const ScaledMagnitude> values,
                               int threads);
 
+// The same disks for a polynomial with complex coefficients, highest order
+// first, the highest one not zero. No symmetry between conjugate points is
+// taken, as there is none.
+InclusionDisks inclusionDisks(
+    std::span<const std::complex<double>> coefficients,
+    std::span<const std::complex<double>> roots, int threads = 1);
+
+// The same from bounds on |p| at the roots that the caller has at hand, as
+// complexMagnitudeAbove gives them.
+InclusionDisks inclusionDisks(
+    std::span<const std::complex<double>> coefficients,
+    std::span<const std::complex<double>> roots,
+    std::span<const ScaledMagnitude> values, int threads);
+
 // A factor S of p of order m whose roots are m of the roots of p, the
 // others lying far out: S = p / g, with |g(x)| >= lead wherever |x| <=
 // 2^reachExponent, and S monic. There |S(x)| <= |p(x)| / lead, which bounds

@@ -122,7 +122,9 @@ std::vector<std::complex<double>> movedPoints(
   std::vector<std::complex<double>> points(roots.begin(), roots.end());
   for (std::size_t i = 0; i < n; ++i) {
     const int chain = chains[i];
-    if (sizes[chain] < 2) continue;
+    // A chain whose sum is not finite, as of roots at infinity, has no
+    // circle to move to: its roots stay where they are.
+    if (sizes[chain] < 2 || !std::isfinite(offsets[chain])) continue;
     const double m = static_cast<double>(sizes[chain]);
     const double angle = std::numbers::pi * (2.0 * places[i] + 1.0) / m;
     points[i] = centres[chain] + std::polar(offsets[chain], angle);

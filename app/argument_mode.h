@@ -18,7 +18,8 @@ namespace polyroots {
 // out. With a plotFile, the solved roots are also drawn into that file with
 // their disks, whether the options ask for bounds or not; a picture that
 // cannot be written is reported on errors. Returns 0 when solved (and
-// drawn), 1 otherwise. The rules say how the words are taken; where they
+// drawn), 1 otherwise. The rules say how the words are taken (with
+// expression, the arguments joined by spaces as one expression); where they
 // are taken as doubles, the first word that holds more than a double can is
 // named in a warning on errors.
 int runArgumentMode(const std::vector<std::string>& coefficients, Format format,

@@ -13,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/count_output.h"
 #include "app/line_reader.h"
 #include "app/polynomial_line.h"
 #include "base/shared_work.h"
@@ -81,6 +82,19 @@ NumberedSolution solveLine(long long number, std::string_view text,
                            bool tooLong, const BatchSettings& settings,
                            std::string& lossyWord) {
   NumberedSolution result{.line = number, .solution = {}, .key = {}};
+  if (settings.rules.expression) {
+    KeyedExpression keyed{.key = {}, .expression = text};
+    if (settings.keyed) {
+      keyed = splitKeyedExpression(text);
+      result.key = std::move(keyed.key);
+    }
+    if (tooLong) {
+      result.solution.message = "Invalid input: line too long.";
+    } else {
+      result.solution = solveExpression(keyed.expression, settings.options);
+    }
+    return result;
+  }
   std::vector<std::string_view> words = splitBatchLine(text);
   if (settings.keyed) result.key = takeKey(words);
   if (tooLong) {
@@ -97,6 +111,8 @@ NumberedSolution solveLine(long long number, std::string_view text,
   result.solution = std::move(solved.solution);
   result.multiplicities = std::move(solved.multiplicities);
   result.digits = std::move(solved.digits);
+  result.counted = solved.counted;
+  result.real = std::move(solved.real);
   return result;
 }
 
@@ -108,19 +124,22 @@ bool separatesRecords(const BatchSettings& settings) {
 
 std::string record(const NumberedSolution& result, bool first,
                    const BatchSettings& settings) {
+  const bool counting = settings.rules.count.has_value();
   switch (settings.format) {
     case Format::json:
-      return jsonRecord(result);
+      return counting ? jsonCountRecord(result) : jsonRecord(result);
     case Format::csv:
-      return csvRows(result, settings.options.bounds,
-                     settings.rules.multiplicity);
+      return counting ? csvCountRows(result)
+                      : csvRows(result, settings.options.bounds,
+                                settings.rules.multiplicity,
+                                settings.rules.classify);
     case Format::none:
       return "";
     case Format::text:
       break;
   }
   std::string text = first || !separatesRecords(settings) ? "" : "\n";
-  text += textRecord(result);
+  text += counting ? textCountRecord(result) : textRecord(result);
   return text;
 }
 
@@ -234,8 +253,11 @@ int runBatch(int inputFd, const BatchSettings& settings, std::ostream& out,
   bool outOfMemory = false;
   bool warned = false;  // about a word that holds more than a double can
   if (settings.format == Format::csv) {
-    out << csvHeader(settings.options.bounds, settings.keyed,
-                     settings.rules.multiplicity);
+    out << (settings.rules.count
+                ? csvCountHeader(settings.keyed)
+                : csvHeader(settings.options.bounds, settings.keyed,
+                            settings.rules.multiplicity,
+                            settings.rules.classify));
   }
 
   // Without threads the chunk is solved here and now.
@@ -359,6 +381,7 @@ int runBatch(int inputFd, const BatchSettings& settings, std::ostream& out,
            << std::strerror(reader.error()) << ".\n";
     return 1;
   }
+  if (out && settings.finished) settings.finished();
   return anyFailed ? 1 : 0;
 }
 

@@ -38,6 +38,10 @@ struct BatchSettings {
   std::function<void(unsigned worker, long long index,
                      const NumberedSolution& result)>
       solved;
+  // When set, called once on the calling thread when every line has been
+  // read, solved and written and out flushed: not after a failed read,
+  // memory running out or a failed write.
+  std::function<void()> finished;
 };
 
 // The most threads that solve a batch of so many jobs, at least 1.

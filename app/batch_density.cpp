@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+#include "app/picture_signals.h"
+
 namespace polyroots {
 
 BatchDensity::BatchDensity(const DensitySettings& settings, unsigned workers)
@@ -76,7 +78,7 @@ std::string BatchDensity::write() {
     if (tally) density_->add(*tally);
     tally.reset();
   }
-  return writeDensityPicture(*density_, settings_.file);
+  return writeDensityPicture(*density_, settings_.file, removedOnSignal());
 }
 
 }  // namespace polyroots

@@ -35,6 +35,7 @@ WordsSolution fromExact(ExactSolution exact) {
   result.digits.real = std::move(exact.realParts);
   result.digits.imag = std::move(exact.imagParts);
   result.digits.radius = std::move(exact.radiusTexts);
+  result.real = std::move(exact.real);
   return result;
 }
 
@@ -49,17 +50,74 @@ WordsSolution solvedByModule(const ExactRequest& request) {
   return fromExact(std::move(solution));
 }
 
+WordsSolution countedByModule(const CountRequest& request) {
+  RootCount count;
+  const ExactModule& module = exactModule();
+  if (module.count == nullptr) {
+    count.message = module.error;
+  } else {
+    module.count(request, count);
+  }
+  WordsSolution result;
+  result.solution.status = count.status;
+  result.solution.reason = count.reason;
+  result.solution.message = std::move(count.message);
+  if (count.status == Status::solved) {
+    result.counted = CountedRoots{.region = request.region,
+                                  .count = count.count,
+                                  .boundary = count.boundary};
+  }
+  return result;
+}
+
+// Complex coefficients refused by the option of the exact component that
+// was asked for, which takes real ones only.
+Solution complexRefused(const WordRules& rules) {
+  const char* option = rules.count      ? "--count"
+                       : rules.classify ? "--classify"
+                       : rules.real     ? "--real"
+                                        : "--multiplicity";
+  Solution rejected;  // Status::invalidInput
+  rejected.reason = Reason::notReal;
+  rejected.message = std::string("Complex coefficients take no ") + option +
+                     ": the exact component solves real ones only.";
+  return rejected;
+}
+
+WordsSolution countByRules(const std::vector<std::string_view>& words,
+                           const WordRules& rules) {
+  if (rules.exact) {
+    const std::vector<std::string> written(words.begin(), words.end());
+    return countedByModule({.fromWords = true,
+                            .words = written,
+                            .coefficients = {},
+                            .region = *rules.count});
+  }
+  ParsedWords parsed = parseWords(words);
+  if (parsed.rejected) return {*std::move(parsed.rejected)};
+  if (!parsed.complexCoefficients.empty()) return {complexRefused(rules)};
+  return countedByModule({.fromWords = false,
+                          .words = {},
+                          .coefficients = parsed.coefficients,
+                          .region = *rules.count});
+}
+
 }  // namespace
 
 WordsSolution solveWordsByRules(const std::vector<std::string_view>& words,
                                 const Options& options,
                                 const WordRules& rules) {
-  if (!rules.exact && !rules.multiplicity && rules.digits == 0) {
+  if (rules.expression) return {solveExpression(joined(words), options)};
+  if (rules.count) return countByRules(words, rules);
+  if (!rules.exact && !rules.multiplicity && rules.digits == 0 &&
+      !rules.classify && !rules.real) {
     return {solveWords(words, options)};
   }
   const ExactOptions exactOptions{.options = options,
                                   .multiplicity = rules.multiplicity,
-                                  .digits = rules.digits};
+                                  .digits = rules.digits,
+                                  .classify = rules.classify,
+                                  .realOnly = rules.real};
   if (rules.exact || rules.digits > 0) {
     const std::vector<std::string> written(words.begin(), words.end());
     return solvedByModule({.fromWords = true,
@@ -69,6 +127,7 @@ WordsSolution solveWordsByRules(const std::vector<std::string_view>& words,
   }
   ParsedWords parsed = parseWords(words);
   if (parsed.rejected) return {*std::move(parsed.rejected)};
+  if (!parsed.complexCoefficients.empty()) return {complexRefused(rules)};
   return solvedByModule({.fromWords = false,
                          .words = {},
                          .coefficients = parsed.coefficients,

@@ -20,6 +20,14 @@ struct WordRules {
   // --digits: 0 for the double answer, else every root to so many correct
   // significant digits, the words taken exactly as written.
   int digits = 0;
+  // --classify: each root's real flag; --real: only the real roots.
+  bool classify = false;
+  bool real = false;
+  // --count: the roots in this region counted, in place of a solve.
+  std::optional<Region> count;
+  // -e: the words, joined by spaces, write one polynomial in x, expanded in
+  // doubles (without exact, multiplicity or digits).
+  bool expression = false;
 };
 
 // Whether this program has the exact component that the rules other than
@@ -32,13 +40,18 @@ struct WordsSolution {
   Solution solution;
   std::vector<int> multiplicities = {};
   DigitTexts digits = {};
+  std::optional<CountedRoots> counted = {};  // with count, when solved
+  std::vector<bool> real = {};  // with classify or real: each root's flag
 };
 
 // Solves the polynomial of the words, highest order first, as the rules
-// ask: by default as solveWords does; otherwise by the exact component,
+// ask: by default as solveWords does; with expression as solveExpression
+// does with the words joined by spaces; otherwise by the exact component,
 // on the words as written (exact or digits) or on the doubles that
 // solveWords reads from them, each taken exactly, with the radii proven on
 // those exact coefficients.
+// With count, the roots in the region are counted instead, by the exact
+// component on the words as written (exact) or on their doubles.
 WordsSolution solveWordsByRules(const std::vector<std::string_view>& words,
                                 const Options& options, const WordRules& rules);
 

@@ -10,6 +10,7 @@
 #include <memory>
 #include <regex>
 #include <sstream>
+#include <string_view>
 #include <utility>
 
 #include "app/exact_module_loader.h"
@@ -25,7 +26,8 @@ constexpr const char* kDescription =
     "Finds every root, real and complex, of a polynomial with real "
     "coefficients: in the dialogue of order 1 to 20 by Bairstow's method with "
     "deflation, from the command line of any order by that method or the "
-    "Aberth-Ehrlich iteration.";
+    "Aberth-Ehrlich iteration, which also takes complex coefficients such as "
+    "1+2i, -3i or 2.5-1e-3j.";
 
 constexpr const char* kFooter = R"(Modes:
   polyroots                  the dialogue: asks for the order and the
@@ -71,6 +73,13 @@ Engines (--engine, arguments and batch): auto chooses per polynomial;
 bairstow gives the dialogue's roots (orders 1 to 20); aberth solves any
 order.
 
+With -e (--expression) the coefficient words, joined by spaces, or each
+batch line after its key, write one polynomial in x: sums and differences,
+products with * or side by side, powers ^ by non-negative integers,
+parentheses and numbers, as in '(x-1)^3 (x+2)' or 'x^20 + 1e-300'; it is
+expanded in doubles, exactly where integers below 2^53 suffice, and a
+syntax error names its position.
+
 With --key the first field of a batch line is its key, which each of its
 records carries in place of the line number (text starts each root line with
 it, "Error! Key K: ...", and has no empty lines between polynomials).
@@ -93,6 +102,18 @@ With --multiplicity each distinct root is listed once with its multiplicity,
 from the square-free factorization of the exact coefficients (the doubles
 given, or the words with --exact): text adds " x3" after the imaginary part,
 JSON the array "multiplicities", CSV the column multiplicity after imag.
+
+With --classify each root is told real or not, proven on the exact
+coefficients (taken as with --multiplicity): JSON adds the array "real", CSV
+the column real_root; a real root has an imaginary part of exactly 0. With
+--real only the real roots are listed, in increasing order, with radii.
+
+With --count REGION (left, right, inside, outside, real, upper) each
+polynomial gets the number of its roots, with multiplicity, in the open
+half-plane, the open unit disk or its outside, on the real axis or in the
+upper half-plane, and on a line of its own the number exactly on the
+boundary (the imaginary axis, the unit circle, the real axis): decided
+exactly on the coefficients, taken as with --multiplicity.
 
 With coefficients and in a batch the roots are polished unless given
 --no-polish, which with --engine bairstow gives the dialogue's roots bit for
@@ -235,6 +256,16 @@ bool readsAsOption(const CLI::App& app, const std::string& word) {
          app.get_option_no_throw("-" + name) != nullptr;
 }
 
+// True when the arguments before "--" ask for expressions.
+bool asksForExpressions(int argc, const char* const* argv) {
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view word = argv[i];
+    if (word == "--") return false;
+    if (word == "-e" || word == "--expression") return true;
+  }
+  return false;
+}
+
 // The words of the command line, with placeholders for the coefficients
 // that the parser would take for options.
 struct CoefficientWords {
@@ -252,13 +283,15 @@ std::string placeholder(std::size_t i) {
 // option, unless it is one of the short options or has the form of a long
 // one ("--" and a letter): "-inf", "-nan", "-E5" and "--2" are coefficients
 // that are not numbers, as "inf" is, while "--bounds" after the
-// coefficients still counts and "--bound" is a usage error. The values of
-// options are left as they are.
+// coefficients still counts and "--bound" is a usage error. With
+// expressions, every such word is part of one from the first word on, so
+// that "-x^2 + 1" is an expression. The values of options are left as they
+// are.
 CoefficientWords markCoefficients(const CLI::App& app, int argc,
                                   const char* const* argv) {
   CoefficientWords words{.arguments = {argv + 1, argv + argc},
                          .coefficients = {}};
-  bool afterCoefficient = false;
+  bool afterCoefficient = asksForExpressions(argc, argv);
   for (std::size_t i = 0; i < words.arguments.size(); ++i) {
     std::string& word = words.arguments[i];
     if (word == "--") break;
@@ -331,6 +364,10 @@ ParsedCommandLine parseCommandLine(int argc, const char* const* argv,
           ->transform(decimalInteger(1, 4096))
           ->type_name("N");
 
+  CLI::Option* expression =
+      app.add_flag("-e,--expression", commandLine.rules.expression,
+                   "The coefficient words, joined by spaces, or each batch "
+                   "line write a polynomial in x, such as \"(x-1)^3 (x+2)\"");
   CLI::Option* key =
       app.add_flag("--key", commandLine.keyed,
                    "The first field of each batch line is a key, which the "
@@ -358,9 +395,10 @@ ParsedCommandLine parseCommandLine(int argc, const char* const* argv,
                      "pixels)")
           ->type_name("WxH");
 
-  app.add_flag("--bounds", commandLine.options.bounds,
-               "Give each root a proven error radius and the size of its "
-               "group of overlapping disks");
+  CLI::Option* bounds =
+      app.add_flag("--bounds", commandLine.options.bounds,
+                   "Give each root a proven error radius and the size of its "
+                   "group of overlapping disks");
   bool polishGiven = false;
   bool noPolishGiven = false;
   CLI::Option* polish = app.add_flag(
@@ -418,6 +456,27 @@ ParsedCommandLine parseCommandLine(int argc, const char* const* argv,
       "--multiplicity", commandLine.rules.multiplicity,
       "List each distinct root once with its multiplicity, from the "
       "square-free factorization of the exact coefficients");
+  CLI::Option* classify = app.add_flag(
+      "--classify", commandLine.rules.classify,
+      "Tell each root real or not, proven on the exact coefficients: JSON "
+      "\"real\", CSV real_root; a real root has an imaginary part of 0");
+  CLI::Option* real = app.add_flag(
+      "--real", commandLine.rules.real,
+      "List only the real roots, in increasing order, each with its proven "
+      "radius; their count is exact");
+  const std::map<std::string, Region> regions{
+      {"left", Region::left},     {"right", Region::right},
+      {"inside", Region::inside}, {"outside", Region::outside},
+      {"real", Region::real},     {"upper", Region::upper}};
+  std::string regionName;
+  CLI::Option* count =
+      app.add_option("--count", regionName,
+                     "Print, proven on the exact coefficients, how many roots "
+                     "lie in REGION (left, right, inside, outside, real or "
+                     "upper) and how many on its boundary")
+          ->check(CLI::IsMember(
+              {"left", "right", "inside", "outside", "real", "upper"}))
+          ->type_name("REGION");
 
   CoefficientWords words = markCoefficients(app, argc, argv);
   std::reverse(words.arguments.begin(), words.arguments.end());
@@ -471,7 +530,7 @@ ParsedCommandLine parseCommandLine(int argc, const char* const* argv,
       throw CLI::ValidationError(
           "--format applies to coefficients or --batch, not to the dialogue");
     }
-    for (const CLI::Option* notInDialogue : {engine, sort}) {
+    for (const CLI::Option* notInDialogue : {engine, sort, expression}) {
       if (batch->count() == 0 && commandLine.coefficients.empty() &&
           notInDialogue->count() > 0) {
         throw CLI::ValidationError(
@@ -479,12 +538,30 @@ ParsedCommandLine parseCommandLine(int argc, const char* const* argv,
             " applies to coefficients or --batch, not to the dialogue");
       }
     }
-    for (const CLI::Option* exactOption : {digits, exact, multiplicity}) {
+    for (const CLI::Option* classifying : {classify, real}) {
+      if (classifying->count() > 0 && digits->count() > 0) {
+        throw CLI::ValidationError("--digits excludes " +
+                                   classifying->get_name());
+      }
+    }
+    for (const CLI::Option* rootsOnly :
+         {plot, density, bounds, digits, multiplicity, classify, real}) {
+      if (count->count() > 0 && rootsOnly->count() > 0) {
+        throw CLI::ValidationError(rootsOnly->get_name() + " excludes --count");
+      }
+    }
+    for (const CLI::Option* exactOption :
+         {digits, exact, multiplicity, count, classify, real}) {
       if (exactOption->count() == 0) continue;
       if (batch->count() == 0 && commandLine.coefficients.empty()) {
         throw CLI::ValidationError(
             exactOption->get_name() +
             " applies to coefficients or --batch, not to the dialogue");
+      }
+      if (expression->count() > 0) {
+        throw CLI::ValidationError("--expression takes no " +
+                                   exactOption->get_name() +
+                                   ": an expression is expanded in doubles");
       }
       if (exactModule().entry == nullptr) {
         throw CLI::ValidationError(exactOption->get_name() + ": " +
@@ -499,6 +576,9 @@ ParsedCommandLine parseCommandLine(int argc, const char* const* argv,
   }
   commandLine.format = formats.at(formatName);
   commandLine.options.engine = engines.at(engineName);
+  if (count->count() > 0) commandLine.rules.count = regions.at(regionName);
+  // The real roots come each with the radius that proves it.
+  if (commandLine.rules.real) commandLine.options.bounds = true;
   commandLine.options.sort = sorts.at(sortName);
   if (batch->count() > 0) {
     commandLine.mode = Mode::batch;

@@ -35,7 +35,10 @@ ExactModule load() {
     }
     module.entry =
         reinterpret_cast<ExactEntry>(::dlsym(handle, kExactEntryName));
-    if (module.entry != nullptr) return module;
+    module.count =
+        reinterpret_cast<CountEntry>(::dlsym(handle, kCountEntryName));
+    if (module.entry != nullptr && module.count != nullptr) return module;
+    module.entry = nullptr;
     module.error = ::dlerror();
   }
   module.error = "the exact component could not be loaded: " + module.error;

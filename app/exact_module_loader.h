@@ -8,10 +8,11 @@
 
 namespace polyroots {
 
-// The module's entry, or why it could not be loaded.
+// The module's entries, or why it could not be loaded.
 struct ExactModule {
   ExactEntry entry = nullptr;
-  std::string error;  // when entry is null
+  CountEntry count = nullptr;  // with entry
+  std::string error;           // when entry is null
 };
 
 // Loads the module once, on whichever thread asks first; it stays loaded.

@@ -153,4 +153,68 @@ NumberAnswer parseNumber(const std::string& answer) {
   return {.value = value, .reason = Reason::none, .error = {}};
 }
 
+namespace {
+
+bool isImaginaryUnit(char c) { return c == 'i' || c == 'j'; }
+
+// An optional sign and an unsigned decimal number, or the sign alone, which
+// stands for 1: the coefficient of an imaginary unit.
+bool isImaginaryCoefficient(const std::string& text) {
+  const std::size_t digits = !text.empty() && isSign(text[0]) ? 1 : 0;
+  if (digits == text.size()) return true;
+  return !isSign(text[digits]) && isDecimalNumber(text);
+}
+
+double imaginaryCoefficientValue(const std::string& text) {
+  if (text.empty() || text == "+") return 1.0;
+  if (text == "-") return -1.0;
+  return decimalValue(text);
+}
+
+}  // namespace
+
+CoefficientAnswer parseCoefficient(const std::string& word) {
+  const NumberAnswer real = parseNumber(word);
+  if (isDecimalNumber(word)) {
+    return {.value = real.value,
+            .complex = false,
+            .reason = real.reason,
+            .error = real.error};
+  }
+  CoefficientAnswer answer{.value = 0.0,
+                           .complex = true,
+                           .reason = Reason::notANumber,
+                           .error = "Invalid input: not a number."};
+  if (word.empty() || !isImaginaryUnit(word.back())) return answer;
+  const std::string rest = word.substr(0, word.size() - 1);
+  // The real part ends at the last sign that starts no exponent, and is
+  // not the word's first character.
+  std::size_t split = std::string::npos;
+  for (std::size_t i = rest.size(); i-- > 1;) {
+    if (isSign(rest[i]) && rest[i - 1] != 'e' && rest[i - 1] != 'E') {
+      split = i;
+      break;
+    }
+  }
+  const std::string realPart =
+      split == std::string::npos ? "" : rest.substr(0, split);
+  const std::string imaginaryPart =
+      split == std::string::npos ? rest : rest.substr(split);
+  if ((!realPart.empty() && !isDecimalNumber(realPart)) ||
+      !isImaginaryCoefficient(imaginaryPart)) {
+    return answer;
+  }
+  answer.value = {realPart.empty() ? 0.0 : decimalValue(realPart),
+                  imaginaryCoefficientValue(imaginaryPart)};
+  if (!std::isfinite(answer.value.real()) ||
+      !std::isfinite(answer.value.imag())) {
+    answer.reason = Reason::infinite;
+    answer.error = "Number out of range.";
+    return answer;
+  }
+  answer.reason = Reason::none;
+  answer.error.clear();
+  return answer;
+}
+
 }  // namespace polyroots

@@ -2,6 +2,7 @@
 // whitespace-delimited token.
 #pragma once
 
+#include <complex>
 #include <string>
 
 #include "polyroots/polyroots.h"
@@ -41,5 +42,20 @@ struct NumberAnswer {
   std::string error;  // empty when the value stands
 };
 NumberAnswer parseNumber(const std::string& answer);
+
+// A coefficient word outside the dialogue: a decimal number as
+// isDecimalNumber takes it, or a complex number written with i or j for the
+// imaginary unit: an imaginary part alone ("-3i", "2.5e-3j", "i", "-j"), or
+// a real part followed by + or - and an imaginary part ("1+2i", "2.5-1e-3j",
+// "1-i"); its value, each part the double nearest to it, with complex set
+// where the word has an imaginary part (even "0i"), or the reason and
+// message that reject it, as parseNumber gives them.
+struct CoefficientAnswer {
+  std::complex<double> value;
+  bool complex = false;
+  Reason reason = Reason::none;
+  std::string error;  // empty when the value stands
+};
+CoefficientAnswer parseCoefficient(const std::string& word);
 
 }  // namespace polyroots

@@ -66,16 +66,36 @@ Solution rejectedWord(NumberAnswer number, std::string_view word) {
 ParsedWords parseWords(const std::vector<std::string_view>& words) {
   // A polynomial of the wrong order is rejected by solve itself, before any
   // of its coefficients is looked at, as the dialogue reads the order first.
-  if (words.size() < 2) return {std::vector<double>(words.size()), {}};
+  if (words.empty()) {
+    // A keyed line that holds only its key.
+    Solution rejected;  // Status::invalidInput
+    rejected.reason = Reason::wrongOrder;
+    rejected.message = "Invalid input: no coefficients.";
+    return {{}, std::move(rejected), {}};
+  }
+  if (words.size() < 2) return {std::vector<double>(words.size()), {}, {}};
   ParsedWords parsed;
-  parsed.coefficients.reserve(words.size());
+  std::vector<std::complex<double>> values;
+  values.reserve(words.size());
+  bool complex = false;
   for (const std::string_view word : words) {
-    NumberAnswer number = parseNumber(std::string(word));
+    CoefficientAnswer number = parseCoefficient(std::string(word));
     if (number.reason != Reason::none) {
-      parsed.rejected = rejectedWord(std::move(number), word);
+      parsed.rejected = rejectedWord(
+          {.value = 0.0, .reason = number.reason, .error = number.error},
+          word);
       return parsed;
     }
-    parsed.coefficients.push_back(number.value);
+    complex = complex || number.complex;
+    values.push_back(number.value);
+  }
+  if (complex) {
+    parsed.complexCoefficients = std::move(values);
+    return parsed;
+  }
+  parsed.coefficients.reserve(values.size());
+  for (const std::complex<double> c : values) {
+    parsed.coefficients.push_back(c.real());
   }
   return parsed;
 }
@@ -84,7 +104,31 @@ Solution solveWords(const std::vector<std::string_view>& words,
                     const Options& options) {
   ParsedWords parsed = parseWords(words);
   if (parsed.rejected) return *std::move(parsed.rejected);
+  if (!parsed.complexCoefficients.empty()) {
+    return solve(parsed.complexCoefficients, options);
+  }
   return solve(parsed.coefficients, options);
+}
+
+std::string joined(const std::vector<std::string_view>& words) {
+  std::string text;
+  for (const std::string_view word : words) {
+    if (!text.empty()) text += ' ';
+    text += word;
+  }
+  return text;
+}
+
+KeyedExpression splitKeyedExpression(std::string_view line) {
+  line = trimmed(line);
+  std::size_t end = 0;
+  while (end < line.size() && !isBlank(line[end]) && line[end] != ',') ++end;
+  KeyedExpression keyed{.key = std::string(line.substr(0, end)),
+                        .expression = trimmed(line.substr(end))};
+  if (keyed.expression.starts_with(',')) {
+    keyed.expression = trimmed(keyed.expression.substr(1));
+  }
+  return keyed;
 }
 
 std::vector<std::string_view> argumentWords(

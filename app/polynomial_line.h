@@ -2,6 +2,7 @@
 // argument mode, and one line of a batch.
 #pragma once
 
+#include <complex>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -12,21 +13,37 @@
 namespace polyroots {
 
 // Solves the polynomial whose coefficients, highest order first, are the
-// words, each read as the dialogue reads a coefficient. The count of words
-// gives the order. A single word (order 0), and then the first word that is
-// not a number or out of the double range, give Status::invalidInput
-// with the reason and the dialogue's message for it; a word's message names
-// the word, as in: Invalid input: not a number: "abc".
+// words, each read as the dialogue reads a coefficient, or as a complex
+// number (parseCoefficient); with any complex word, by the complex solve. The
+// count of words gives the order. A single word (order 0), and then the first
+// word that is not a number or out of the double range, give
+// Status::invalidInput with the reason and the dialogue's message for it; a
+// word's message names the word, as in: Invalid input: not a number: "abc".
 Solution solveWords(const std::vector<std::string_view>& words,
                     const Options& options);
+
+// The words joined by single spaces: the text of an expression that the
+// shell split into several.
+std::string joined(const std::vector<std::string_view>& words);
+
+// A keyed batch line of an expression: its first field, up to a space, tab
+// or comma, as the key, and the rest after the blanks and the comma that end
+// it as the expression.
+struct KeyedExpression {
+  std::string key;
+  std::string_view expression;
+};
+KeyedExpression splitKeyedExpression(std::string_view line);
 
 // The parsing of the words that solveWords does: the coefficients, or the
 // rejection of the first word that is not a number or out of the double
 // range, whose message names it. Fewer than two words are no polynomial
-// and give zeros, which the solve rejects by their order.
+// and give zeros, which the solve rejects by their order. Where a word is
+// complex (parseCoefficient), complexCoefficients holds them all instead.
 struct ParsedWords {
   std::vector<double> coefficients;
   std::optional<Solution> rejected;
+  std::vector<std::complex<double>> complexCoefficients = {};
 };
 ParsedWords parseWords(const std::vector<std::string_view>& words);
 

@@ -48,12 +48,16 @@ int runBatchMode(const CommandLine& commandLine, std::ostream& out) {
   settings.keyed = commandLine.keyed;
   settings.rules = commandLine.rules;
   std::optional<BatchDensity> density;
+  // The picture is drawn only of a whole batch: a run that ends early leaves
+  // the file as it was.
+  bool whole = false;
   if (!commandLine.density.file.empty()) {
     density.emplace(commandLine.density, settings.jobs);
     settings.solved = [&](unsigned worker, long long index,
                           const NumberedSolution& result) {
       density->add(worker, index, result.solution);
     };
+    settings.finished = [&] { whole = true; };
   }
   int fd = STDIN_FILENO;
   if (!fromStandardInput) {
@@ -74,7 +78,7 @@ int runBatchMode(const CommandLine& commandLine, std::ostream& out) {
     status = runBatch(fd, settings, out, std::cerr);
   }
   if (!fromStandardInput) ::close(fd);
-  if (density) {
+  if (density && whole) {
     const std::string error = density->write();
     if (!error.empty()) {
       out.flush();

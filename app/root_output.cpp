@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <limits>
 #include <nlohmann/json.hpp>
+#include <string_view>
 
 namespace polyroots {
 
@@ -217,11 +218,59 @@ std::string textRecord(const NumberedSolution& result) {
 
 namespace {
 
-// A string as JSON text. A key is any bytes of the input, which JSON text
-// cannot always hold: bytes that are not UTF-8 become U+FFFD.
+// A string as JSON text, whose bytes that are not UTF-8 would become U+FFFD.
 std::string jsonString(const std::string& text) {
   return nlohmann::ordered_json(text).dump(
       -1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
+}
+
+// The length of the well-formed UTF-8 sequence at the start of text, or 0.
+std::size_t utf8Length(std::string_view text) {
+  const auto byte = [&](std::size_t i) {
+    return i < text.size() ? static_cast<unsigned char>(text[i]) : 0u;
+  };
+  const unsigned lead = byte(0);
+  const auto follows = [&](std::size_t i, unsigned low, unsigned high) {
+    return byte(i) >= low && byte(i) <= high;
+  };
+  if (lead <= 0x7f) return 1;
+  if (lead >= 0xc2 && lead <= 0xdf) return follows(1, 0x80, 0xbf) ? 2 : 0;
+  if (lead >= 0xe0 && lead <= 0xef) {
+    const unsigned low = lead == 0xe0 ? 0xa0 : 0x80;
+    const unsigned high = lead == 0xed ? 0x9f : 0xbf;
+    return follows(1, low, high) && follows(2, 0x80, 0xbf) ? 3 : 0;
+  }
+  if (lead >= 0xf0 && lead <= 0xf4) {
+    const unsigned low = lead == 0xf0 ? 0x90 : 0x80;
+    const unsigned high = lead == 0xf4 ? 0x8f : 0xbf;
+    return follows(1, low, high) && follows(2, 0x80, 0xbf) &&
+                   follows(3, 0x80, 0xbf)
+               ? 4
+               : 0;
+  }
+  return 0;
+}
+
+// A key as JSON text. A key is any bytes of the input but blanks and
+// commas; each byte that is not part of UTF-8, which JSON text cannot hold,
+// becomes a comma and its two hexadecimal digits, so that keys that differ
+// stay different: "k\xff" becomes "k,ff".
+std::string jsonKey(std::string_view key) {
+  std::string text;
+  while (!key.empty()) {
+    const std::size_t length = utf8Length(key);
+    if (length > 0) {
+      text.append(key.substr(0, length));
+      key.remove_prefix(length);
+      continue;
+    }
+    char escape[4];
+    std::snprintf(escape, sizeof escape, ",%02x",
+                  static_cast<unsigned char>(key.front()));
+    text += escape;
+    key.remove_prefix(1);
+  }
+  return jsonString(text);
 }
 
 }  // namespace
@@ -238,7 +287,7 @@ std::string jsonRecord(const NumberedSolution& result) {
                  48 * solution.roots.size() * (solution.radii.empty() ? 1 : 2));
   if (result.key) {
     record += "{\"key\":";
-    record += jsonString(*result.key);
+    record += jsonKey(*result.key);
   } else {
     record += "{\"line\":";
     appendInteger(record, result.line);
@@ -270,6 +319,14 @@ std::string jsonRecord(const NumberedSolution& result) {
     for (std::size_t j = 0; j < result.multiplicities.size(); ++j) {
       if (j > 0) record += ',';
       record += std::to_string(result.multiplicities[j]);
+    }
+    record += ']';
+  }
+  if (!result.real.empty()) {
+    record += ",\"real\":[";
+    for (std::size_t j = 0; j < result.real.size(); ++j) {
+      if (j > 0) record += ',';
+      record += result.real[j] ? "true" : "false";
     }
     record += ']';
   }
@@ -315,20 +372,22 @@ std::string csvLabel(const NumberedSolution& result) {
 
 }  // namespace
 
-std::string csvHeader(bool bounds, bool keyed, bool multiplicity) {
+std::string csvHeader(bool bounds, bool keyed, bool multiplicity,
+                      bool realFlags) {
   return std::string(keyed ? "key" : "line") + ",status,engine,real,imag" +
          (multiplicity ? ",multiplicity" : "") +
+         (realFlags ? ",real_root" : "") +
          (bounds ? ",radius,cluster,message\n" : ",message\n");
 }
 
 std::string csvRows(const NumberedSolution& result, bool bounds,
-                    bool multiplicity) {
+                    bool multiplicity, bool realFlags) {
   const Solution& solution = result.solution;
   const DigitTexts& digits = result.digits;
   const std::string line = csvLabel(result);
   if (solution.status != Status::solved) {
-    const std::string empty =
-        std::string(",,,") + (multiplicity ? "," : "") + (bounds ? ",," : "");
+    const std::string empty = std::string(",,,") + (multiplicity ? "," : "") +
+                              (realFlags ? "," : "") + (bounds ? ",," : "");
     return line + ",error" + empty + "," + quotedCsvField(solution.message) +
            '\n';
   }
@@ -344,6 +403,9 @@ std::string csvRows(const NumberedSolution& result, bool bounds,
                                  ? result.multiplicities[j]
                                  : 1) +
               ',';
+    }
+    if (realFlags) {
+      rows += j < result.real.size() && result.real[j] ? "true," : "false,";
     }
     if (bounds) {
       rows += !digits.real.empty() ? digits.radius[j] + ','

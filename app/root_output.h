@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "polyroots/exact.h"
 #include "polyroots/polyroots.h"
 
 namespace polyroots {
@@ -26,6 +27,14 @@ struct DigitTexts {
   std::vector<std::string> radius;
 };
 
+// With --count: the region and how many roots lie in it and on its
+// boundary, with multiplicity.
+struct CountedRoots {
+  Region region = Region::left;
+  long count = 0;
+  long boundary = 0;
+};
+
 // One solved (or rejected) polynomial and the input line it came from; from
 // a keyed batch also its key, which each of its records carries in place of
 // the line number, so that the records of a batch split into pieces are
@@ -37,7 +46,10 @@ struct NumberedSolution {
   // With --multiplicity: parallel to the roots, each distinct root's
   // multiplicity; empty otherwise.
   std::vector<int> multiplicities = {};
-  DigitTexts digits = {};  // with --digits
+  DigitTexts digits = {};                    // with --digits
+  std::optional<CountedRoots> counted = {};  // with --count, when solved
+  // With --classify or --real: parallel to the roots, whether each is real.
+  std::vector<bool> real = {};
 };
 
 // The dialogue's line for root j of a solution, without its line end: real
@@ -73,7 +85,8 @@ std::string textRecord(const NumberedSolution& result);
 // true and false, parallel to "roots", in which an infinite part is null.
 // Keyed, "key" stands in place of "line"; bytes of the key that are not
 // UTF-8 become U+FFFD. With multiplicities, the array "multiplicities"
-// follows "roots".
+// follows "roots", and with real flags the array "real" of true and false
+// follows them.
 std::string jsonRecord(const NumberedSolution& result);
 
 // The CSV header row, and the rows of one solution: one per root, or one
@@ -82,9 +95,11 @@ std::string jsonRecord(const NumberedSolution& result);
 // cluster stand after imag; keyed, the column key stands in place of line.
 // The message of a root beyond the range of a double is "beyond double
 // range". With multiplicity the column multiplicity stands after imag,
-// before radius.
-std::string csvHeader(bool bounds, bool keyed, bool multiplicity = false);
+// before radius, and with real flags the column real_root (true or false)
+// after that.
+std::string csvHeader(bool bounds, bool keyed, bool multiplicity = false,
+                      bool realFlags = false);
 std::string csvRows(const NumberedSolution& result, bool bounds,
-                    bool multiplicity = false);
+                    bool multiplicity = false, bool realFlags = false);
 
 }  // namespace polyroots

@@ -1,3 +1,4 @@
+// The benchmark's fixed polynomials, drawn from seeded generators.
 #include "corpus.h"
 
 #include <algorithm>

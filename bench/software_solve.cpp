@@ -1,3 +1,5 @@
+// The root finder's entry in the build whose extended arithmetic is in
+// software.
 #include "software_solve.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// The Aberth-Ehrlich engine alone, timed over an order's corpus.
 #include "aberth/aberth_roots.h"
 #include "timed_solvers.h"
 

@@ -1,3 +1,4 @@
+// Eigen's polynomial solver, timed over an order's corpus as a peer.
 #include <Eigen/Core>
 #include <unsupported/Eigen/Polynomials>
 #include <vector>

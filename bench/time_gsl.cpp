@@ -1,3 +1,4 @@
+// GSL's polynomial solver, timed over an order's corpus as a peer.
 #include <gsl/gsl_errno.h>
 #include <gsl/gsl_poly.h>
 

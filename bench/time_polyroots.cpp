@@ -1,3 +1,5 @@
+// polyroots timed over an order's corpus: the library's solve with and
+// without its certificate, and Bairstow's engine alone.
 #include "bairstow/root_finder.h"
 #include "timed_solvers.h"
 

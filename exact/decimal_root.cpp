@@ -24,9 +24,9 @@ constexpr slong kBoundBits = 64;
 // A part's decimal digits: the sign and the digits alone, and the power of
 // ten of the first one.
 struct Digits {
-  std::string sign;    // "-" or ""
-  std::string digits;  // d1 d2 ... dD
-  long exponent = 0;   // the value is d1.d2...dD times 10^exponent
+  const char* sign = "";  // "-" or ""
+  std::string digits;     // d1 d2 ... dD
+  long exponent = 0;      // the value is d1.d2...dD times 10^exponent
 };
 
 Digits digitsOf(const arf_t x, int count) {
@@ -109,7 +109,7 @@ bool isExactRoot(const Digits& part, int count, const acb_t centre,
   fmpz_init(numerator);
   fmpz_init(scale);
   fmpq_init(value);
-  fmpz_set_str(numerator, (part.sign + part.digits).c_str(), 10);
+  fmpz_set_str(numerator, (std::string(part.sign) + part.digits).c_str(), 10);
   const long power = part.exponent - count + 1;
   fmpz_ui_pow_ui(scale, 10, static_cast<ulong>(std::labs(power)));
   if (power >= 0) {

@@ -18,6 +18,7 @@
 #include "exact/digits_solve.h"
 #include "exact/exact_polynomial.h"
 #include "exact/integer_polynomial.h"
+#include "exact/real_roots.h"
 #include "exact/reported_disks.h"
 #include "exact/square_free.h"
 #include "exact/weierstrass_disks.h"
@@ -161,6 +162,7 @@ void sortDistinct(ExactSolution& solution, Sort sort) {
   permuted(solution.clusters);
   permuted(solution.beyondRange);
   permuted(solution.multiplicities);
+  permuted(solution.real);
 }
 
 // Each distinct root once: the double answers of the square-free factors,
@@ -239,6 +241,12 @@ ExactSolution rootsToDigits(const ExactPolynomial& p,
 ExactSolution solvePolynomial(const ExactPolynomial& p,
                               const ExactOptions& options) {
   if (options.digits > 0) return rootsToDigits(p, options);
+  if (options.realOnly) return classifiedRoots(p, options);
+  if (options.classify) {
+    ExactSolution solution = classifiedRoots(p, options);
+    sortDistinct(solution, options.options.sort);
+    return solution;
+  }
   return options.multiplicity ? distinctRoots(p, options.options)
                               : everyRoot(p, options.options);
 }

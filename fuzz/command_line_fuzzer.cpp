@@ -199,14 +199,27 @@ void checkBatch(const Run& run, Format format, bool keyed) {
           "status 1 exactly when a line failed");
 }
 
+// Standard error without its first line where that warns of a word that
+// holds more than a double can.
+std::string_view withoutLossyWordWarning(std::string_view errors) {
+  const std::size_t end = errors.find('\n');
+  if (errors.starts_with("polyroots: \"") && end != std::string_view::npos &&
+      errors.substr(0, end).find(" holds more than a double can; ") !=
+          std::string_view::npos) {
+    return errors.substr(end + 1);
+  }
+  return errors;
+}
+
 void checkArguments(const Run& run, Format format) {
   require(run, run.status == 0 || run.status == 1, "status 0 or 1");
+  const std::string_view errors = withoutLossyWordWarning(run.errors);
   if (run.status == 0) {
-    require(run, run.errors.empty(), "nothing on standard error when solved");
+    require(run, errors.empty(), "nothing on standard error when solved");
   } else {
     require(run,
-            run.errors.starts_with("Error! ") &&
-                run.errors.find('\n') == run.errors.size() - 1,
+            errors.starts_with("Error! ") &&
+                errors.find('\n') == errors.size() - 1,
             "one error line when not solved");
   }
   if (format == Format::json) {
@@ -245,7 +258,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
     std::istringstream split{std::string(input)};
     for (std::string word; split >> word;) words.push_back(word);
     run.status = polyroots::runArgumentMode(words, format, polyroots::Options{},
-                                            "", out, errors);
+                                            polyroots::WordRules{}, "", out,
+                                            errors);
     run.output = out.str();
     run.errors = errors.str();
     checkArguments(run, format);
@@ -259,7 +273,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
     close(fd);
     run.output = out.str();
     run.errors = errors.str();
-    require(run, run.errors.empty(), "nothing on the error stream");
+    require(run, withoutLossyWordWarning(run.errors).empty(),
+            "nothing on the error stream but a warning of a word that holds "
+            "more than a double can");
     checkBatch(run, format, settings.keyed);
   }
   return 0;

@@ -58,7 +58,9 @@ void drawText(cairo_t* cr, const std::string& text, double x, double y,
 
 Ticks niceTicks(double lo, double hi, int count) {
   Ticks ticks;
-  const double rough = (hi - lo) / std::max(count, 1);
+  double rough = (hi - lo) / std::max(count, 1);
+  // Across a window wider than the double range, in halves.
+  if (!std::isfinite(rough)) rough = (hi / 2 - lo / 2) / std::max(count, 1) * 2;
   const double power = std::pow(10.0, std::floor(std::log10(rough)));
   ticks.step = power;
   for (const double factor : {1.0, 2.0, 5.0, 10.0}) {

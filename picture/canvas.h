@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "picture/window_span.h"
 #include "polyroots/picture.h"
 
 namespace polyroots {
@@ -36,14 +37,17 @@ struct PlaneView {
   Box box;
 
   double x(double re) const {
-    return box.left +
-           (re - window.xmin) / (window.xmax - window.xmin) * box.width;
+    return box.left + shareOfWay(re, window.xmin, window.xmax) * box.width;
   }
   double y(double im) const {
-    return box.top +
-           (window.ymax - im) / (window.ymax - window.ymin) * box.height;
+    return box.top + shareOfWay(im, window.ymax, window.ymin) * box.height;
   }
-  double scale() const { return box.width / (window.xmax - window.xmin); }
+  // Pixels per unit of the plane.
+  double scale() const {
+    const double across = window.xmax - window.xmin;
+    if (std::isfinite(across)) return box.width / across;
+    return box.width / 2 / (window.xmax / 2 - window.xmin / 2);
+  }
 };
 
 // The font sizes, in pixels of a PNG (points of a vector picture).

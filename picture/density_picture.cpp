@@ -70,7 +70,9 @@ void drawCounts(cairo_t* cr, const RootDensity& density, std::uint64_t most) {
   cairo_surface_flush(image);
   unsigned char* data = cairo_image_surface_get_data(image);
   const int stride = cairo_image_surface_get_stride(image);
-  for (int row = 0; row < density.height(); ++row) {
+  // Without memory for the image there are no pixels to set; painting it
+  // then puts the canvas in the image's error state.
+  for (int row = 0; data != nullptr && row < density.height(); ++row) {
     auto* line = reinterpret_cast<std::uint32_t*>(data + row * stride);
     for (int column = 0; column < density.width(); ++column) {
       const std::uint64_t count = density.count(column, row);
@@ -146,6 +148,12 @@ void drawHeading(cairo_t* cr, const RootDensity& density, int canvasWidth) {
 
 std::string writeDensityPicture(const RootDensity& density,
                                 const std::string& path) {
+  return writeDensityPicture(density, path, {});
+}
+
+std::string writeDensityPicture(const RootDensity& density,
+                                const std::string& path,
+                                const TemporaryFileWatch& watch) {
   const int width =
       std::max(kMinimumWidth, kOrigin.column + density.width() + kBarGap +
                                   kBarWidth + kRightMargin);
@@ -165,22 +173,24 @@ std::string writeDensityPicture(const RootDensity& density,
                 .top = view.box.top,
                 .width = kBarWidth,
                 .height = std::max(view.box.height, 60.0)};
-  return writePictureFile(path, PictureFormat::png, width, height,
-                          [&](cairo_t* cr) {
-                            cairo_set_source_rgb(cr, 1, 1, 1);
-                            cairo_paint(cr);
-                            drawHeading(cr, density, width);
-                            drawCounts(cr, density, most);
-                            // The frame just outside the pixels, so that it
-                            // hides none.
-                            PlaneView frame = view;
-                            frame.box = {.left = view.box.left - 0.5,
-                                         .top = view.box.top - 0.5,
-                                         .width = view.box.width + 1,
-                                         .height = view.box.height + 1};
-                            drawFrame(cr, frame);
-                            if (most > 0) drawColourBar(cr, bar, most);
-                          });
+  return writePictureFile(
+      path, PictureFormat::png, width, height,
+      [&](cairo_t* cr) {
+        cairo_set_source_rgb(cr, 1, 1, 1);
+        cairo_paint(cr);
+        drawHeading(cr, density, width);
+        drawCounts(cr, density, most);
+        // The frame just outside the pixels, so that it
+        // hides none.
+        PlaneView frame = view;
+        frame.box = {.left = view.box.left - 0.5,
+                     .top = view.box.top - 0.5,
+                     .width = view.box.width + 1,
+                     .height = view.box.height + 1};
+        drawFrame(cr, frame);
+        if (most > 0) drawColourBar(cr, bar, most);
+      },
+      watch);
 }
 
 }  // namespace polyroots

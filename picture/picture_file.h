@@ -12,11 +12,14 @@ namespace polyroots {
 
 // Draws on a canvas of width by height (pixels of a PNG, points of an SVG or
 // PDF) and writes it to path in the format: first to a new file beside it,
-// which then takes path's place, so that path holds either its old contents
-// or the whole picture. Returns an empty string when written, otherwise
-// "Cannot write picture: PATH: REASON."
+// which watch is told of and which then takes path's place, so that path
+// holds either its old contents or the whole picture. Where path is a
+// symbolic link the picture replaces its target; an existing file keeps its
+// permissions, and one that may not be written is left as it is. Returns an
+// empty string when written, otherwise "Cannot write picture: PATH: REASON."
 std::string writePictureFile(const std::string& path, PictureFormat format,
                              int width, int height,
-                             const std::function<void(cairo_t*)>& draw);
+                             const std::function<void(cairo_t*)>& draw,
+                             const TemporaryFileWatch& watch);
 
 }  // namespace polyroots

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <limits>
 
+#include "picture/window_span.h"
 #include "polyroots/picture.h"
 
 namespace polyroots {
@@ -13,6 +14,7 @@ namespace {
 // that holds nearly all of it, and the margin added around that.
 constexpr double kLeftOut = 0.001;
 constexpr double kWindowMargin = 0.02;
+constexpr double kLargest = std::numeric_limits<double>::max();
 
 // The value below which about share of the sorted values lie.
 double quantile(std::vector<double>& values, double share) {
@@ -33,9 +35,9 @@ RootDensity::RootDensity(const Window& window, int width, int height)
 std::optional<RootDensity::Pixel> RootDensity::pixelOf(
     std::complex<double> point) const {
   const double u =
-      (point.real() - window_.xmin) / (window_.xmax - window_.xmin) * width_;
+      shareOfWay(point.real(), window_.xmin, window_.xmax) * width_;
   const double v =
-      (window_.ymax - point.imag()) / (window_.ymax - window_.ymin) * height_;
+      shareOfWay(point.imag(), window_.ymax, window_.ymin) * height_;
   // Also false for NaN.
   if (!(u >= 0 && u <= width_ && v >= 0 && v <= height_)) return std::nullopt;
   return Pixel{.column = std::min(static_cast<int>(u), width_ - 1),
@@ -99,39 +101,62 @@ Window windowHoldingNearlyAll(std::span<const std::complex<double>> sample) {
   if (!(size > 0)) size = 0.2 * std::max(std::abs(xmin), std::abs(xmax));
   if (!(size > 0)) size = 1;
   // Neither side less than a tenth of the other, as for real roots only.
-  const double halfWidth =
+  double halfWidth =
       std::max(xmax - xmin, 0.1 * size) / 2 + kWindowMargin * size;
-  const double halfHeight =
-      std::max(2 * ymax, 0.1 * size) / 2 + kWindowMargin * size;
+  double halfHeight = std::max(2 * ymax, 0.1 * size) / 2 + kWindowMargin * size;
+  // Roots wider apart than the double range: the same in halves, and the
+  // window up to the edges of the range.
+  if (!std::isfinite(halfWidth) || !std::isfinite(halfHeight)) {
+    const double half = std::max(xmax / 2 - xmin / 2, ymax);
+    halfWidth =
+        std::max(xmax / 2 - xmin / 2, 0.1 * half) + 2 * kWindowMargin * half;
+    halfHeight = std::max(ymax, 0.1 * half) + 2 * kWindowMargin * half;
+  }
   const double centre = xmin / 2 + xmax / 2;
-  return {.xmin = centre - halfWidth,
-          .xmax = centre + halfWidth,
-          .ymin = -halfHeight,
-          .ymax = halfHeight};
+  return {.xmin = std::max(centre - halfWidth, -kLargest),
+          .xmax = std::min(centre + halfWidth, kLargest),
+          .ymin = std::max(-halfHeight, -kLargest),
+          .ymax = std::min(halfHeight, kLargest)};
 }
 
 Window windowWithSquarePixels(const Window& window, int width, int height) {
-  const double across = window.xmax - window.xmin;
-  const double up = window.ymax - window.ymin;
+  double across = window.xmax - window.xmin;
+  double up = window.ymax - window.ymin;
   const double aspect = static_cast<double>(width) / height;
+  // A window wider than the double range: its half sides, widened to at
+  // most the edges of the range.
+  const bool halves =
+      !std::isfinite(across * aspect) || !std::isfinite(up * aspect) ||
+      !std::isfinite(across / aspect) || !std::isfinite(up / aspect);
+  if (halves) {
+    across = window.xmax / 2 - window.xmin / 2;
+    up = window.ymax / 2 - window.ymin / 2;
+  }
   Window wider = window;
   if (across < up * aspect) {
     const double centre = window.xmin / 2 + window.xmax / 2;
-    wider.xmin = centre - up * aspect / 2;
-    wider.xmax = centre + up * aspect / 2;
+    const double half = halves ? up * aspect : up * aspect / 2;
+    wider.xmin = std::max(centre - half, -kLargest);
+    wider.xmax = std::min(centre + half, kLargest);
   } else {
     const double centre = window.ymin / 2 + window.ymax / 2;
-    wider.ymin = centre - across / aspect / 2;
-    wider.ymax = centre + across / aspect / 2;
+    const double half = halves ? across / aspect : across / aspect / 2;
+    wider.ymin = std::max(centre - half, -kLargest);
+    wider.ymax = std::min(centre + half, kLargest);
   }
   return wider;
 }
 
 int heightForSquarePixels(const Window& window, int width) {
-  const double height =
+  double height =
       width * (window.ymax - window.ymin) / (window.xmax - window.xmin);
+  if (!std::isfinite(height)) {
+    height = width *
+             ratioOfSpans(window.ymin, window.ymax, window.xmin, window.xmax);
+  }
+  if (!(height >= 1)) height = 1;  // also for a window of no width
   const int rounded = static_cast<int>(
-      std::clamp(std::round(height), 1.0, double{RootDensity::kMaxSide}));
+      std::min(std::round(height), double{RootDensity::kMaxSide}));
   return rounded % 2 == 1 ? rounded : rounded - 1;
 }
 

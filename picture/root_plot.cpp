@@ -1,4 +1,5 @@
 // The picture of one polynomial's roots.
+#include <algorithm>
 #include <cmath>
 
 #include "picture/canvas.h"
@@ -45,24 +46,42 @@ void markPath(cairo_t* cr, MarkStyle::Shape shape, double x, double y) {
   }
 }
 
+// Guides further than this many times the box's larger side from it are
+// left out: drawn, their cost grows with the zoom (a circle is stroked in
+// pieces as many as its radius in pixels), and beyond the coordinates the
+// canvas holds they would not be clipped right. The view's window is at
+// least 0.16 times as wide as its centre is far from zero, so a unit circle
+// that crosses it has a radius of at most about 4100 pixels.
+constexpr double kGuidesReach = 16;
+
 // The axes through zero and the unit circle, light, under everything else.
 void drawGuides(cairo_t* cr, const PlaneView& view) {
   const Box& box = view.box;
+  const double reach = kGuidesReach * std::max(box.width, box.height);
   cairo_save(cr);
   cairo_rectangle(cr, box.left, box.top, box.width, box.height);
   cairo_clip(cr);
   cairo_set_source_rgb(cr, 0.6, 0.6, 0.6);
   cairo_set_line_width(cr, 1);
-  cairo_move_to(cr, box.left, view.y(0));
-  cairo_line_to(cr, box.right(), view.y(0));
-  cairo_move_to(cr, view.x(0), box.top);
-  cairo_line_to(cr, view.x(0), box.bottom());
+  const double x0 = view.x(0);
+  const double y0 = view.y(0);
+  if (std::abs(y0 - box.top) <= reach) {
+    cairo_move_to(cr, box.left, y0);
+    cairo_line_to(cr, box.right(), y0);
+  }
+  if (std::abs(x0 - box.left) <= reach) {
+    cairo_move_to(cr, x0, box.top);
+    cairo_line_to(cr, x0, box.bottom());
+  }
   cairo_stroke(cr);
-  const double dashes[] = {4, 3};
-  cairo_set_dash(cr, dashes, 2, 0);
-  cairo_new_sub_path(cr);
-  cairo_arc(cr, view.x(0), view.y(0), view.scale(), 0, 2 * M_PI);
-  cairo_stroke(cr);
+  if (view.scale() <= reach && std::abs(x0 - box.left) <= 2 * reach &&
+      std::abs(y0 - box.top) <= 2 * reach) {
+    const double dashes[] = {4, 3};
+    cairo_set_dash(cr, dashes, 2, 0);
+    cairo_new_sub_path(cr);
+    cairo_arc(cr, x0, y0, view.scale(), 0, 2 * M_PI);
+    cairo_stroke(cr);
+  }
   cairo_restore(cr);
 }
 
@@ -147,22 +166,29 @@ void drawHeading(cairo_t* cr, const RootPlotLayout& layout) {
 
 std::string writeRootPicture(const Solution& solution,
                              const std::string& path) {
+  return writeRootPicture(solution, path, {});
+}
+
+std::string writeRootPicture(const Solution& solution, const std::string& path,
+                             const TemporaryFileWatch& watch) {
   const std::optional<PictureFormat> format = pictureFormatOf(path);
   if (!format) {
     return "Cannot write picture: " + path +
            ": the name ends in none of .svg, .png and .pdf.";
   }
   const RootPlotLayout layout = layOutRootPlot(solution);
-  return writePictureFile(path, *format, kPlotWidth, kPlotHeight,
-                          [&](cairo_t* cr) {
-                            cairo_set_source_rgb(cr, 1, 1, 1);
-                            cairo_paint(cr);
-                            drawHeading(cr, layout);
-                            drawGuides(cr, layout.view);
-                            drawRoots(cr, layout);
-                            drawLabels(cr, layout);
-                            drawFrame(cr, layout.view);
-                          });
+  return writePictureFile(
+      path, *format, kPlotWidth, kPlotHeight,
+      [&](cairo_t* cr) {
+        cairo_set_source_rgb(cr, 1, 1, 1);
+        cairo_paint(cr);
+        drawHeading(cr, layout);
+        drawGuides(cr, layout.view);
+        drawRoots(cr, layout);
+        drawLabels(cr, layout);
+        drawFrame(cr, layout.view);
+      },
+      watch);
 }
 
 }  // namespace polyroots

@@ -15,6 +15,7 @@ constexpr Box kPlotBox{.left = 96, .top = 78, .width = 600, .height = 600};
 // The margin around the roots and disks, as a share of their extent.
 constexpr double kViewMargin = 0.08;
 constexpr double kLabelPadding = 2;
+constexpr double kLargest = std::numeric_limits<double>::max();
 
 bool isFinite(std::complex<double> z) {
   return std::isfinite(z.real()) && std::isfinite(z.imag());
@@ -34,13 +35,18 @@ struct Extent {
   double ymin = std::numeric_limits<double>::infinity();
   double ymax = -std::numeric_limits<double>::infinity();
 
+  // Up to the edges of the double range, which a disk may reach beyond.
   void take(double x, double y, double r) {
-    xmin = std::min(xmin, x - r);
-    xmax = std::max(xmax, x + r);
-    ymin = std::min(ymin, y - r);
-    ymax = std::max(ymax, y + r);
+    xmin = std::min(xmin, std::max(x - r, -kLargest));
+    xmax = std::max(xmax, std::min(x + r, kLargest));
+    ymin = std::min(ymin, std::max(y - r, -kLargest));
+    ymax = std::max(ymax, std::min(y + r, kLargest));
   }
   double side() const { return std::max(xmax - xmin, ymax - ymin); }
+  // Half the side, also where the side overflows.
+  double halfSide() const {
+    return std::max(xmax / 2 - xmin / 2, ymax / 2 - ymin / 2);
+  }
 };
 
 // A square window around every finite root and finite disk, and around the
@@ -63,11 +69,19 @@ Window viewWindow(const Solution& solution) {
   double side =
       std::max(extent.side(), 0.2 * std::max(std::abs(cx), std::abs(cy)));
   side *= 1 + 2 * kViewMargin;
-  if (!(side > 0) || !std::isfinite(side)) side = 1;
-  return {.xmin = cx - side / 2,
-          .xmax = cx + side / 2,
-          .ymin = cy - side / 2,
-          .ymax = cy + side / 2};
+  if (!(side > 0)) side = 1;
+  double half = side / 2;
+  // Roots and disks wider apart than the double range: a window as wide as
+  // it, in halves.
+  if (!std::isfinite(side)) {
+    half = std::max(extent.halfSide(),
+                    0.1 * std::max(std::abs(cx), std::abs(cy))) *
+           (1 + 2 * kViewMargin);
+  }
+  return {.xmin = std::max(cx - half, -kLargest),
+          .xmax = std::min(cx + half, kLargest),
+          .ymin = std::max(cy - half, -kLargest),
+          .ymax = std::min(cy + half, kLargest)};
 }
 
 // Two disks that overlap or touch; rounding in the distance counts as

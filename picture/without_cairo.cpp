@@ -16,7 +16,17 @@ std::string writeRootPicture(const Solution&, const std::string& path) {
   return noPicture(path);
 }
 
+std::string writeRootPicture(const Solution&, const std::string& path,
+                             const TemporaryFileWatch&) {
+  return noPicture(path);
+}
+
 std::string writeDensityPicture(const RootDensity&, const std::string& path) {
+  return noPicture(path);
+}
+
+std::string writeDensityPicture(const RootDensity&, const std::string& path,
+                                const TemporaryFileWatch&) {
   return noPicture(path);
 }
 

@@ -72,7 +72,8 @@ constexpr const char* kExactSolutionDoc =
     "where none is proven; clusters: the size of each root's group of\n"
     "overlapping disks; beyond_range: whether a root lies beyond the range\n"
     "of a double; multiplicities: each root's exact multiplicity (empty\n"
-    "without multiplicity); engine: the method of the double answer.";
+    "without multiplicity); real: whether each root is real, proven (empty\n"
+    "unless classified); engine: the method of the double answer.";
 
 }  // namespace
 
@@ -101,6 +102,8 @@ void registerExactBinding(py::module_& module) {
                              [](const ExactSolution& s) {
                                return arrayOf<std::int64_t>(s.multiplicities);
                              })
+      .def_property_readonly(
+          "real", [](const ExactSolution& s) { return arrayOf<bool>(s.real); })
       .def_property_readonly("engine",
                              [](const ExactSolution& s) {
                                return s.engine == Engine::aberth ? "aberth"

@@ -29,6 +29,7 @@
 #include "base/thread_pool.h"
 #include "polyroots/polyroots.h"
 #include "python/exact_binding.h"
+#include "python/region_binding.h"
 
 namespace py = pybind11;
 using polyroots::Engine;
@@ -209,6 +210,8 @@ constexpr Names<Reason> kReasonNames = {
     {Reason::notANumber, "not_a_number"},
     {Reason::infinite, "infinite"},
     {Reason::outOfRange, "out_of_range"},
+    {Reason::invalidExpression, "invalid_expression"},
+    {Reason::notReal, "not_real"},
 };
 
 template <typename Enum>
@@ -673,6 +676,31 @@ py::array_t<std::complex<double>> roots(py::handle p, bool polish, int restarts,
   return arrayOf(solution.roots);
 }
 
+using ComplexArray = py::array_t<std::complex<double>,
+                                 py::array::c_style | py::array::forcecast>;
+
+// A 1-D array of complex coefficients, its leading zeros dropped as
+// numpy.roots drops them; a ValueError where there is none.
+std::vector<std::complex<double>> complexCoefficients(const ComplexArray& p) {
+  if (p.ndim() != 1) {
+    throw py::value_error("coefficients must be a 1-D sequence, not " +
+                          std::to_string(p.ndim()) + "-D");
+  }
+  const std::complex<double>* first = p.data();
+  const std::complex<double>* end = first + p.size();
+  if (first == end) throw py::value_error("no coefficients given");
+  while (first != end && *first == 0.0) ++first;
+  if (first == end) throw py::value_error("every coefficient is 0");
+  return {first, end};
+}
+
+// The complex solve, with the GIL released around it.
+Solution solveComplex(const std::vector<std::complex<double>>& coefficients,
+                      const Options& options) {
+  py::gil_scoped_release release;
+  return polyroots::solve(coefficients, options);
+}
+
 // Of a Solution or a Result.
 template <typename Outcome>
 std::string engineName(const Outcome& outcome) {
@@ -942,6 +970,44 @@ PYBIND11_MODULE(_core, m) {
   m.attr("default_engine") = nameOf(defaults.engine, kEngineNames);
   m.attr("default_restarts") = defaults.restarts;
   m.attr("default_sort") = nameOf(defaults.sort, kSortNames);
+  m.def("expand", [](const std::string& expression) -> py::array {
+    polyroots::Expansion expansion = polyroots::expandExpression(expression);
+    if (expansion.reason != Reason::none) {
+      throw py::value_error(expansion.message);
+    }
+    if (!expansion.complexCoefficients.empty()) {
+      return arrayOf(expansion.complexCoefficients);
+    }
+    return arrayOf(expansion.coefficients);
+  });
+  m.def(
+      "roots_complex",
+      [](const ComplexArray& p, bool polish, int restarts,
+         const std::string& engine, const std::string& sort) {
+        const std::vector<std::complex<double>> coefficients =
+            complexCoefficients(p);
+        if (coefficients.size() == 1) {
+          return arrayOf(std::vector<std::complex<double>>{});
+        }
+        const Solution solution = solveComplex(
+            coefficients, makeOptions(false, polish, restarts, engine, sort));
+        raiseUnlessSolved(solution);
+        return arrayOf(solution.roots);
+      },
+      py::arg("p"), py::arg("polish"), py::arg("restarts"), py::arg("engine"),
+      py::arg("sort"));
+  m.def(
+      "solve_complex",
+      [](const ComplexArray& p, bool bounds, bool polish, int restarts,
+         const std::string& engine, const std::string& sort) {
+        const Solution solution =
+            solveComplex(complexCoefficients(p),
+                         makeOptions(bounds, polish, restarts, engine, sort));
+        raiseUnlessSolved(solution);
+        return objectOf(packed(solution));
+      },
+      py::arg("p"), py::arg("bounds"), py::arg("polish"), py::arg("restarts"),
+      py::arg("engine"), py::arg("sort"));
   m.def("roots", &roots, py::arg("p"), py::arg("polish"), py::arg("restarts"),
         py::arg("engine"), py::arg("sort"));
   m.def(
@@ -971,4 +1037,5 @@ PYBIND11_MODULE(_core, m) {
       py::arg("polys"), py::arg("jobs"), py::arg("bounds"), py::arg("polish"),
       py::arg("restarts"), py::arg("engine"), py::arg("sort"));
   polyroots::python::registerExactBinding(m);
+  polyroots::python::registerRegionBinding(m);
 }

@@ -18,6 +18,7 @@
 
 #include "aberth/aberth_roots.h"
 #include "aberth/closed_form_starts.h"
+#include "aberth/conjugate_pairs.h"
 #include "accuracy/disk_groups.h"
 #include "accuracy/inclusion_disks.h"
 #include "aberth/starting_points.h"
@@ -365,6 +366,36 @@ TEST(AberthRoots, LinearAndQuadraticEndCases) {
   EXPECT_EQ(pair.roots[0], std::conj(pair.roots[1]));
   EXPECT_NEAR(std::abs(pair.roots[0].imag()), 1.0, 1e-15);
   EXPECT_EQ(pair.roots[0].real(), 0.0);
+}
+
+// Regression: an approximation whose distances to every mirror image
+// overflowed had no nearest one, and its pairing read past the arrays.
+TEST(PairConjugates, ApproximationsWithoutAFiniteDistancePairWithNone) {
+  constexpr double kMax = std::numeric_limits<double>::max();
+  struct Case {
+    const char* name;
+    std::vector<Complex> approximations;
+    std::vector<Complex> paired;
+  };
+  const Case cases[] = {
+      {"5e-324 x^4 + 1e308 x^2 + 1 by the Aberth-Ehrlich iteration",
+       {{0.0, 0x1.573d68f903ea2p-512},
+        {-0x1.36292p-726, -0x1.573d68f903ea2p-512},
+        {-0x1.b2dd8b4230804p+1023, -0x1.6e48364ef04bep+1023},
+        {0x1.b2dd8b4230804p+1023, 0x1.6e48364ef04bep+1023}},
+       {{-0x1.36292p-727, 0x1.573d68f903ea2p-512},
+        {-0x1.36292p-727, -0x1.573d68f903ea2p-512},
+        {-0x1.b2dd8b4230804p+1023, -0x1.6e48364ef04bep+1023},
+        {0x1.b2dd8b4230804p+1023, 0x1.6e48364ef04bep+1023}}},
+      {"opposite corners of the double range",
+       {{kMax, kMax}, {-kMax, kMax}},
+       {{kMax, kMax}, {-kMax, kMax}}},
+  };
+  for (const Case& c : cases) {
+    std::vector<Complex> z = c.approximations;
+    pairConjugates(z);
+    EXPECT_EQ(z, c.paired) << c.name;
+  }
 }
 
 TEST(ClosedFormStarts, LieNearTheRootsOfWellSeparatedPolynomialsOfOrders3To5) {

@@ -10,6 +10,7 @@
 #include <numbers>
 #include <random>
 #include <stop_token>
+#include <utility>
 #include <string>
 #include <thread>
 #include <vector>
@@ -327,6 +328,63 @@ TEST(Solve, AnswersCoefficientsBeyondEveryScaling) {
       EXPECT_LT(solution.radii[j], 1e-14);
     }
     EXPECT_EQ(near, 1) << r;
+  }
+}
+
+// Regression: two roots beyond the range beside two tiny ones, where every
+// distance between the approximations overflows; the pairing of the second
+// engine read past its arrays, and the circles that the certificate moves a
+// chain of roots onto had no centre. Each is solved with its two roots beyond
+// the range, their radii infinite, and the tiny ones where they are.
+TEST(Solve, AnswersTinyRootsBesideRootsBeyondTheRange) {
+  struct Case {
+    std::vector<double> coefficients;
+    Engine engine;
+    // The tiny roots, the smaller first, each up to a sign.
+    std::complex<double> tiny[2];
+  };
+  const Case cases[] = {
+      {{5e-324, 0, 1e308, 0, 1}, Engine::automatic, {{0, 1e-154}, {0, 1e-154}}},
+      {{5e-324, 0, 1e308, 0, 1}, Engine::aberth, {{0, 1e-154}, {0, 1e-154}}},
+      {{2.077068e-317, 0, -5.829002878673862e+303, -1.7118854412937348e+258,
+        1.6189e-319},
+       Engine::aberth,
+       {{0, 0}, {2.936840960495804e-46, 0}}},
+      {{5e-324, 0, 9.999999971936168e+307, -4.0273809611242566e-174, -5e-324},
+       Engine::aberth,
+       {{2.222758752181097e-316, 0}, {2.222758752181097e-316, 0}}},
+      {{5e-324, 0, 1.000000407180299e+308, 0, 6.62741725434274e-310},
+       Engine::automatic,
+       {{0, 2.574376537297936e-309}, {0, 2.574376537297936e-309}}},
+      {{5e-324, 0, 9.999999999998547e+307, 0, 5e-324},
+       Engine::aberth,
+       {{0, 2.222758752181097e-316}, {0, 2.222758752181097e-316}}},
+  };
+  Options options;
+  options.bounds = true;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.coefficients[3]);
+    options.engine = c.engine;
+    const Solution solution = solve(c.coefficients, options);
+    ASSERT_EQ(solution.status, Status::solved) << solution.message;
+    ASSERT_EQ(solution.roots.size(), 4U);
+    std::vector<std::complex<double>> finite;
+    for (std::size_t j = 0; j < 4; ++j) {
+      if (solution.beyondRange[j]) {
+        EXPECT_TRUE(std::isinf(solution.radii[j]));
+      } else {
+        finite.push_back(solution.roots[j]);
+      }
+    }
+    ASSERT_EQ(finite.size(), 2U);
+    if (std::abs(finite[1]) < std::abs(finite[0]))
+      std::swap(finite[0], finite[1]);
+    for (int k = 0; k < 2; ++k) {
+      const std::complex<double> z = finite[k];
+      const std::complex<double> t = c.tiny[k];
+      EXPECT_LE(std::abs(std::abs(z.real()) - t.real()), 1e-12 * std::abs(t));
+      EXPECT_LE(std::abs(std::abs(z.imag()) - t.imag()), 1e-12 * std::abs(t));
+    }
   }
 }
 

@@ -1,3 +1,5 @@
+// The factor search's automatic restarts: when they run, what they leave
+// alone, and when the prompt follows.
 #include <gtest/gtest.h>
 
 #include <algorithm>

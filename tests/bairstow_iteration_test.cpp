@@ -1,3 +1,4 @@
+// Bairstow's iteration on one quadratic factor.
 #include "bairstow/bairstow_iteration.h"
 
 #include <gtest/gtest.h>

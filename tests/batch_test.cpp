@@ -32,27 +32,10 @@ extern char** environ;
 
 namespace {
 
+using polyroots::tests::limitsApply;
 using polyroots::tests::ProgramRun;
 using polyroots::tests::runProgram;
 using polyroots::tests::runProgramOnFile;
-
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kSanitized = true;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr bool kSanitized = true;
-#else
-constexpr bool kSanitized = false;
-#endif
-#else
-constexpr bool kSanitized = false;
-#endif
-
-// Limits on the address space and on threads say nothing about a program
-// under an emulator or a sanitizer, which need much of both themselves.
-bool limitsApply() {
-  return !kSanitized && std::string(POLYROOTS_PROGRAM_LAUNCHER).empty();
-}
 
 // Polynomials of orders 3 to 20 with integer coefficients from -10 to 10,
 // the highest and the constant one never zero.

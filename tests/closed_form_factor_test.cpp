@@ -1,3 +1,4 @@
+// The quadratic factor the closed formulas give for cubics and quartics.
 #include "base/closed_form_factor.h"
 
 #include <gtest/gtest.h>

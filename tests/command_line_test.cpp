@@ -341,8 +341,9 @@ const Case kCases[] = {
                                                           "-1.000000000000000e+"
                                                           "00") "Error! Key "
                                                                 "lone: Invalid "
-                                                                "order: n = "
-                                                                "-1\n",
+                                                                "input: no "
+                                                                "coefficients."
+                                                                "\n",
      "", 1},
     {"BatchKeyedJson", "--batch --key --format json", KEYED_BATCH,
      "{\"key\":\"p1\",\"status\":\"solved\",\"engine\":\"bairstow\",\"roots\":["
@@ -353,8 +354,8 @@ const Case kCases[] = {
      "a number: \\\"x\\\".\"}\n"
      "{\"key\":\"p4\",\"status\":\"solved\",\"engine\":\"bairstow\",\"roots\":["
      "[-0.0,1],[-0.0,-1]]}\n"
-     "{\"key\":\"lone\",\"status\":\"error\",\"message\":\"Invalid order: "
-     "n = -1\"}\n",
+     "{\"key\":\"lone\",\"status\":\"error\",\"message\":\"Invalid input: "
+     "no coefficients.\"}\n",
      "", 1},
     {"BatchKeyedCsv", "--batch --key --format csv", "p1 1 -3 2\n\"q\" 0 1\n",
      "key,status,engine,real,imag,message\n"
@@ -362,10 +363,17 @@ const Case kCases[] = {
      "p1,solved,bairstow,1,0,\n"
      "\"\"\"q\"\"\",error,,,,\"Highest coefficient cannot be 0.\"\n",
      "", 1},
-    // JSON text holds only UTF-8: other bytes of a key become U+FFFD.
-    {"BatchKeyNotUtf8", "--batch --key --format json", "k\xff 1 -2\n",
-     "{\"key\":\"k\xef\xbf\xbd\",\"status\":\"solved\",\"engine\":\"bairstow\","
-     "\"roots\":[[2,0]]}\n",
+    // JSON text holds only UTF-8: each other byte of a key becomes a comma
+    // and its hexadecimal digits, which no key holds, so keys that differ
+    // stay different (they all became U+FFFD). UTF-8 stays as it is.
+    {"BatchKeyNotUtf8", "--batch --key --format json",
+     "k\xff 1 -2\nk\xfe 1 -2\n\xce\xba\xc0\x80\xed\xa0\x80\xf0\x9f\x98 1 -2\n",
+     "{\"key\":\"k,ff\",\"status\":\"solved\",\"engine\":\"bairstow\","
+     "\"roots\":[[2,0]]}\n"
+     "{\"key\":\"k,fe\",\"status\":\"solved\",\"engine\":\"bairstow\","
+     "\"roots\":[[2,0]]}\n"
+     "{\"key\":\"\xce\xba,c0,80,ed,a0,80,f0,9f,98\",\"status\":\"solved\","
+     "\"engine\":\"bairstow\",\"roots\":[[2,0]]}\n",
      "", 0},
     {"KeyWithoutBatch", "--key 1 2", "", "",
      "polyroots: --key applies to --batch only (see polyroots --help)\n", 2},
@@ -552,6 +560,68 @@ const Case kCases[] = {
     {"SizeTooLarge", "--batch --density d.png --size 640x20000", "", "",
      "polyroots: --size: 640x20000 is not WxH or W, each 1 to 16384 (see "
      "polyroots --help)\n",
+     2},
+
+    // Complex coefficients, with i or j, go to the Aberth-Ehrlich engine;
+    // Bairstow's refuses them.
+    {"ComplexCoefficientWords", "1 -3i", "",
+     "+0.000000000000000e+00 +3.000000000000000e+00I\n", "", 0},
+    {"ComplexCoefficientsInABatch", "--batch --format json",
+     "1 2\n1 -2+0j\n1 2k\n",
+     "{\"line\":1,\"status\":\"solved\",\"engine\":\"bairstow\",\"roots\":[[-"
+     "2,0]]}\n"
+     "{\"line\":2,\"status\":\"solved\",\"engine\":\"bairstow\",\"roots\":[["
+     "2,0]]}\n"
+     "{\"line\":3,\"status\":\"error\",\"message\":\"Invalid input: not a "
+     "number: \\\"2k\\\".\"}\n",
+     "", 1},
+    {"ComplexCoefficientsForBairstow", "--engine bairstow 1 2j", "", "",
+     "Error! Bairstow's engine solves real coefficients only; complex ones "
+     "take the Aberth-Ehrlich engine.\n",
+     1},
+
+    // Expressions: the words joined, a sign at the start no option, each
+    // batch line one polynomial after its key, each error one line.
+    {"ExpressionOfJoinedWords", "-e -x^2 + 4", "",
+     "+2.000000000000000e+00 +0.000000000000000e+00I\n"
+     "-2.000000000000000e+00 +0.000000000000000e+00I\n",
+     "", 0},
+    {"ExpressionAsTheDialoguesCoefficients",
+     "--expression '(x-1)^3 (x+2)' --engine bairstow --no-polish", "",
+     "-2.000000000000000e+00 +0.000000000000000e+00I\n"
+     "+1.000000000000000e+00 +0.000000000000000e+00I\n"
+     "+1.000000000000000e+00 +0.000000000000000e+00I\n"
+     "+1.000000000000000e+00 +0.000000000000000e+00I\n",
+     "", 0},
+    {"ExpressionWithTheImaginaryUnit", "-e '2x - 3i' --format json", "",
+     "{\"line\":1,\"status\":\"solved\",\"engine\":\"aberth\",\"roots\":[[0,"
+     "1.5]]}\n",
+     "", 0},
+    {"ExpressionSyntaxError", "-e 'x^2 * * 3' --format json", "",
+     "{\"line\":1,\"status\":\"error\",\"message\":\"Invalid expression at "
+     "position 7: expected a number, x or \\\"(\\\", found \\\"*\\\".\"}\n",
+     "Error! Invalid expression at position 7: expected a number, x or "
+     "\"(\", found \"*\".\n",
+     1},
+    {"ExpressionBatchWithKeys", "--batch -e --key", "a, 2x - 1\nb x^1.5\n",
+     "a +5.000000000000000e-01 +0.000000000000000e+00I\n"
+     "Error! Key b: Invalid expression at position 3: a power is a "
+     "non-negative integer, found \"1.5\".\n",
+     "", 1},
+    {"ExpressionBatchWithoutKeys", "--batch -e --format csv",
+     "# comment\n(x-1)^2\n\nx y\n",
+     "line,status,engine,real,imag,message\n2,solved,bairstow,1,0,\n"
+     "2,solved,bairstow,1,0,\n"
+     "4,error,,,,\"Invalid expression at position 3: \"\"y\"\" is not the "
+     "variable x.\"\n",
+     "", 1},
+    {"ExpressionTakesNoExactWords", "-e --exact 'x^2 + 1'", "", "",
+     "polyroots: --expression takes no --exact: an expression is expanded in "
+     "doubles (see polyroots --help)\n",
+     2},
+    {"ExpressionInTheDialogue", "-e", "", "",
+     "polyroots: --expression applies to coefficients or --batch, not to "
+     "the dialogue (see polyroots --help)\n",
      2},
 
     // A failed write is a failure in every mode; the dialogue's too.

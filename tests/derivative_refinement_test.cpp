@@ -1,3 +1,4 @@
+// The refinement of a factor on the polynomial's scaled derivatives.
 #include "bairstow/derivative_refinement.h"
 
 #include <gtest/gtest.h>

@@ -112,6 +112,84 @@ const Case kCases[] = {
      "polyroots: --exact applies to coefficients or --batch, not to the "
      "dialogue (see polyroots --help)\n",
      2},
+    // numpy's isreal filter keeps only -1.00000001, -0.99999999 and
+    // 3.00001 of (x - 3)^3 (x + 1)^2.
+    {"RealRootsInIncreasingOrder", "--real 1 -7 10 18 -27 -27", "",
+     "-1.000000000000000e+00 +0.000000000000000e+00I 2.01e-32 2\n"
+     "-1.000000000000000e+00 +0.000000000000000e+00I 2.01e-32 2\n"
+     "+3.000000000000000e+00 +0.000000000000000e+00I 2.01e-32 3\n"
+     "+3.000000000000000e+00 +0.000000000000000e+00I 2.01e-32 3\n"
+     "+3.000000000000000e+00 +0.000000000000000e+00I 2.01e-32 3\n",
+     "", 0},
+    {"NoRealRootsInJson", "--real --format json 1 0 0 0 1", "",
+     "{\"line\":1,\"status\":\"solved\",\"engine\":\"bairstow\",\"roots\":"
+     "[]}\n",
+     "", 0},
+    // (x - 1) (x^2 - 2x + 1 + 10^-24): the pair 1e-12 off the axis.
+    {"ClassifiedNearRealPairInJson",
+     "--exact --classify --format json 1 -3 3.000000000000000000000001 "
+     "-1.000000000000000000000001",
+     "",
+     "{\"line\":1,\"status\":\"solved\",\"engine\":\"bairstow\",\"roots\":"
+     "[[1,0],[1,1e-12],[1,-1e-12]],\"real\":[true,false,false]}\n",
+     "", 0},
+    // Sorted, as the engines' order of a pair may differ between builds;
+    // the flags move with their roots.
+    {"ClassifiedInCsvWithMultiplicities",
+     "--batch --classify --multiplicity --sort real --format csv",
+     "1 -4 5 -2\n1 0 1\n",
+     "line,status,engine,real,imag,multiplicity,real_root,message\n"
+     "1,solved,bairstow,1,0,2,true,\n"
+     "1,solved,bairstow,2,0,1,true,\n"
+     "2,solved,bairstow,0,-1,1,false,\n"
+     "2,solved,bairstow,0,1,1,false,\n",
+     "", 0},
+    {"RealWithDigits", "--real --digits 5 1 1", "", "",
+     "polyroots: --digits excludes --real (see polyroots --help)\n", 2},
+    // x^6 - 1: -1 and 1 real, every root on the unit circle.
+    {"CountOnTheCircle", "--count inside 1 0 0 0 0 0 -1", "",
+     "inside: 0\nboundary: 6\n", "", 0},
+    {"CountRealHasNoBoundaryLine", "--count real 1 0 0 0 0 0 -1", "",
+     "real: 2\n", "", 0},
+    // (x - 1)^2 (x - 2) and x^2 + 1; the roots of x^2 + 2x + 1/2 are
+    // -1 +- 1/sqrt(2), in the left half-plane.
+    {"CountsOfABatchInJson", "--batch --exact --count left --format json",
+     "1 -4 5 -2\n1 0 1\n1 2 1/2\n",
+     "{\"line\":1,\"status\":\"solved\",\"region\":\"left\",\"count\":0,"
+     "\"boundary\":0}\n"
+     "{\"line\":2,\"status\":\"solved\",\"region\":\"left\",\"count\":0,"
+     "\"boundary\":2}\n"
+     "{\"line\":3,\"status\":\"solved\",\"region\":\"left\",\"count\":2,"
+     "\"boundary\":0}\n",
+     "", 0},
+    {"CountsKeyedInCsvWithAnErrorRow",
+     "--batch --key --count upper --format csv", "a 1 0 0 0 1\nb 1 x\n",
+     "key,status,region,count,boundary,message\n"
+     "a,solved,upper,2,0,\n"
+     "b,error,,,,\"Invalid input: not a number: \"\"x\"\".\"\n",
+     "", 1},
+    {"CountsOfABatchInText", "--batch --count right", "1 -3 4 -2\n1 0\n",
+     "right: 3\nboundary: 0\n\nright: 0\nboundary: 1\n", "", 0},
+    {"CountWithBounds", "--count left --bounds 1 1", "", "",
+     "polyroots: --bounds excludes --count (see polyroots --help)\n", 2},
+    {"CountOfNoRegion", "--count below 1 1", "", "",
+     "polyroots: --count: below not in {left,right,inside,outside,real,upper} "
+     "(see polyroots --help)\n",
+     2},
+    // The exact component takes real coefficients only; each option that
+    // needs it says so by its own name.
+    {"ComplexCoefficientsNotCounted", "--count upper 1 1+2i", "", "",
+     "Error! Complex coefficients take no --count: the exact component solves "
+     "real ones only.\n",
+     1},
+    {"ComplexCoefficientsNotClassified", "--classify 1 1+2i", "", "",
+     "Error! Complex coefficients take no --classify: the exact component "
+     "solves real ones only.\n",
+     1},
+    {"ComplexCoefficientsHaveNoRealRootsListed", "--real 1 2i 1", "", "",
+     "Error! Complex coefficients take no --real: the exact component solves "
+     "real ones only.\n",
+     1},
 };
 #else
 const Case kCases[] = {

@@ -1,3 +1,5 @@
+// The extraction of factors one after another, its restart values and its
+// prompts.
 #include "bairstow/factor_extraction.h"
 
 #include <gtest/gtest.h>

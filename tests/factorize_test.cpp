@@ -1,3 +1,5 @@
+// factorize: the monic form, the direct orders and the checks on the monic
+// form.
 #include <gtest/gtest.h>
 
 #include <vector>

@@ -1,8 +1,10 @@
+// The checks on the dialogue's answers: whole numbers and decimals.
 #include "app/input_parsing.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <complex>
 #include <limits>
 
 namespace polyroots {
@@ -90,6 +92,53 @@ TEST(DecimalNumber, HoldsMoreThanADoubleWhereItsNearestDoubleLosesDigits) {
   };
   for (const auto& c : cases) {
     EXPECT_EQ(holdsMoreThanADouble(c.word), c.more) << c.word;
+  }
+}
+
+}  // namespace
+}  // namespace polyroots
+
+namespace polyroots {
+namespace {
+
+TEST(Coefficient, ReadsRealAndComplexWordsWithIOrJ) {
+  const struct {
+    const char* word;
+    std::complex<double> value;
+    bool complex;
+  } kCases[] = {
+      {"-2.5", {-2.5, 0}, false},
+      {"1+2i", {1, 2}, true},
+      {"-3i", {0, -3}, true},
+      {"2.5-1e-3j", {2.5, -1e-3}, true},
+      // An exponent's sign is no split between the parts.
+      {"1e-3+2E+2i", {1e-3, 200}, true},
+      {"-1e+2-.5j", {-100, -0.5}, true},
+      {"i", {0, 1}, true},
+      {"-j", {0, -1}, true},
+      {"4+i", {4, 1}, true},
+      {"4-j", {4, -1}, true},
+      {"0i", {0, 0}, true},
+  };
+  for (const auto& c : kCases) {
+    const CoefficientAnswer answer = parseCoefficient(c.word);
+    EXPECT_EQ(answer.error, "") << c.word;
+    EXPECT_EQ(answer.value, c.value) << c.word;
+    EXPECT_EQ(answer.complex, c.complex) << c.word;
+  }
+}
+
+TEST(Coefficient, RejectsWhatIsNoNumberAndPartsBeyondTheRange) {
+  for (const char* word : {"", "2x", "1+2", "1+2k", "2i+1", "1++2i", "1+-2i",
+                           "ii", "1e+i", "+-i", "1 + 2i", "inf", "1+infi"}) {
+    const CoefficientAnswer answer = parseCoefficient(word);
+    EXPECT_EQ(answer.reason, Reason::notANumber) << word;
+    EXPECT_EQ(answer.error, "Invalid input: not a number.") << word;
+  }
+  for (const char* word : {"1e400i", "1e400+1i", "1-1e999j", "1e400"}) {
+    const CoefficientAnswer answer = parseCoefficient(word);
+    EXPECT_EQ(answer.reason, Reason::infinite) << word;
+    EXPECT_EQ(answer.error, "Number out of range.") << word;
   }
 }
 

@@ -14,14 +14,17 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <map>
 #include <sstream>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "picture_files.h"
 #include "polyroots/polyroots.h"
+#include "picture/canvas.h"
 #include "picture/root_plot_layout.h"
 
 namespace polyroots {
@@ -472,6 +475,56 @@ TEST(RootDensity, WindowHoldsNearlyAllRootsSymmetricAboutTheRealAxis) {
   const Window wide = windowWithSquarePixels(w, 300, 100);
   EXPECT_DOUBLE_EQ((wide.xmax - wide.xmin) / 300,
                    (wide.ymax - wide.ymin) / 100);
+}
+
+// Regression: the sides of windows wider than the double range overflowed,
+// which left the pixels NaN (a blank picture 16,384 pixels tall), the ticks
+// NaN, and a lone root near the overflow threshold a picture 16 times as
+// tall as wide.
+TEST(RootDensity, WindowsWiderThanTheDoubleRangeHoldTheirRoots) {
+  constexpr double kMax = std::numeric_limits<double>::max();
+  const Window widest{
+      .xmin = -1e308, .xmax = 1e308, .ymin = -1e308, .ymax = 1e308};
+  EXPECT_EQ(heightForSquarePixels(widest, 1024), 1023);
+  const RootDensity density(widest, 1024, 1023);
+  const auto pixel = [&](std::complex<double> z) {
+    const auto p = density.pixelOf(z);
+    return p ? std::pair(p->column, p->row) : std::pair(-1, -1);
+  };
+  EXPECT_EQ(pixel(0), std::pair(512, 511));
+  EXPECT_EQ(pixel({-1e308, 1e308}), std::pair(0, 0));
+  EXPECT_EQ(pixel({1e308, -1e308}), std::pair(1023, 1022));
+  EXPECT_EQ(pixel({-1.5e308, 0}), std::pair(-1, -1));
+
+  const Window lone =
+      windowHoldingNearlyAll(std::vector<std::complex<double>>{{1.5e308, 0}});
+  EXPECT_LT(lone.xmin, 1.5e308);
+  EXPECT_GT(lone.xmax, 1.5e308);
+  EXPECT_EQ(heightForSquarePixels(lone, 1024), 1023);
+
+  std::vector<std::complex<double>> spread;
+  for (int k = -500; k <= 500; ++k) spread.push_back({k * 0.0034e308, 0});
+  const Window both = windowHoldingNearlyAll(spread);
+  EXPECT_LT(both.xmin, -0.997 * 1.7e308);
+  EXPECT_GT(both.xmax, 0.997 * 1.7e308);
+  EXPECT_TRUE(std::isfinite(both.xmin) && std::isfinite(both.xmax));
+  EXPECT_GT(both.ymax, 0);
+  EXPECT_TRUE(std::isfinite(both.ymax));
+
+  const Window flat = windowWithSquarePixels(
+      {.xmin = -1e308, .xmax = 1e308, .ymin = -1, .ymax = 1}, 300, 300);
+  EXPECT_EQ(flat.ymin, -1e308);
+  EXPECT_EQ(flat.ymax, 1e308);
+
+  for (const auto& [lo, hi] : {std::pair(-1e308, 1e308), std::pair(-kMax, kMax),
+                               std::pair(-1.0, 1.0)}) {
+    const Ticks ticks = niceTicks(lo, hi, 8);
+    EXPECT_FALSE(ticks.values.empty()) << lo;
+    for (const double value : ticks.values) {
+      EXPECT_TRUE(value >= lo && value <= hi) << value;
+      EXPECT_EQ(tickLabel(value, ticks.step).find("nan"), std::string::npos);
+    }
+  }
 }
 
 TEST(DensityPicture, ShadesCountsDarkerWhereMoreRootsFall) {

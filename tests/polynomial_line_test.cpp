@@ -1,3 +1,4 @@
+// A batch line split into its words.
 #include "app/polynomial_line.h"
 
 #include <gtest/gtest.h>

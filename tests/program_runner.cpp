@@ -1,3 +1,4 @@
+// Runs the built program through the shell and keeps what it printed.
 #include "program_runner.h"
 
 #include <sys/wait.h>
@@ -23,7 +24,23 @@ std::string stem() {
   return (dir / ("polyroots_run_" + std::to_string(::getpid()))).string();
 }
 
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kSanitized = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kSanitized = true;
+#else
+constexpr bool kSanitized = false;
+#endif
+#else
+constexpr bool kSanitized = false;
+#endif
+
 }  // namespace
+
+bool limitsApply() {
+  return !kSanitized && std::string(POLYROOTS_PROGRAM_LAUNCHER).empty();
+}
 
 ProgramRun runProgram(const std::string& input, const std::string& arguments,
                       const std::string& outputRedirection,

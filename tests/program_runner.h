@@ -21,6 +21,11 @@ ProgramRun runProgram(const std::string& input,
                       const std::string& outputRedirection = "",
                       const std::string& commandPrefix = "");
 
+// Whether limits on the address space and on threads say anything about the
+// program: not under an emulator or a sanitizer, which need much of both
+// themselves.
+bool limitsApply();
+
 // The program with standard input opened from the file at inputPath.
 ProgramRun runProgramOnFile(const std::string& inputPath,
                             const std::string& arguments = "",

@@ -1,3 +1,4 @@
+// The roots of the factor table, factor by factor.
 #include <gtest/gtest.h>
 
 #include <cmath>

@@ -1,3 +1,4 @@
+// Synthetic division by a quadratic factor and the scaled derivative.
 #include "bairstow/synthetic_division.h"
 
 #include <gtest/gtest.h>

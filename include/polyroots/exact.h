@@ -36,6 +36,15 @@ struct ExactOptions {
   // significant digits, in ExactSolution::realParts, imagParts and
   // radiusTexts, refined in multiprecision from the double answer.
   int digits = 0;
+  // Each root classified as real or not, proven, in ExactSolution::real
+  // (digits must be 0). Each root's disk is that of the double answer where
+  // it tells the root's kind, or else one from isolating every root of its
+  // square-free factor in ball arithmetic; a real root has an imaginary
+  // part of exactly 0.
+  bool classify = false;
+  // Only the real roots, classified so, in increasing order, always with
+  // their radii and clusters; their count is exact.
+  bool realOnly = false;
 };
 
 // The outcome of an exact solve.
@@ -75,6 +84,9 @@ struct ExactSolution {
   std::vector<std::string> realParts;
   std::vector<std::string> imagParts;
   std::vector<std::string> radiusTexts;
+  // With classify or realOnly: parallel to roots, whether each is real.
+  // Clusters are then those of the disks of all the roots, real or not.
+  std::vector<bool> real;
 };
 
 // Solves the polynomial whose coefficients, highest order first, are the
@@ -89,5 +101,45 @@ struct ExactSolution {
 // finite double is an exact rational.
 [[nodiscard]] ExactSolution solveExact(std::span<const double> coefficients,
                                        const ExactOptions& options);
+
+// The regions of the complex plane in which countRoots counts roots.
+enum class Region {
+  left,     // the open left half-plane; its boundary the imaginary axis
+  right,    // the open right half-plane; its boundary the imaginary axis
+  inside,   // the open unit disk; its boundary the unit circle
+  outside,  // outside the closed unit disk; its boundary the unit circle
+  real,     // the real axis; no boundary is counted
+  upper,    // the open upper half-plane; its boundary the real axis
+};
+
+// How many roots a polynomial has in a region, decided exactly on its
+// coefficients.
+struct RootCount {
+  // Status::solved with the counts; Status::invalidInput for coefficients
+  // rejected as solveExact rejects them; Status::noFactorFound where a root
+  // lies too close to the boundary for the isolation to place it (the
+  // message says so): never a guess.
+  Status status = Status::invalidInput;
+  Reason reason = Reason::none;
+  std::string message;
+  // The roots in the region, counted with multiplicity ...
+  long count = 0;
+  // ... and those exactly on its boundary (0 for Region::real).
+  long boundary = 0;
+};
+
+// Counts the roots of the polynomial whose coefficients, highest order
+// first, are the words, each taken exactly as written. The roots of each
+// square-free factor on the boundary are counted by exact gcds (of the real
+// and imaginary parts of f(iy), the unit circle taken to the imaginary axis
+// by x = (1 + z) / (1 - z)); real roots are those classify tells real
+// (FLINT's exact count where it cannot tell); the others are placed by
+// proven disks, those of the double answer or isolating balls.
+[[nodiscard]] RootCount countRoots(
+    std::span<const std::string> coefficientWords, Region region);
+
+// The same for coefficients given as doubles, each taken exactly.
+[[nodiscard]] RootCount countRoots(std::span<const double> coefficients,
+                                   Region region);
 
 }  // namespace polyroots

@@ -20,6 +20,7 @@
 
 #include <complex>
 #include <cstdint>
+#include <functional>
 #include <mutex>
 #include <optional>
 #include <span>
@@ -46,6 +47,13 @@ struct Window {
   double ymax = 0;
 };
 
+// Told of the temporary file that a picture is written to before it takes
+// its name: its path once it is made, and an empty path once it has taken
+// the name or is removed; on the thread that writes. A program that removes
+// the file where a signal ends it keeps the path in memory of its own.
+using TemporaryFileWatch =
+    std::function<void(const std::string& temporaryPath)>;
+
 // Writes a picture of a solved polynomial's roots to the file at path, in the
 // format of its extension. Each root is a mark; where the solution has radii,
 // each finite disk larger than its mark is drawn as a circle, and the roots
@@ -56,10 +64,14 @@ struct Window {
 // A title names the order and the engine that found the roots.
 //
 // The file is written whole or not at all: the picture goes to a new file in
-// the same directory, which then replaces the one at path. Returns an empty
-// string when written, otherwise one line saying why not, such as
-// "Cannot write picture: out/roots.png: No such file or directory."
+// the same directory, which then replaces the one at path. Where path is a
+// symbolic link, the picture replaces the file it leads to; a file replaced
+// keeps its permissions, and one that may not be written is left as it is.
+// Returns an empty string when written, otherwise one line saying why not,
+// such as "Cannot write picture: out/roots.png: No such file or directory."
 std::string writeRootPicture(const Solution& solution, const std::string& path);
+std::string writeRootPicture(const Solution& solution, const std::string& path,
+                             const TemporaryFileWatch& watch);
 
 // How many roots fell into each pixel of a window: the density image of the
 // roots of many polynomials. Pixels are equal rectangles, columns from xmin
@@ -150,6 +162,9 @@ int heightForSquarePixels(const Window& window, int width);
 // as writeRootPicture; the same result.
 std::string writeDensityPicture(const RootDensity& density,
                                 const std::string& path);
+std::string writeDensityPicture(const RootDensity& density,
+                                const std::string& path,
+                                const TemporaryFileWatch& watch);
 
 // Where writeDensityPicture puts the density's pixels in its image: the
 // column and row of the image's pixel that shows the density's top-left one.

@@ -21,6 +21,7 @@
 #include <span>
 #include <stop_token>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "polyroots/export.h"
@@ -64,6 +65,10 @@ enum class Reason {
   infinite,                // an infinity, or a word beyond the double range
   outOfRange,              // dividing by the highest coefficient overflows
                            // (console rules only)
+  invalidExpression,       // an expression that is not a polynomial in x,
+                           // or one of too high an order
+  notReal,                 // a coefficient that is not real, for Bairstow's
+                           // engine or the console's rules
 };
 
 // The method that finds the roots.
@@ -218,6 +223,55 @@ struct Solution {
 solve(std::span<const double> coefficients);
 [[nodiscard]] POLYROOTS_EXPORT Solution
 solve(std::span<const double> coefficients, const Options& options);
+
+// The coefficients, highest order first, of the polynomial in x that an
+// expression writes: sums and differences of terms, products (with "*" or
+// side by side), powers by non-negative integers ("^"), parentheses, and
+// numbers as the coefficient words are written, as in "(x-1)^3 (x+2)" or
+// "x^20 + 1e-300", i or j right after a number or alone being the imaginary
+// unit ("(x - 2i)^2"). The expansion computes in doubles: each number is the
+// double nearest to it, each part of each coefficient of a product is
+// summed in the extended format and rounded once, each of a sum rounded
+// once, so that integers and powers of two below 2^53 come out exact.
+// Leading zeros that cancel are dropped ("x^2 - x^2 + x" is of order 1). An
+// expression with the imaginary unit fills complexCoefficients, any other
+// coefficients. On failure both are empty, with the reason (Reason::invalidExpression, or
+// Reason::infinite for a number beyond the double range) and a one-line
+// message naming the position, from 1, as in
+// Invalid expression at position 4: expected a number, x or "(", found "*".
+struct Expansion {
+  std::vector<double> coefficients;
+  std::vector<std::complex<double>> complexCoefficients;
+  Reason reason = Reason::none;
+  std::string message;  // empty when expanded
+};
+[[nodiscard]] POLYROOTS_EXPORT Expansion
+expandExpression(std::string_view expression);
+
+// Solves the polynomial that an expression writes, as expandExpression
+// expands it, by the real or the complex solve; an expression that does not expand gives Status::invalidInput
+// with its reason and message.
+[[nodiscard]] POLYROOTS_EXPORT Solution
+solveExpression(std::string_view expression);
+[[nodiscard]] POLYROOTS_EXPORT Solution
+solveExpression(std::string_view expression, const Options& options);
+
+// Solves the polynomial with complex coefficients given highest order first,
+// as the real solve does. Where every imaginary part is zero it is the real
+// solve of the real parts, bit for bit. Otherwise the Aberth-Ehrlich engine
+// finds the roots (Engine::automatic or Engine::aberth; Engine::bairstow and
+// Options::consoleRules give Status::invalidInput with Reason::notReal),
+// each zero constant term gives a root at exactly zero, and the polish, the
+// radii and the clusters are those of real input, proven on exactly the
+// given coefficients, without conjugate pairs. The parts must all be finite and
+// the highest coefficient not zero; no change of variable brings
+// coefficients into range, so roots whose powers leave the range of the
+// extended format (|z|^n beyond about 2^16000) get infinite radii, and
+// beyondRange is all false.
+[[nodiscard]] POLYROOTS_EXPORT Solution
+solve(std::span<const std::complex<double>> coefficients);
+[[nodiscard]] POLYROOTS_EXPORT Solution solve(
+    std::span<const std::complex<double>> coefficients, const Options& options);
 
 // The version of the library linked, such as "1.2.0"; kVersion and the
 // POLYROOTS_VERSION_ macros give the headers' version.

@@ -24,6 +24,7 @@ from . import _core
 from ._core import ConvergenceError, ExactSolution, Solution, __version__
 
 Engine = Literal["auto", "bairstow", "aberth"]
+Region = Literal["left", "right", "inside", "outside", "real", "upper"]
 Sort = Literal["engine", "real", "magnitude"]
 
 __all__ = [
@@ -31,14 +32,67 @@ __all__ = [
     "ExactSolution",
     "Solution",
     "__version__",
+    "classify",
+    "count_roots",
+    "expand",
+    "real_roots",
     "roots",
     "solve",
     "solve_many",
 ]
 
 
+def expand(expression: str) -> npt.NDArray[np.float64] | npt.NDArray[np.complex128]:
+    """The coefficients of a polynomial in x written as an expression.
+
+    Parameters
+    ----------
+    expression : str
+        Sums and differences of terms, products (``*`` or side by side),
+        powers ``^`` by non-negative integers, parentheses, and numbers
+        written as the program's coefficient words are, such as
+        ``"(x-1)^3 (x+2)"``; i or j right after a number, or alone, is the
+        imaginary unit, as in ``"(x - 2i)^2"``. The expansion computes in
+        doubles, exactly for integer coefficients below 2^53; leading terms
+        that cancel are dropped.
+
+    Returns
+    -------
+    numpy.ndarray
+        The coefficients, highest order first: float64, or complex128 for
+        an expression with the imaginary unit.
+
+    Raises
+    ------
+    ValueError
+        When the expression is not a polynomial in x, with a message naming
+        the position, from 1, and what was expected there.
+
+    Examples
+    --------
+    >>> import polyroots
+    >>> polyroots.expand("(x-1)^3 (x+2)")
+    array([ 1., -1., -3.,  5., -2.])
+    """
+    return _core.expand(expression)
+
+
+def _coefficients(p: npt.ArrayLike | str) -> npt.ArrayLike:
+    return _core.expand(p) if isinstance(p, str) else p
+
+
+def _is_complex(p: npt.ArrayLike) -> bool:
+    """Whether p holds complex numbers: a complex array, or a sequence with a
+    Python or numpy complex number in it."""
+    if isinstance(p, np.ndarray):
+        return p.dtype.kind == "c"
+    if isinstance(p, (list, tuple)):
+        return any(isinstance(c, (complex, np.complexfloating)) for c in p)
+    return False
+
+
 def roots(
-    p: npt.ArrayLike,
+    p: npt.ArrayLike | str,
     *,
     polish: bool = _core.default_polish,
     restarts: int = _core.default_restarts,
@@ -52,7 +106,10 @@ def roots(
     p : array_like
         The real coefficients, highest order first: a 1-D sequence or array of
         numbers. Leading zeros are dropped, and each trailing zero adds a root
-        0 at the end, as numpy.roots does.
+        0 at the end, as numpy.roots does. A str is an expression in x, as
+        expand reads it. Complex coefficients (a complex array, or Python
+        complex numbers in the sequence) are solved by the Aberth-Ehrlich
+        engine; engine="bairstow" refuses them.
     polish : bool, optional
         Refine each isolated root by Newton steps in the extended format,
         kept only where proven no worse (the library's default, on); False
@@ -92,6 +149,9 @@ def roots(
     >>> polyroots.roots([0, 1, 0, -4, 0])
     array([ 2.+0.j, -2.+0.j,  0.+0.j])
     """
+    p = _coefficients(p)
+    if _is_complex(p):
+        return _core.roots_complex(p, polish, restarts, engine, sort)
     return _core.roots(p, polish, restarts, engine, sort)
 
 
@@ -153,7 +213,7 @@ def _is_zero_word(word: str) -> bool:
 
 
 def solve(
-    p: npt.ArrayLike,
+    p: npt.ArrayLike | str,
     *,
     bounds: bool = True,
     polish: bool = _core.default_polish,
@@ -169,7 +229,11 @@ def solve(
     p : array_like
         The real coefficients, highest order first: a 1-D sequence or array of
         numbers. Leading zeros are dropped, and each trailing zero gives a
-        root exactly 0 at the end.
+        root exactly 0 at the end. A str is an expression in x, as expand
+        reads it. Complex coefficients (a complex array, or Python complex
+        numbers in the sequence) are solved by the Aberth-Ehrlich engine,
+        with radii proven on them and no conjugate pairs; engine="bairstow"
+        refuses them.
     bounds : bool, optional
         Compute radii and clusters (default True).
     polish : bool, optional
@@ -237,6 +301,11 @@ def solve(
     >>> [f"{r:.2e}" for r in s.radii]
     ['1.82e-11', '1.82e-11', '1.82e-11']
     """
+    p = _coefficients(p)
+    if _is_complex(p):
+        if multiplicity:
+            raise ValueError("multiplicity takes real coefficients only")
+        return _core.solve_complex(p, bounds, polish, restarts, engine, sort)
     if not _core.has_exact:
         if multiplicity:
             raise ValueError(
@@ -251,6 +320,95 @@ def solve(
     if solution.status == "no_factor_found":
         raise ConvergenceError(solution.message)
     return solution
+
+
+def _words_of(p: npt.ArrayLike) -> list[str]:
+    """The coefficients of p as exact words, for the exact component."""
+    if not _core.has_exact:
+        raise ValueError(
+            "this needs the exact component (FLINT and Arb), which this "
+            "polyroots was built without"
+        )
+    words = _exact_words(p, True)
+    if words is None:
+        raise ValueError("p must be a 1-D sequence of finite real numbers")
+    return words
+
+
+def _classified(p: npt.ArrayLike, multiplicity: bool, real_only: bool) -> ExactSolution:
+    solution = _core.classify_exact(
+        _words_of(p), _core.default_polish, _core.default_restarts, multiplicity, real_only
+    )
+    if solution.status != "solved":
+        raise ConvergenceError(solution.message)
+    return solution
+
+
+def classify(p: npt.ArrayLike, *, multiplicity: bool = False) -> ExactSolution:
+    """Every root, each with a proven radius and whether it is real.
+
+    The coefficients are taken exactly, as solve takes exact ones. real[j]
+    is proven on them: a real root has an imaginary part of exactly 0.
+
+    Examples
+    --------
+    >>> import polyroots
+    >>> polyroots.classify([1, -4, 5, -2], multiplicity=True).real
+    array([ True,  True])
+    """
+    return _classified(p, multiplicity, False)
+
+
+def real_roots(p: npt.ArrayLike, *, multiplicity: bool = False) -> ExactSolution:
+    """The real roots alone, in increasing order, each with a proven radius.
+
+    Their count is exact: each root stands as often as its multiplicity, or
+    once with multiplicity (its multiplicity in multiplicities).
+
+    Examples
+    --------
+    numpy.roots with r[np.isreal(r)] keeps only 2 of (x - 1)^2 (x - 2):
+
+    >>> import polyroots
+    >>> polyroots.real_roots([1, -4, 5, -2]).roots
+    array([1.+0.j, 1.+0.j, 2.+0.j])
+    """
+    return _classified(p, multiplicity, True)
+
+
+def count_roots(p: npt.ArrayLike, region: Region) -> tuple[int, int]:
+    """How many roots lie in a region, and how many on its boundary.
+
+    Parameters
+    ----------
+    p : array_like
+        The real coefficients, highest order first, each taken exactly.
+    region : {"left", "right", "inside", "outside", "real", "upper"}
+        The open left or right half-plane (boundary the imaginary axis), the
+        open unit disk or the outside of the closed one (boundary the unit
+        circle), the real axis (boundary counted 0), or the open upper
+        half-plane (boundary the real axis).
+
+    Returns
+    -------
+    (count, boundary)
+        The roots, with multiplicity, in the region and exactly on its
+        boundary, decided exactly on the coefficients.
+
+    Raises
+    ------
+    ValueError
+        When p is not a valid polynomial or region no region.
+    RuntimeError
+        When a root lies too close to the boundary to be placed.
+
+    Examples
+    --------
+    >>> import polyroots
+    >>> polyroots.count_roots([1, 0, 0, 0, 0, 0, -1], "inside")
+    (0, 6)
+    """
+    return _core.count_roots(_words_of(p), region)
 
 
 def solve_many(

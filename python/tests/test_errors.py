@@ -18,7 +18,6 @@ BAD_POLYNOMIALS = [
     ([1, -math.inf], "infinite", "Number out of range."),
     (["1", "2"], "not_a_number", "coefficients must be real numbers, not strings"),
     ([1, "x"], "not_a_number", "coefficients must be real numbers, not strings"),
-    ([1, 2j], "not_a_number", "coefficients must be real, not complex"),
     ([None, 1], "not_a_number", "coefficients must be real numbers, not object"),
     # numpy keeps an integer beyond 64 bits as an object.
     ([2**70, 1], "not_a_number", "coefficients must be real numbers, not object"),
@@ -76,7 +75,11 @@ def test_bad_options_and_shapes_raise_value_error(call):
 
 
 def test_bad_polynomials_fail_alone_within_solve_many():
-    bad = BAD_POLYNOMIALS + [([5], "wrong_order", "Invalid order: n = 0")]
+    # solve_many takes real coefficients only.
+    bad = BAD_POLYNOMIALS + [
+        ([5], "wrong_order", "Invalid order: n = 0"),
+        ([1, 2j], "not_a_number", "coefficients must be real, not complex"),
+    ]
     polys = [[1, -3, 2]] + [p for p, _, _ in bad] + [[1, 1]]
     results = polyroots.solve_many(polys, jobs=4)
     assert [(r.reason, r.message) for r in results] == [("", "")] + [

@@ -1,0 +1,97 @@
+// polyroots._core.classify_exact: the exact solve with each root told real or
+// not, or the real roots alone; polyroots._core.count_roots: how many roots
+// lie in a region and on its boundary. Both on exact words, by the exact
+// component; without it they raise.
+#include "python/region_binding.h"
+
+#include <pybind11/stl.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "polyroots/exact.h"
+
+namespace py = pybind11;
+
+namespace polyroots::python {
+
+namespace {
+
+Region regionNamed(const std::string& name) {
+  if (name == "left") return Region::left;
+  if (name == "right") return Region::right;
+  if (name == "inside") return Region::inside;
+  if (name == "outside") return Region::outside;
+  if (name == "real") return Region::real;
+  if (name == "upper") return Region::upper;
+  throw py::value_error(
+      "region must be 'left', 'right', 'inside', 'outside', 'real' or "
+      "'upper', not '" +
+      name + "'");
+}
+
+#ifndef POLYROOTS_PYTHON_HAS_EXACT
+[[noreturn]] void withoutExact() {
+  throw py::value_error(
+      "this polyroots was built without the exact component (FLINT and Arb)");
+}
+#endif
+
+}  // namespace
+
+void registerRegionBinding(py::module_& module) {
+  module.def(
+      "classify_exact",
+      [](const std::vector<std::string>& words, bool polish, int restarts,
+         bool multiplicity, bool realOnly) {
+        ExactOptions options;
+        options.options.polish = polish;
+        options.options.restarts = restarts;
+        options.multiplicity = multiplicity;
+        options.classify = !realOnly;
+        options.realOnly = realOnly;
+        ExactSolution solution;
+#ifdef POLYROOTS_PYTHON_HAS_EXACT
+        {
+          py::gil_scoped_release release;
+          solution = solveExact(words, options);
+        }
+#else
+        static_cast<void>(words);
+        withoutExact();
+#endif
+        if (solution.status == Status::invalidInput) {
+          throw py::value_error(solution.message);
+        }
+        return solution;
+      },
+      py::arg("words"), py::arg("polish"), py::arg("restarts"),
+      py::arg("multiplicity"), py::arg("real_only"));
+  module.def(
+      "count_roots",
+      [](const std::vector<std::string>& words, const std::string& region) {
+        const Region counted = regionNamed(region);
+        RootCount count;
+#ifdef POLYROOTS_PYTHON_HAS_EXACT
+        {
+          py::gil_scoped_release release;
+          count = countRoots(words, counted);
+        }
+#else
+        static_cast<void>(words);
+        static_cast<void>(counted);
+        withoutExact();
+#endif
+        if (count.status == Status::invalidInput) {
+          throw py::value_error(count.message);
+        }
+        if (count.status != Status::solved) {
+          throw std::runtime_error(count.message);
+        }
+        return std::pair<long, long>(count.count, count.boundary);
+      },
+      py::arg("words"), py::arg("region"));
+}
+
+}  // namespace polyroots::python
