@@ -36,9 +36,10 @@ constexpr slong kResolvedBits = 8;
 // centres hold. (Each difference of two exact centres is rounded only
 // once, to these bits of itself.)
 constexpr slong kSumBits = 128;
-// The evaluations times the order from which they are shared among the
-// threads: fewer cost less than starting the threads.
-constexpr std::size_t kThreadedWork = 32768;
+// The work of a round, in limbs of the evaluations' precisions times the
+// order, from which its evaluations are shared among the threads: less
+// costs less than starting the threads.
+constexpr std::size_t kThreadedWork = 200000;
 // Rounds before giving up; from the starts of a double's answer a root
 // takes some four, a cluster a few more.
 constexpr int kMaxRounds = 400;
@@ -235,8 +236,11 @@ bool refineRoots(const fmpz_poly_t f, BallVector& centres,
     for (std::size_t j = 0; j < n; ++j) {
       if (!proven[j] && !waiting[j]) evaluated.push_back(j);
     }
-    const int threads =
-        evaluated.size() * n >= kThreadedWork ? goal.threads : 1;
+    std::size_t work = 0;
+    for (const std::size_t j : evaluated) {
+      work += n * static_cast<std::size_t>(precs[j] / FLINT_BITS + 1);
+    }
+    const int threads = work >= kThreadedWork ? goal.threads : 1;
     interleaved(evaluated.size(), threads, [&](std::size_t k) {
       releaseScratchAtThreadEnd();
       const std::size_t j = evaluated[k];
@@ -326,7 +330,14 @@ bool refineRoots(const fmpz_poly_t f, BallVector& centres,
     // f(z) costs. Where f(z) is lost in its rounding, a step gains nothing
     // more at this precision: where its disk is still too large, or as
     // small as asked but meeting another such, as in a cluster not yet
-    // resolved, the precision rises by half.
+    // resolved, the precision rises by half. The centres whose disks are
+    // isolated share the highest of their precisions, which proves most of
+    // them a round sooner; those whose disks still meet keep their own, as
+    // one that has converged would otherwise hold every other at the bits
+    // of the proof.
+    std::vector<bool> isolated(n, false);
+    for (const std::size_t j : newton) isolated[j] = true;
+    slong shared = 0;
     for (const std::size_t j : moving) {
       const slong agreed = agreement(steps[j], centres[j]);
       const slong want =
@@ -335,7 +346,9 @@ bool refineRoots(const fmpz_poly_t f, BallVector& centres,
               : std::min(2 * agreed, goal.relativeBits + 2 * orderBits) +
                     lost[j] + kGuardBits;
       precs[j] = std::max(precs[j], want);
+      if (isolated[j]) shared = std::max(shared, precs[j]);
     }
+    for (const std::size_t j : newton) precs[j] = shared;
   }
   return false;
 }
