@@ -11,7 +11,10 @@
 #include <complex>
 #include <limits>
 #include <numbers>
+#include <numeric>
 #include <vector>
+
+#include "exact/root_refinement.h"
 
 namespace polyroots {
 
@@ -22,6 +25,9 @@ namespace {
 constexpr slong kPlainBits = 1000;
 // Scaled coefficients are centred about 2^0, the largest below 2^kTopBits.
 constexpr slong kTopBits = 1000;
+// The bits to which the roots of g are refined where f(x) = g(x^d): their
+// d-th roots then start f's refinement a few Newton steps from the end.
+constexpr slong kPowerBits = 128;
 
 // The roots of q(y) = 2^t f(2^s y): s, and the doubles of q.
 struct ScaledDoubles {
@@ -162,9 +168,7 @@ DoubleAnswer unshiftedStart(const fmpz_poly_t f, const Options& options,
   return {std::move(start), Solution{}};
 }
 
-}  // namespace
-
-DoubleAnswer doubleStart(const fmpz_poly_t f, const Options& options) {
+DoubleAnswer centredStart(const fmpz_poly_t f, const Options& options) {
   bool found = false;
   fmpz_t shift;
   fmpz_init(shift);
@@ -187,6 +191,59 @@ DoubleAnswer doubleStart(const fmpz_poly_t f, const Options& options) {
   }
   fmpz_clear(shift);
   return unshiftedStart(f, options, found);
+}
+
+// The largest d with f(x) = g(x^d): the gcd of the orders of f's nonzero
+// coefficients (1 where there is none but the constant).
+slong powerStep(const fmpz_poly_t f) {
+  const slong n = fmpz_poly_degree(f);
+  slong d = 0;
+  for (slong k = 1; k <= n; ++k) {
+    if (!fmpz_is_zero(f->coeffs + k)) d = std::gcd(d, k);
+  }
+  return std::max<slong>(d, 1);
+}
+
+}  // namespace
+
+DoubleAnswer doubleStart(const fmpz_poly_t f, const Options& options) {
+  // Bairstow's engine answers f itself, so that an order it rejects stays
+  // rejected.
+  const slong d = options.engine == Engine::bairstow ? 1 : powerStep(f);
+  if (d == 1) return centredStart(f, options);
+  // f(x) = g(x^d): the roots of g, of order n / d, refined to kPowerBits,
+  // and their d-th roots; g is square-free where f is.
+  const slong n = fmpz_poly_degree(f);
+  fmpz_poly_t g;
+  fmpz_poly_init(g);
+  for (slong k = 0; k <= n / d; ++k) {
+    fmpz_poly_set_coeff_fmpz(g, k, f->coeffs + k * d);
+  }
+  DoubleAnswer answer = centredStart(g, options);
+  bool refined = false;
+  MagnitudeVector radii(static_cast<std::size_t>(n / d));
+  if (answer.start) {
+    refined = refineRoots(g, answer.start->centres, radii,
+                          RefinementGoal{.relativeBits = kPowerBits});
+  }
+  fmpz_poly_clear(g);
+  if (!refined) return centredStart(f, options);
+  DoubleStart start{BallVector(static_cast<std::size_t>(n)),
+                    answer.start->engine};
+  acb_t turn;
+  acb_init(turn);
+  acb_unit_root(turn, static_cast<ulong>(d), kPowerBits + 64);
+  for (std::size_t j = 0; j < answer.start->centres.size(); ++j) {
+    acb_ptr first = start.centres[j * static_cast<std::size_t>(d)];
+    acb_root_ui(first, answer.start->centres[j], static_cast<ulong>(d),
+                kPowerBits + 64);
+    for (slong i = 1; i < d; ++i) {
+      acb_mul(first + i, first + i - 1, turn, kPowerBits + 64);
+    }
+    for (slong i = 0; i < d; ++i) acb_get_mid(first + i, first + i);
+  }
+  acb_clear(turn);
+  return {std::move(start), Solution{}};
 }
 
 }  // namespace polyroots

@@ -31,7 +31,10 @@ struct DoubleStart {
 // engine rejects the order (Bairstow's above kMaxOrder), the solution it
 // gave, in place of starts. Where the roots lie off 0 together, farther from
 // it than from their mean m, the answer is that of f(y + s), s the integer
-// nearest m, plus s (f itself where the engine finds none there).
+// nearest m, plus s (f itself where the engine finds none there). Where
+// f(x) = g(x^d), d >= 2, other than for Bairstow's engine, the starts are
+// the d-th roots of g's roots refined to 128 bits (f's own where that
+// refinement fails).
 struct DoubleAnswer {
   std::optional<DoubleStart> start;
   Solution rejected;
