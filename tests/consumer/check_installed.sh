@@ -74,7 +74,7 @@ if [ -e "$shared" ]; then
   exported=$(nm -D --defined-only -C "$shared" |
     sed -nE 's/^[0-9a-f]+ [A-Za-z] (polyroots::[A-Za-z]+)\(.*/\1/p' |
     sort -u | tr '\n' ' ')
-  public="polyroots::solve polyroots::version "
+  public="polyroots::expandExpression polyroots::solve polyroots::solveExpression polyroots::version "
   if [ "$exported" != "$public" ]; then
     echo "$shared exports: $exported" >&2
     exit 1
