@@ -1,7 +1,8 @@
 // The double answer that multiprecision refinement starts from: the roots
 // that the engines find for the doubles nearest to an integer polynomial's
 // coefficients, brought into range by an exact power-of-two change of
-// variable where they lie beyond it.
+// variable where they lie beyond it, and about 0 by an exact integer shift
+// where they all lie off it.
 #pragma once
 
 #include <flint/fmpz_poly.h>
@@ -28,7 +29,12 @@ struct DoubleStart {
 // magnitudes in the range. The options' bounds are not computed. Where the
 // engine finds no roots, the Aberth-Ehrlich iteration gives them. Where the
 // engine rejects the order (Bairstow's above kMaxOrder), the solution it
-// gave, in place of starts.
+// gave, in place of starts. Where the roots lie off 0 together, farther from
+// it than from their mean m, the answer is that of f(y + s), s the integer
+// nearest m, plus s (f itself where the engine finds none there). Where
+// f(x) = g(x^d), d >= 2, other than for Bairstow's engine, the starts are
+// the d-th roots of g's roots refined to 128 bits (f's own where that
+// refinement fails).
 struct DoubleAnswer {
   std::optional<DoubleStart> start;
   Solution rejected;

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "base/shared_work.h"
+#include "exact/cluster_step.h"
 #include "exact/newton_disk.h"
 
 namespace polyroots {
@@ -29,6 +30,16 @@ constexpr slong kGuardBits = 24;
 constexpr slong kRaiseBits = 64;
 // The bits of f(z) below which a step from it gains nothing.
 constexpr slong kResolvedBits = 8;
+// The precision of the sum in an Aberth-Ehrlich correction. The step is
+// N / (1 - N S): an error e in S moves it by about N^2 e, far below the
+// error N^2 S that the step leaves, so S needs few bits however many the
+// centres hold. (Each difference of two exact centres is rounded only
+// once, to these bits of itself.)
+constexpr slong kSumBits = 128;
+// The work of a round, in limbs of the evaluations' precisions times the
+// order, from which its evaluations are shared among the threads: less
+// costs less than starting the threads.
+constexpr std::size_t kThreadedWork = 200000;
 // Rounds before giving up; from the starts of a double's answer a root
 // takes some four, a cluster a few more.
 constexpr int kMaxRounds = 400;
@@ -145,9 +156,9 @@ void aberthCorrection(acb_t step, const BallVector& centres, std::size_t j,
   acb_init(term);
   for (std::size_t k = 0; k < centres.size(); ++k) {
     if (k == j) continue;
-    acb_sub(term, centres[j], centres[k], prec);
-    acb_inv(term, term, prec);
-    acb_add(sum, sum, term, prec);
+    acb_sub(term, centres[j], centres[k], kSumBits);
+    acb_inv(term, term, kSumBits);
+    acb_add(sum, sum, term, kSumBits);
   }
   acb_mul(term, step, sum, prec);
   acb_sub_ui(term, term, 1, prec);
@@ -215,21 +226,30 @@ bool refineRoots(const fmpz_poly_t f, BallVector& centres,
   std::vector<slong> lost(n, 0);
   std::vector<bool> atRounding(n, false);
   std::vector<bool> proven(n, false);
-  slong prec = kStartBits;
+  std::vector<bool> waiting(n, false);
+  std::vector<bool> clustered(n, false);
+  // Each centre's own working precision: one that has converged needs the
+  // bits of the proof, one still on its way only those its steps reach.
+  std::vector<slong> precs(n, kStartBits);
   for (int round = 0; round < kMaxRounds; ++round) {
     std::vector<std::size_t> evaluated;
     for (std::size_t j = 0; j < n; ++j) {
-      if (!proven[j]) evaluated.push_back(j);
+      if (!proven[j] && !waiting[j]) evaluated.push_back(j);
     }
-    interleaved(evaluated.size(), goal.threads, [&](std::size_t k) {
+    std::size_t work = 0;
+    for (const std::size_t j : evaluated) {
+      work += n * static_cast<std::size_t>(precs[j] / FLINT_BITS + 1);
+    }
+    const int threads = work >= kThreadedWork ? goal.threads : 1;
+    interleaved(evaluated.size(), threads, [&](std::size_t k) {
       releaseScratchAtThreadEnd();
       const std::size_t j = evaluated[k];
       NewtonValues values;
-      evaluateNewton(values, f, derivative.poly, centres[j], prec);
+      evaluateNewton(values, f, derivative.poly, centres[j], precs[j]);
       newtonRadius(radii[j], values, static_cast<slong>(n));
-      lost[j] = lostBits(values, centres[j], prec);
+      lost[j] = lostBits(values, centres[j], precs[j]);
       atRounding[j] = unresolved(values);
-      acb_div(steps[j], values.value, values.slope, prec);
+      acb_div(steps[j], values.value, values.slope, precs[j]);
     });
     const std::vector<bool> meets = meetingDisks(centres, radii);
     bool done = true;
@@ -241,45 +261,94 @@ bool refineRoots(const fmpz_poly_t f, BallVector& centres,
     }
     if (done) return true;
 
-    // Each centre just evaluated moves: those whose disks meet another by
-    // Aberth-Ehrlich steps one after the other, each from the centres as
+    // A disk as small as asked that meets only larger ones waits, its
+    // centre and proven radius kept, until the others have shrunk: it is
+    // neither evaluated nor moved meanwhile.
+    const std::vector<bool> crowded = smallDisksMeeting(centres, radii, small);
+    for (std::size_t j = 0; j < n; ++j) {
+      waiting[j] = !proven[j] && small[j] && !crowded[j];
+    }
+
+    // A tight cluster of centres whose disks meet only one another moves to
+    // the roots of its Taylor polynomial, at the highest precision among
+    // them; a cluster just moved so takes the usual steps next, as its
+    // centres may stand for other roots than those it holds.
+    std::vector<bool> candidates(n, false);
+    for (std::size_t j = 0; j < n; ++j) {
+      candidates[j] = meets[j] && !proven[j];
+    }
+    std::vector<bool> justClustered(n, false);
+    for (const std::vector<std::size_t>& members :
+         tightClusters(centres, radii, candidates)) {
+      bool fresh = true;
+      slong clusterPrec = 0;
+      for (const std::size_t j : members) {
+        fresh = fresh && !clustered[j] && !waiting[j];
+        clusterPrec = std::max(clusterPrec, precs[j]);
+      }
+      if (!fresh) continue;
+      const ClusterStep step = clusterStep(f, centres, members, clusterPrec);
+      if (!step.moved) continue;
+      // Where the cluster is lost in the rounding, the next step needs half
+      // as many bits again.
+      const slong next =
+          step.resolved ? clusterPrec
+                        : clusterPrec + std::max(kRaiseBits, clusterPrec / 2);
+      for (const std::size_t j : members) {
+        justClustered[j] = true;
+        precs[j] = next;
+      }
+    }
+    clustered = justClustered;
+
+    // Each other centre just evaluated moves: those whose disks meet another
+    // by Aberth-Ehrlich steps one after the other, each from the centres as
     // they then are, which also parts a conjugate pair of starts that
     // stands for two real roots (steps taken all at once keep such a pair
     // conjugate for ever); the others by Newton steps.
     std::vector<std::size_t> moving;
     std::vector<std::size_t> newton;
     for (const std::size_t j : evaluated) {
-      if (proven[j]) continue;
+      if (proven[j] || waiting[j]) continue;
       moving.push_back(j);
+      if (clustered[j]) continue;
       if (meets[j] || !acb_is_finite(steps[j])) {
         if (!acb_is_finite(steps[j])) acb_zero(steps[j]);
-        aberthCorrection(steps[j], centres, j, prec);
-        moveCentre(centres[j], steps[j], prec);
+        aberthCorrection(steps[j], centres, j, precs[j]);
+        moveCentre(centres[j], steps[j], precs[j]);
       } else {
         newton.push_back(j);
       }
     }
-    for (const std::size_t j : newton) moveCentre(centres[j], steps[j], prec);
+    for (const std::size_t j : newton) {
+      moveCentre(centres[j], steps[j], precs[j]);
+    }
 
-    // The next precision holds what the steps are to reach: twice the bits
-    // in which each centre agreed with its step's root, up to what the
-    // proof needs, with the bits that the rounding of f(z) costs. Where f(z)
-    // is lost in its rounding, a step gains nothing more at this precision:
-    // where its disk is still too large, or as small as asked but meeting
-    // another such, as in a cluster not yet resolved, the precision rises
-    // by half. (A small disk that meets only large ones waits for them.)
-    const std::vector<bool> crowded = smallDisksMeeting(centres, radii, small);
-    slong next = kStartBits;
+    // The next precision of each centre moved holds what its step is to
+    // reach: twice the bits in which the centre agreed with its step's
+    // root, up to what the proof needs, with the bits that the rounding of
+    // f(z) costs. Where f(z) is lost in its rounding, a step gains nothing
+    // more at this precision: where its disk is still too large, or as
+    // small as asked but meeting another such, as in a cluster not yet
+    // resolved, the precision rises by half. The centres whose disks are
+    // isolated share the highest of their precisions, which proves most of
+    // them a round sooner; those whose disks still meet keep their own, as
+    // one that has converged would otherwise hold every other at the bits
+    // of the proof.
+    std::vector<bool> isolated(n, false);
+    for (const std::size_t j : newton) isolated[j] = true;
+    slong shared = 0;
     for (const std::size_t j : moving) {
       const slong agreed = agreement(steps[j], centres[j]);
       const slong want =
           atRounding[j] && (!small[j] || crowded[j])
-              ? prec + std::max(kRaiseBits, prec / 2)
+              ? precs[j] + std::max(kRaiseBits, precs[j] / 2)
               : std::min(2 * agreed, goal.relativeBits + 2 * orderBits) +
                     lost[j] + kGuardBits;
-      next = std::max(next, want);
+      precs[j] = std::max(precs[j], want);
+      if (isolated[j]) shared = std::max(shared, precs[j]);
     }
-    prec = std::max(prec, next);
+    for (const std::size_t j : newton) precs[j] = shared;
   }
   return false;
 }

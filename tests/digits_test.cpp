@@ -174,6 +174,16 @@ TEST(Digits, ReferenceRootsLieInTheirDisks) {
   }
 }
 
+// A polynomial in x^3, whose starts come from the roots of the polynomial
+// in y = x^3: real and complex roots, on circles of three sizes.
+TEST(Digits, PolynomialInAPowerOfXHasEveryRootInItsDisk) {
+  const std::vector<std::string> words =
+      product({{1, 0, 0, -2}, {1, 0, 0, 5}, {1, 0, 0, 0, 0, 0, 1, 0, 0, 3}});
+  const ExactSolution solution = toDigits(words, 60);
+  ASSERT_EQ(solution.status, Status::solved);
+  expectReferenceRootsInside(words, solution, 60);
+}
+
 TEST(Digits, MultipleRootsStandAsOftenAsTheirMultiplicity) {
   // (x - 3)^3 (x + 1)^2 x
   const ExactSolution solution = toDigits(
