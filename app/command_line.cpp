@@ -13,6 +13,7 @@
 #include <string_view>
 #include <utility>
 
+#include "app/coefficient_words.h"
 #include "app/exact_module_loader.h"
 #include "app/input_parsing.h"
 #include "base/thread_pool.h"
@@ -483,6 +484,9 @@ ParsedCommandLine parseCommandLine(int argc, const char* const* argv,
 
   CoefficientWords words = markCoefficients(app, argc, argv);
   std::reverse(words.arguments.begin(), words.arguments.end());
+  // The options that need the exact component.
+  const CLI::Option* const exactOptions[] = {digits, exact,    multiplicity,
+                                             count,  classify, real};
   try {
     app.parse(words.arguments);
     restoreCoefficients(commandLine.coefficients, words);
@@ -553,15 +557,14 @@ ParsedCommandLine parseCommandLine(int argc, const char* const* argv,
         throw CLI::ValidationError(rootsOnly->get_name() + " excludes --count");
       }
     }
-    for (const CLI::Option* exactOption :
-         {digits, exact, multiplicity, count, classify, real}) {
+    for (const CLI::Option* exactOption : exactOptions) {
       if (exactOption->count() == 0) continue;
       if (batch->count() == 0 && commandLine.coefficients.empty()) {
         throw CLI::ValidationError(
             exactOption->get_name() +
             " applies to coefficients or --batch, not to the dialogue");
       }
-      if (exactModule().entry == nullptr) {
+      if (!hasExactComponent()) {
         throw CLI::ValidationError(exactOption->get_name() + ": " +
                                    exactModule().error);
       }
@@ -571,6 +574,15 @@ ParsedCommandLine parseCommandLine(int argc, const char* const* argv,
   } catch (const CLI::ParseError& error) {
     std::cerr << "polyroots: " << error.what() << " (see polyroots --help)\n";
     return {std::nullopt, 2};
+  }
+  // A module that the build made but this run cannot load is no usage
+  // error: it is reported before any input is read.
+  const bool needsExact = std::ranges::any_of(
+      exactOptions,
+      [](const CLI::Option* option) { return option->count() > 0; });
+  if (needsExact && exactModule().entry == nullptr) {
+    std::cerr << "polyroots: " << exactModule().error << "\n";
+    return {std::nullopt, 1};
   }
   commandLine.format = formats.at(formatName);
   commandLine.options.engine = engines.at(engineName);

@@ -49,7 +49,9 @@ struct ParsedCommandLine {
 };
 
 // Parses the arguments. --help and --version write to out; a usage error
-// writes one line to standard error and gives status 2.
+// writes one line to standard error and gives status 2, and an exact
+// component that the options need but that cannot be loaded one line and
+// status 1.
 ParsedCommandLine parseCommandLine(int argc, const char* const* argv,
                                    std::ostream& out);
 

@@ -8,11 +8,12 @@
 
 namespace polyroots {
 
-// The module's entries, or why it could not be loaded.
+// The module's entries, or why there are none.
 struct ExactModule {
   ExactEntry entry = nullptr;
   CountEntry count = nullptr;  // with entry
-  std::string error;           // when entry is null
+  std::string error;  // when entry is null: one line, without the program's
+                      // name
 };
 
 // Loads the module once, on whichever thread asks first; it stays loaded.

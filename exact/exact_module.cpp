@@ -1,4 +1,4 @@
-// The exact component's loadable module: its entries, solveExact and
+// The exact component's loadable module: its table, with solveExact and
 // countRoots, on coefficients or on an expression expanded exactly.
 #include "exact/exact_module.h"
 
@@ -7,9 +7,10 @@
 #include "exact/exact_expansion.h"
 #include "exact/exact_polynomial_solve.h"
 
-extern "C" __attribute__((visibility("default"))) void polyroots_exact_solve(
-    const polyroots::ExactRequest& request,
-    polyroots::ExactSolution& solution) {
+namespace {
+
+void solve(const polyroots::ExactRequest& request,
+           polyroots::ExactSolution& solution) {
   if (!request.expression.empty()) {
     polyroots::ExactReading reading =
         polyroots::expandExactly(request.expression);
@@ -28,8 +29,8 @@ extern "C" __attribute__((visibility("default"))) void polyroots_exact_solve(
                  : polyroots::solveExact(request.coefficients, request.options);
 }
 
-extern "C" __attribute__((visibility("default"))) void polyroots_exact_count(
-    const polyroots::CountRequest& request, polyroots::RootCount& count) {
+void count(const polyroots::CountRequest& request,
+           polyroots::RootCount& count) {
   if (!request.expression.empty()) {
     polyroots::ExactReading reading =
         polyroots::expandExactly(request.expression);
@@ -47,3 +48,15 @@ extern "C" __attribute__((visibility("default"))) void polyroots_exact_count(
               ? polyroots::countRoots(request.words, request.region)
               : polyroots::countRoots(request.coefficients, request.region);
 }
+
+}  // namespace
+
+extern "C" __attribute__((visibility("default")))
+const polyroots::ExactModuleTable polyroots_exact_module{
+    .version = polyroots::kExactModuleStamp.version,
+    .requestSize = polyroots::kExactModuleStamp.requestSize,
+    .solutionSize = polyroots::kExactModuleStamp.solutionSize,
+    .countRequestSize = polyroots::kExactModuleStamp.countRequestSize,
+    .countSize = polyroots::kExactModuleStamp.countSize,
+    .solve = solve,
+    .count = count};

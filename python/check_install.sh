@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
-# Installs the Python module both ways a user would and imports it from a
+# Installs the Python module every way a user would and imports it from a
 # directory outside the tree: from a CMake build configured with
 # -DPOLYROOTS_PYTHON=ON into a prefix's site-packages, and with pip, offline,
-# into a fresh virtual environment over Debian's packages, where the tests
-# then run against the installed module and the built program.
+# into fresh virtual environments over Debian's packages, from python/ and
+# from the top of the tree, where the tests then run against the installed
+# module and the built program.
 #
 # Usage: check_install.sh BUILD_DIR  (a build with the program and the module)
 set -euo pipefail
@@ -27,9 +28,12 @@ site=$(find "$work/prefix" -type d -name site-packages)
 test "$(PYTHONPATH=$site $python -c "$smoke")" = "$expected"
 echo "polyroots imports from $site"
 
-$python -m venv --system-site-packages "$work/venv"
-"$work/venv/bin/pip" install --quiet --no-build-isolation --no-index "$here"
-test "$("$work/venv/bin/python" -c "$smoke")" = "$expected"
-echo "pip install --no-build-isolation --no-index $here: polyroots imports"
-POLYROOTS_PROGRAM=$build/polyroots "$work/venv/bin/python" -m pytest -q \
-  "$here/tests"
+for source in "$here" "$(dirname "$here")"; do
+  venv=$(mktemp -d "$work/venv.XXXX")
+  $python -m venv --system-site-packages "$venv"
+  "$venv/bin/pip" install --quiet --no-build-isolation --no-index "$source"
+  test "$("$venv/bin/python" -c "$smoke")" = "$expected"
+  echo "pip install --no-build-isolation --no-index $source: polyroots imports"
+  POLYROOTS_PROGRAM=$build/polyroots "$venv/bin/python" -m pytest -q \
+    "$here/tests"
+done

@@ -2,8 +2,9 @@
 // words (the package writes ints, Fractions, Decimals and floats as such),
 // solved by the exact component, each radius proven for those exact
 // coefficients and, on request, each distinct root once with its
-// multiplicity; its result type ExactSolution. Without the exact component
-// the same names stand, has_exact is False and solve_exact raises.
+// multiplicity, or every root to a number of digits as decimal text; its
+// result type ExactSolution. Without the exact component the same names
+// stand, has_exact is False and solve_exact raises.
 #include "python/exact_binding.h"
 
 #include <pybind11/complex.h>
@@ -73,7 +74,11 @@ constexpr const char* kExactSolutionDoc =
     "overlapping disks; beyond_range: whether a root lies beyond the range\n"
     "of a double; multiplicities: each root's exact multiplicity (empty\n"
     "without multiplicity); real: whether each root is real, proven (empty\n"
-    "unless classified); engine: the method of the double answer.";
+    "unless classified); engine: the method of the double answer.\n"
+    "With digits: real_parts, imag_parts and radius_texts, each root's parts\n"
+    "in decimal to digits + 2 significant digits and the radius of the\n"
+    "closed disk around that decimal point that holds the root, rounded up\n"
+    "(empty without digits).";
 
 }  // namespace
 
@@ -102,6 +107,12 @@ void registerExactBinding(py::module_& module) {
                              [](const ExactSolution& s) {
                                return arrayOf<std::int64_t>(s.multiplicities);
                              })
+      .def_property_readonly("real_parts",
+                             [](const ExactSolution& s) { return s.realParts; })
+      .def_property_readonly("imag_parts",
+                             [](const ExactSolution& s) { return s.imagParts; })
+      .def_property_readonly(
+          "radius_texts", [](const ExactSolution& s) { return s.radiusTexts; })
       .def_property_readonly(
           "real", [](const ExactSolution& s) { return arrayOf<bool>(s.real); })
       .def_property_readonly("engine",
@@ -136,7 +147,7 @@ void registerExactBinding(py::module_& module) {
       "solve_exact",
       [](const std::vector<std::string>& words, bool bounds, bool polish,
          int restarts, const std::string& engine, const std::string& sort,
-         bool multiplicity) {
+         bool multiplicity, int digits) {
         ExactOptions options;
         options.options.bounds = bounds;
         options.options.polish = polish;
@@ -144,6 +155,7 @@ void registerExactBinding(py::module_& module) {
         options.options.engine = engineNamed(engine);
         options.options.sort = sortNamed(sort);
         options.multiplicity = multiplicity;
+        options.digits = digits;
         ExactSolution solution;
 #ifdef POLYROOTS_PYTHON_HAS_EXACT
         {
@@ -163,7 +175,7 @@ void registerExactBinding(py::module_& module) {
       },
       py::arg("words"), py::arg("bounds"), py::arg("polish"),
       py::arg("restarts"), py::arg("engine"), py::arg("sort"),
-      py::arg("multiplicity"));
+      py::arg("multiplicity"), py::arg("digits") = 0);
 }
 
 }  // namespace polyroots::python

@@ -1,7 +1,9 @@
 // polyroots._core: the library's solve for Python. Coefficients come in as
 // any 1-D sequence or array of real numbers, roots go out as numpy arrays,
 // and solve_many spreads a list of polynomials over threads with the GIL
-// released.
+// released; solve_array (solve_array.h) gives their results as arrays. The
+// conversions live beside this file: coefficients.h reads coefficients,
+// solution_object.h makes the results, solution_state.h pickles them.
 #include <pybind11/complex.h>
 #include <pybind11/numpy.h>
 #include <pybind11/pybind11.h>
@@ -11,16 +13,12 @@
 #include <chrono>
 #include <complex>
 #include <condition_variable>
-#include <cstdint>
-#include <cstdio>
+#include <cstddef>
 #include <exception>
-#include <initializer_list>
 #include <memory>
 #include <mutex>
-#include <new>
 #include <optional>
 #include <span>
-#include <stdexcept>
 #include <stop_token>
 #include <string>
 #include <utility>
@@ -28,348 +26,32 @@
 
 #include "base/thread_pool.h"
 #include "polyroots/polyroots.h"
+#include "python/coefficients.h"
 #include "python/exact_binding.h"
+#include "python/names.h"
+#include "python/options.h"
 #include "python/region_binding.h"
+#include "python/solution_object.h"
+#include "python/solve_array.h"
 
 namespace py = pybind11;
-using polyroots::Engine;
 using polyroots::Options;
 using polyroots::Reason;
 using polyroots::Solution;
-using polyroots::Sort;
-using polyroots::Status;
 using polyroots::ThreadPool;
+using polyroots::python::appended;
+using polyroots::python::DoubleArray;
+using polyroots::python::makeOptions;
+using polyroots::python::notRealReason;
+using polyroots::python::objectOf;
+using polyroots::python::packed;
+using polyroots::python::Polynomial;
+using polyroots::python::raiseUnlessSolved;
+using polyroots::python::readPolynomial;
+using polyroots::python::Result;
+using polyroots::python::solvePolynomial;
 
 namespace {
-
-// Raised to Python as polyroots.ConvergenceError.
-struct NotSolved : std::runtime_error {
-  using std::runtime_error::runtime_error;
-};
-
-using DoubleArray =
-    py::array_t<double, py::array::c_style | py::array::forcecast>;
-
-// The reason an array of this type holds no real numbers (bool, integer or
-// floating point), or empty when it does.
-std::string notRealReason(const py::dtype& dtype) {
-  const char kind = dtype.kind();
-  if (kind == 'c') return "coefficients must be real, not complex";
-  if (kind == 'U' || kind == 'S')
-    return "coefficients must be real numbers, not strings";
-  if (kind != 'b' && kind != 'i' && kind != 'u' && kind != 'f') {
-    return "coefficients must be real numbers, not " +
-           py::str(static_cast<const py::handle&>(dtype)).cast<std::string>();
-  }
-  return {};
-}
-
-// One polynomial as given: where its coefficients lie in the buffer they
-// were read into, highest order first with the leading zeros dropped as
-// numpy.roots drops them, or why it is none.
-struct Polynomial {
-  std::size_t first = 0;
-  std::size_t count = 0;
-  Reason reason = Reason::none;
-  std::string message;
-};
-
-Polynomial rejected(Reason reason, std::string message) {
-  Polynomial polynomial;
-  polynomial.reason = reason;
-  polynomial.message = std::move(message);
-  return polynomial;
-}
-
-// The polynomial of the coefficients at the end of the buffer from `first`
-// on, its leading zeros taken out of the buffer.
-Polynomial stripped(std::vector<double>& buffer, std::size_t first) {
-  const auto start = buffer.begin() + static_cast<std::ptrdiff_t>(first);
-  const auto highest =
-      std::find_if(start, buffer.end(), [](double c) { return c != 0.0; });
-  if (highest == buffer.end()) {
-    const bool any = first < buffer.size();
-    buffer.resize(first);
-    return any ? rejected(Reason::zeroHighestCoefficient,
-                          "every coefficient is 0")
-               : rejected(Reason::wrongOrder, "no coefficients given");
-  }
-  buffer.erase(start, highest);
-  Polynomial polynomial;
-  polynomial.first = first;
-  polynomial.count = buffer.size() - first;
-  return polynomial;
-}
-
-Polynomial appended(const double* first, std::size_t count,
-                    std::vector<double>& buffer) {
-  const std::size_t start = buffer.size();
-  buffer.insert(buffer.end(), first, first + count);
-  return stripped(buffer, start);
-}
-
-// A list or tuple of Python floats and ints within 64 bits, read without
-// numpy; the doubles are those numpy would make of it. Empty, and the
-// buffer as it was, when p is anything else.
-std::optional<Polynomial> readNumberList(py::handle p,
-                                         std::vector<double>& buffer) {
-  if (!PyList_CheckExact(p.ptr()) && !PyTuple_CheckExact(p.ptr()))
-    return std::nullopt;
-  const std::size_t start = buffer.size();
-  const auto count =
-      static_cast<std::size_t>(PySequence_Fast_GET_SIZE(p.ptr()));
-  PyObject* const* items = PySequence_Fast_ITEMS(p.ptr());
-  for (std::size_t i = 0; i < count; ++i) {
-    PyObject* item = items[i];
-    int overflow = 0;
-    if (PyFloat_CheckExact(item)) {
-      buffer.push_back(PyFloat_AS_DOUBLE(item));
-    } else if (PyLong_CheckExact(item)) {
-      const long long integer = PyLong_AsLongLongAndOverflow(item, &overflow);
-      buffer.push_back(static_cast<double>(integer));
-    } else {
-      overflow = 1;
-    }
-    if (overflow != 0) {
-      buffer.resize(start);
-      return std::nullopt;
-    }
-  }
-  return stripped(buffer, start);
-}
-
-// A 1-D C-contiguous array of doubles, read from its memory. Empty when p
-// is anything else.
-std::optional<Polynomial> readDoubleArray(py::handle p,
-                                          std::vector<double>& buffer) {
-  if (!py::isinstance<py::array_t<double>>(p)) return std::nullopt;
-  const auto array = py::reinterpret_borrow<py::array_t<double>>(p);
-  if (array.ndim() != 1 || (array.flags() & py::array::c_style) == 0)
-    return std::nullopt;
-  return appended(array.data(), static_cast<std::size_t>(array.size()), buffer);
-}
-
-// Reads one polynomial onto the end of the buffer: any 1-D sequence or array
-// of real numbers. Input of another shape counts as of the wrong order, of
-// another type as not a number.
-Polynomial readPolynomial(py::handle p, std::vector<double>& buffer) {
-  if (std::optional<Polynomial> numbers = readNumberList(p, buffer))
-    return *std::move(numbers);
-  if (std::optional<Polynomial> doubles = readDoubleArray(p, buffer))
-    return *std::move(doubles);
-  py::array array;
-  try {
-    array = py::isinstance<py::array>(p)
-                ? py::reinterpret_borrow<py::array>(p)
-                : py::module_::import("numpy").attr("asarray")(p);
-  } catch (py::error_already_set& error) {
-    if (!error.matches(PyExc_ValueError) && !error.matches(PyExc_TypeError))
-      throw;
-    return rejected(Reason::notANumber, py::str(error.value()));
-  }
-  if (array.ndim() != 1) {
-    return rejected(Reason::wrongOrder,
-                    "coefficients must be a 1-D sequence, not " +
-                        std::to_string(array.ndim()) + "-D");
-  }
-  if (std::string reason = notRealReason(array.dtype()); !reason.empty()) {
-    return rejected(Reason::notANumber, std::move(reason));
-  }
-  const DoubleArray doubles = DoubleArray::ensure(array);
-  return appended(doubles.data(), static_cast<std::size_t>(doubles.size()),
-                  buffer);
-}
-
-// The names Python sees for the library's enumerations, in snake case.
-template <typename Enum>
-using Names = std::initializer_list<std::pair<Enum, const char*>>;
-
-constexpr Names<Status> kStatusNames = {
-    {Status::solved, "solved"},
-    {Status::invalidInput, "invalid_input"},
-    {Status::noFactorFound, "no_factor_found"},
-};
-
-constexpr Names<Engine> kEngineNames = {
-    {Engine::automatic, "auto"},
-    {Engine::bairstow, "bairstow"},
-    {Engine::aberth, "aberth"},
-};
-
-constexpr Names<Sort> kSortNames = {
-    {Sort::engine, "engine"},
-    {Sort::real, "real"},
-    {Sort::magnitude, "magnitude"},
-};
-
-constexpr Names<Reason> kReasonNames = {
-    {Reason::none, ""},
-    {Reason::wrongOrder, "wrong_order"},
-    {Reason::zeroHighestCoefficient, "zero_highest_coefficient"},
-    {Reason::zeroConstantTerm, "zero_constant_term"},
-    {Reason::notANumber, "not_a_number"},
-    {Reason::infinite, "infinite"},
-    {Reason::outOfRange, "out_of_range"},
-    {Reason::invalidExpression, "invalid_expression"},
-    {Reason::notReal, "not_real"},
-};
-
-template <typename Enum>
-const char* nameOf(Enum value, Names<Enum> names) {
-  for (const auto& [named, name] : names) {
-    if (named == value) return name;
-  }
-  throw std::logic_error("an enumerator without a name");
-}
-
-template <typename Enum>
-std::optional<Enum> valueNamed(const std::string& name, Names<Enum> names) {
-  for (const auto& [value, named] : names) {
-    if (name == named) return value;
-  }
-  return std::nullopt;
-}
-
-Options makeOptions(bool bounds, bool polish, int restarts,
-                    const std::string& engine, const std::string& sort) {
-  if (restarts < 0) {
-    throw py::value_error("restarts must be 0 or more, not " +
-                          std::to_string(restarts));
-  }
-  const std::optional<Engine> chosen = valueNamed(engine, kEngineNames);
-  if (!chosen) {
-    throw py::value_error(
-        "engine must be 'auto', 'bairstow' or 'aberth', not '" + engine + "'");
-  }
-  const std::optional<Sort> order = valueNamed(sort, kSortNames);
-  if (!order) {
-    throw py::value_error(
-        "sort must be 'engine', 'real' or 'magnitude', not '" + sort + "'");
-  }
-  Options options;
-  options.engine = *chosen;
-  options.sort = *order;
-  options.bounds = bounds;
-  options.polish = polish;
-  options.restarts = restarts;
-  return options;
-}
-
-void raiseUnlessSolved(const Solution& solution) {
-  if (solution.status == Status::invalidInput)
-    throw py::value_error(solution.message);
-  if (solution.status != Status::solved) throw NotSolved(solution.message);
-}
-
-// A solution as its Python object holds it: the arrays packed into one
-// block of doubles, so that making and freeing a result takes one allocation
-// beside the object's own.
-struct Result {
-  Status status = Status::invalidInput;
-  Reason reason = Reason::none;
-  Engine engine = Engine::automatic;
-  int found = 0;
-  std::string message;
-  // The real and imaginary parts of each root in turn, then the radii, the
-  // cluster sizes and the range flags (1 or 0), every one of them exact.
-  std::vector<double> values;
-  std::size_t roots = 0;
-  std::size_t radii = 0;
-  std::size_t clusters = 0;
-  std::size_t flags = 0;
-
-  std::span<const double> part(std::size_t skip, std::size_t count) const {
-    return std::span<const double>(values).subspan(skip, count);
-  }
-  std::span<const double> rootParts() const { return part(0, 2 * roots); }
-  std::span<const double> radiusValues() const {
-    return part(2 * roots, radii);
-  }
-  std::span<const double> clusterValues() const {
-    return part(2 * roots + radii, clusters);
-  }
-  std::span<const double> flagValues() const {
-    return part(2 * roots + radii + clusters, flags);
-  }
-};
-
-// A Solution or a Result with the scalars of the other.
-template <typename To, typename From>
-To withScalarsOf(const From& from) {
-  To to;
-  to.status = from.status;
-  to.reason = from.reason;
-  to.engine = from.engine;
-  to.found = from.found;
-  to.message = from.message;
-  return to;
-}
-
-Result packed(const Solution& solution) {
-  auto result = withScalarsOf<Result>(solution);
-  result.roots = solution.roots.size();
-  result.radii = solution.radii.size();
-  result.clusters = solution.clusters.size();
-  result.flags = solution.beyondRange.size();
-  std::vector<double>& values = result.values;
-  values.reserve(2 * result.roots + result.radii + result.clusters +
-                 result.flags);
-  for (const std::complex<double>& root : solution.roots) {
-    values.push_back(root.real());
-    values.push_back(root.imag());
-  }
-  values.insert(values.end(), solution.radii.begin(), solution.radii.end());
-  values.insert(values.end(), solution.clusters.begin(),
-                solution.clusters.end());
-  for (const bool flag : solution.beyondRange) values.push_back(flag ? 1 : 0);
-  return result;
-}
-
-Solution unpacked(const Result& result) {
-  auto solution = withScalarsOf<Solution>(result);
-  const std::span<const double> parts = result.rootParts();
-  for (std::size_t j = 0; j < parts.size(); j += 2)
-    solution.roots.emplace_back(parts[j], parts[j + 1]);
-  const std::span<const double> radii = result.radiusValues();
-  solution.radii.assign(radii.begin(), radii.end());
-  for (const double cluster : result.clusterValues())
-    solution.clusters.push_back(static_cast<int>(cluster));
-  for (const double flag : result.flagValues())
-    solution.beyondRange.push_back(flag != 0);
-  return solution;
-}
-
-// The Python object of a result: the Result in the object's own memory,
-// made and freed without the further allocations and the registry entry of
-// a bound class, which a batch of many results feels.
-struct SolutionObject {
-  PyObject base;
-  Result result;
-};
-
-// The type of the results, made once as the module is loaded.
-PyTypeObject* solutionType = nullptr;
-
-py::object objectOf(Result&& result) {
-  SolutionObject* object = PyObject_New(SolutionObject, solutionType);
-  if (object == nullptr) throw py::error_already_set();
-  new (&object->result) Result(std::move(result));
-  return py::reinterpret_steal<py::object>(reinterpret_cast<PyObject*>(object));
-}
-
-Solution solvePolynomial(const Polynomial& polynomial,
-                         std::span<const double> coefficients,
-                         const Options& options) {
-  if (polynomial.reason == Reason::none) {
-    return polyroots::solve(
-        coefficients.subspan(polynomial.first, polynomial.count), options);
-  }
-  Solution solution;
-  solution.status = Status::invalidInput;
-  solution.reason = polynomial.reason;
-  solution.message = polynomial.message;
-  return solution;
-}
 
 // How often a long call looks for signals, such as the KeyboardInterrupt
 // of Ctrl-C, while threads solve.
@@ -604,8 +286,9 @@ void readPolynomials(py::handle polys, Batch& batch) {
     }
     const DoubleArray doubles = DoubleArray::ensure(array);
     const auto width = static_cast<std::size_t>(doubles.shape(1));
-    for (py::ssize_t i = 0; i < doubles.shape(0); ++i)
-      batch.add(appended(doubles.data(i, 0), width, batch.buffer()));
+    // Row i begins i * width doubles in; data(i, 0) refuses a width of 0.
+    for (std::size_t i = 0; i < static_cast<std::size_t>(doubles.shape(0)); ++i)
+      batch.add(appended(doubles.data() + i * width, width, batch.buffer()));
   } else {
     for (py::handle p : polys) batch.add(readPolynomial(p, batch.buffer()));
   }
@@ -701,257 +384,10 @@ Solution solveComplex(const std::vector<std::complex<double>>& coefficients,
   return polyroots::solve(coefficients, options);
 }
 
-// Of a Solution or a Result.
-template <typename Outcome>
-std::string engineName(const Outcome& outcome) {
-  return outcome.status == Status::solved ? nameOf(outcome.engine, kEngineNames)
-                                          : "";
-}
-
-// The array of type T of the values, each converted.
-template <typename T>
-py::array_t<T> arrayOf(std::span<const double> values) {
-  py::array_t<T> array(static_cast<py::ssize_t>(values.size()));
-  std::transform(values.begin(), values.end(), array.mutable_data(),
-                 [](double value) { return static_cast<T>(value); });
-  return array;
-}
-
-py::array_t<std::complex<double>> rootArray(const Result& result) {
-  py::array_t<std::complex<double>> roots(
-      static_cast<py::ssize_t>(result.roots));
-  const std::span<const double> parts = result.rootParts();
-  std::copy(parts.begin(), parts.end(),
-            reinterpret_cast<double*>(roots.mutable_data()));
-  return roots;
-}
-
-std::string radiusText(double radius) {
-  char text[32];
-  std::snprintf(text, sizeof text, "%.3g", radius);
-  return text;
-}
-
-// A table of the roots, one line each with its radius and cluster size
-// when they were computed, and a mark on each root beyond the double range.
-std::string represent(const Solution& solution) {
-  if (solution.status != Status::solved) {
-    return "<polyroots.Solution " +
-           std::string(nameOf(solution.status, kStatusNames)) + ": " +
-           solution.message + ">";
-  }
-  std::vector<std::string> roots;
-  std::size_t width = 4;
-  for (const std::complex<double>& root : solution.roots) {
-    roots.push_back(py::repr(py::cast(root)));
-    width = std::max(width, roots.back().size());
-  }
-  const bool bounds = !solution.radii.empty();
-  std::string text = "<polyroots.Solution by " + engineName(solution) + ": " +
-                     std::to_string(roots.size()) +
-                     (roots.size() == 1 ? " root" : " roots");
-  if (bounds)
-    text += "\n  " + std::string("root").append(width - 4, ' ') +
-            "  radius    cluster";
-  for (std::size_t j = 0; j < roots.size(); ++j) {
-    text += "\n  " + roots[j];
-    if (bounds) {
-      const std::string radius = radiusText(solution.radii[j]);
-      text += std::string(width - roots[j].size() + 2, ' ') + radius +
-              std::string(radius.size() < 10 ? 10 - radius.size() : 1, ' ') +
-              std::to_string(solution.clusters[j]);
-    }
-    if (j < solution.beyondRange.size() && solution.beyondRange[j]) {
-      text += "  beyond double range";
-    }
-  }
-  return text + ">";
-}
-
-py::tuple stateOf(const Solution& solution) {
-  return py::make_tuple(nameOf(solution.status, kStatusNames),
-                        nameOf(solution.reason, kReasonNames), solution.message,
-                        nameOf(solution.engine, kEngineNames), solution.roots,
-                        solution.radii, solution.clusters, solution.beyondRange,
-                        solution.found);
-}
-
-template <typename Enum>
-Enum pickledValue(const py::handle& name, Names<Enum> names) {
-  const std::optional<Enum> value = valueNamed(name.cast<std::string>(), names);
-  if (!value) throw py::value_error("not a pickled polyroots.Solution");
-  return *value;
-}
-
-Solution fromState(const py::tuple& state) {
-  if (state.size() != 9)
-    throw py::value_error("not a pickled polyroots.Solution");
-  Solution solution;
-  solution.status = pickledValue(state[0], kStatusNames);
-  solution.reason = pickledValue(state[1], kReasonNames);
-  solution.message = state[2].cast<std::string>();
-  solution.engine = pickledValue(state[3], kEngineNames);
-  solution.roots = state[4].cast<std::vector<std::complex<double>>>();
-  solution.radii = state[5].cast<std::vector<double>>();
-  solution.clusters = state[6].cast<std::vector<int>>();
-  solution.beyondRange = state[7].cast<std::vector<bool>>();
-  solution.found = state[8].cast<int>();
-  return solution;
-}
-
-constexpr const char* kSolutionDoc =
-    R"(The roots of one polynomial, with their radii and clusters.
-
-Attributes
-----------
-roots : numpy.ndarray
-    The roots, complex128, in the solver's order; empty unless solved.
-radii : numpy.ndarray
-    float64, parallel to roots: the closed disk of radius radii[j] around
-    roots[j] contains a root; inf where none is proven. Empty without bounds.
-clusters : numpy.ndarray
-    int64, parallel to roots: the size of the group of overlapping disks
-    that the disk of roots[j] belongs to. Empty without bounds.
-beyond_range : numpy.ndarray
-    bool, parallel to roots: True for a root whose magnitude lies beyond
-    the range of a double; its parts are then the nearest doubles, one of
-    them infinite, and its radius is infinite. Empty unless solved.
-engine : str
-    The method that found the roots, "bairstow" or "aberth"; empty unless
-    solved.
-status : str
-    "solved", "invalid_input" or "no_factor_found".
-reason : str
-    Why the input was rejected: "wrong_order" (too few or too many
-    coefficients, or not a 1-D sequence), "zero_highest_coefficient",
-    "zero_constant_term", "not_a_number" (or not a real number at all),
-    "infinite" or "out_of_range" (dividing by the highest coefficient
-    overflows); empty otherwise.
-message : str
-    Why the polynomial was not solved; empty when it was.
-
-Results come from solve and solve_many; Solution(state) makes one again
-from the state that pickle keeps (its __reduce__).
-)";
-
-const Result& resultOf(PyObject* object) {
-  return reinterpret_cast<SolutionObject*>(object)->result;
-}
-
-void deallocate(PyObject* object) {
-  PyTypeObject* type = Py_TYPE(object);
-  reinterpret_cast<SolutionObject*>(object)->result.~Result();
-  PyObject_Free(object);
-  Py_DECREF(type);
-}
-
-// Runs make, which gives a new Python object, for a slot of the type: a C++
-// exception becomes the Python error it stands for, and the slot null.
-template <typename Make>
-PyObject* translated(Make make) noexcept {
-  try {
-    return make().release().ptr();
-  } catch (py::error_already_set& error) {
-    error.restore();
-  } catch (const py::builtin_exception& error) {
-    error.set_error();
-  } catch (const std::bad_alloc&) {
-    PyErr_NoMemory();
-  } catch (const std::exception& error) {
-    PyErr_SetString(PyExc_RuntimeError, error.what());
-  }
-  return nullptr;
-}
-
-// The result from its pickled state, the one argument the type takes:
-// results are made by solve and solve_many, and by pickle from the state
-// that __reduce__ gives.
-PyObject* unpickled(PyTypeObject*, PyObject* arguments, PyObject* keywords) {
-  return translated([&] {
-    const auto given = py::reinterpret_borrow<py::tuple>(arguments);
-    if ((keywords != nullptr && PyDict_GET_SIZE(keywords) > 0) ||
-        given.size() != 1 || !py::isinstance<py::tuple>(given[0])) {
-      throw py::type_error(
-          "polyroots.Solution takes the state of a pickled one; solve and "
-          "solve_many make them");
-    }
-    return objectOf(packed(fromState(given[0].cast<py::tuple>())));
-  });
-}
-
-PyObject* reduced(PyObject* object, PyObject*) {
-  return translated([object] {
-    return py::make_tuple(py::handle(reinterpret_cast<PyObject*>(solutionType)),
-                          py::make_tuple(stateOf(unpacked(resultOf(object)))));
-  });
-}
-
-PyObject* representation(PyObject* object) {
-  return translated(
-      [object] { return py::str(represent(unpacked(resultOf(object)))); });
-}
-
-template <py::object (*get)(const Result&)>
-PyObject* attribute(PyObject* object, void*) {
-  return translated([object] { return get(resultOf(object)); });
-}
-
-py::object rootsOf(const Result& r) { return rootArray(r); }
-py::object radiiOf(const Result& r) {
-  return arrayOf<double>(r.radiusValues());
-}
-py::object clustersOf(const Result& r) {
-  return arrayOf<std::int64_t>(r.clusterValues());
-}
-py::object flagsOf(const Result& r) { return arrayOf<bool>(r.flagValues()); }
-py::object engineOf(const Result& r) { return py::str(engineName(r)); }
-py::object statusOf(const Result& r) {
-  return py::str(nameOf(r.status, kStatusNames));
-}
-py::object reasonOf(const Result& r) {
-  return py::str(nameOf(r.reason, kReasonNames));
-}
-py::object messageOf(const Result& r) { return py::str(r.message); }
-
-PyGetSetDef kSolutionAttributes[] = {
-    {"roots", &attribute<&rootsOf>, nullptr, nullptr, nullptr},
-    {"radii", &attribute<&radiiOf>, nullptr, nullptr, nullptr},
-    {"clusters", &attribute<&clustersOf>, nullptr, nullptr, nullptr},
-    {"beyond_range", &attribute<&flagsOf>, nullptr, nullptr, nullptr},
-    {"engine", &attribute<&engineOf>, nullptr, nullptr, nullptr},
-    {"status", &attribute<&statusOf>, nullptr, nullptr, nullptr},
-    {"reason", &attribute<&reasonOf>, nullptr, nullptr, nullptr},
-    {"message", &attribute<&messageOf>, nullptr, nullptr, nullptr},
-    {nullptr, nullptr, nullptr, nullptr, nullptr},
-};
-
-PyMethodDef kSolutionMethods[] = {
-    {"__reduce__", &reduced, METH_NOARGS, "The state that pickle keeps."},
-    {nullptr, nullptr, 0, nullptr},
-};
-
-py::object makeSolutionType() {
-  PyType_Slot slots[] = {
-      {Py_tp_dealloc, reinterpret_cast<void*>(&deallocate)},
-      {Py_tp_new, reinterpret_cast<void*>(&unpickled)},
-      {Py_tp_repr, reinterpret_cast<void*>(&representation)},
-      {Py_tp_getset, kSolutionAttributes},
-      {Py_tp_methods, kSolutionMethods},
-      {Py_tp_doc, const_cast<char*>(kSolutionDoc)},
-      {0, nullptr},
-  };
-  PyType_Spec layout{"polyroots._core.Solution",
-                     static_cast<int>(sizeof(SolutionObject)), 0,
-                     Py_TPFLAGS_DEFAULT, slots};
-  PyObject* type = PyType_FromSpec(&layout);
-  if (type == nullptr) throw py::error_already_set();
-  solutionType = reinterpret_cast<PyTypeObject*>(type);
-  return py::reinterpret_borrow<py::object>(type);
-}
-
 }  // namespace
 
 PYBIND11_MODULE(_core, m) {
+  using namespace polyroots::python;
   m.doc() =
       "The compiled part of polyroots: the library's solve and its results.";
   m.attr("__version__") = polyroots::version();
@@ -1033,6 +469,15 @@ PYBIND11_MODULE(_core, m) {
          int restarts, const std::string& engine, const std::string& sort) {
         return solveMany(polys, jobs,
                          makeOptions(bounds, polish, restarts, engine, sort));
+      },
+      py::arg("polys"), py::arg("jobs"), py::arg("bounds"), py::arg("polish"),
+      py::arg("restarts"), py::arg("engine"), py::arg("sort"));
+  m.def(
+      "solve_array",
+      [](py::handle polys, std::optional<int> jobs, bool bounds, bool polish,
+         int restarts, const std::string& engine, const std::string& sort) {
+        return solveArray(polys, jobs,
+                          makeOptions(bounds, polish, restarts, engine, sort));
       },
       py::arg("polys"), py::arg("jobs"), py::arg("bounds"), py::arg("polish"),
       py::arg("restarts"), py::arg("engine"), py::arg("sort"));

@@ -1,6 +1,8 @@
 """Builds polyroots._core with CMake from the sources one level up, so that
 the extension is compiled exactly as the library is, and packages it with
-the Python files beside this script."""
+the Python files beside this script. pip runs it from this folder
+(pip install ./python) or, through the setup.py at the top of the tree,
+from there (pip install .)."""
 
 import os
 import pathlib
@@ -15,6 +17,9 @@ from setuptools.command.build_ext import build_ext
 
 HERE = pathlib.Path(__file__).resolve().parent
 SOURCES = HERE.parent
+# The package's folder, relative to the folder pip runs in, as setuptools
+# wants it.
+PACKAGE = os.path.relpath(HERE / "polyroots")
 
 
 def library_version():
@@ -53,6 +58,7 @@ class CMakeBuild(build_ext):
 setup(
     version=library_version(),
     packages=["polyroots"],
+    package_dir={"polyroots": PACKAGE},
     package_data={"polyroots": ["py.typed", "*.pyi"]},
     ext_modules=[Extension("polyroots._core", sources=[])],
     cmdclass={"build_ext": CMakeBuild},

@@ -36,6 +36,26 @@ constexpr bool kSanitized = false;
 constexpr bool kSanitized = false;
 #endif
 
+ProgramRun runCommand(const std::string& program, const std::string& inPath,
+                      const std::string& arguments,
+                      const std::string& outputRedirection,
+                      const std::string& commandPrefix) {
+  const std::string outPath = stem() + ".out";
+  const std::string errPath = stem() + ".err";
+  std::ofstream(outPath, std::ios::binary).flush();
+  const std::string output =
+      outputRedirection.empty() ? "> '" + outPath + "'" : outputRedirection;
+  const std::string command = commandPrefix + POLYROOTS_PROGRAM_LAUNCHER +
+                              program + " " + arguments + " < '" + inPath +
+                              "' " + output + " 2> '" + errPath + "'";
+  const int raw = std::system(command.c_str());
+  ProgramRun result{contents(outPath), contents(errPath),
+                    WIFEXITED(raw) ? WEXITSTATUS(raw) : -1};
+  std::filesystem::remove(outPath);
+  std::filesystem::remove(errPath);
+  return result;
+}
+
 }  // namespace
 
 bool limitsApply() {
@@ -57,20 +77,19 @@ ProgramRun runProgramOnFile(const std::string& inPath,
                             const std::string& arguments,
                             const std::string& outputRedirection,
                             const std::string& commandPrefix) {
-  const std::string outPath = stem() + ".out";
-  const std::string errPath = stem() + ".err";
-  std::ofstream(outPath, std::ios::binary).flush();
-  const std::string output =
-      outputRedirection.empty() ? "> '" + outPath + "'" : outputRedirection;
-  const std::string command = commandPrefix + POLYROOTS_PROGRAM_LAUNCHER +
-                              POLYROOTS_PROGRAM + " " + arguments + " < '" +
-                              inPath + "' " + output + " 2> '" + errPath + "'";
-  const int raw = std::system(command.c_str());
-  ProgramRun run{contents(outPath), contents(errPath),
-                 WIFEXITED(raw) ? WEXITSTATUS(raw) : -1};
-  std::filesystem::remove(outPath);
-  std::filesystem::remove(errPath);
-  return run;
+  return runCommand(POLYROOTS_PROGRAM, inPath, arguments, outputRedirection,
+                    commandPrefix);
+}
+
+ProgramRun runProgramAt(const std::string& programPath,
+                        const std::string& input,
+                        const std::string& arguments) {
+  const std::string inPath = stem() + ".in";
+  std::ofstream(inPath, std::ios::binary) << input;
+  const ProgramRun result =
+      runCommand("'" + programPath + "'", inPath, arguments, "", "");
+  std::filesystem::remove(inPath);
+  return result;
 }
 
 }  // namespace polyroots::tests

@@ -21,6 +21,10 @@ ProgramRun runProgram(const std::string& input,
                       const std::string& outputRedirection = "",
                       const std::string& commandPrefix = "");
 
+// The program at programPath, a copy of the built one, in its place.
+ProgramRun runProgramAt(const std::string& programPath,
+                        const std::string& input, const std::string& arguments);
+
 // Whether limits on the address space and on threads say anything about the
 // program: not under an emulator or a sanitizer, which need much of both
 // themselves.

@@ -2,7 +2,11 @@
 
 roots(p) is a drop-in for numpy.roots; solve(p) adds to each root a radius
 within which a root provably lies and the size of the cluster it belongs to;
-solve_many(polys) solves many polynomials on every core it may run on.
+solve_many(polys) solves many polynomials on every core it may run on, and
+solve_array(polys) gives their solutions as numpy arrays with one row per
+polynomial. With the exact component, solve takes exact coefficients, gives
+multiplicities and, with digits=N, every root to N correct significant
+digits as mpmath numbers.
 
 Each function is a plain call that keeps no state, so it may be called from
 any number of threads, and the functions and results pickle, so that Dask,
@@ -11,6 +15,7 @@ multiprocessing and joblib can ship them.
 
 from __future__ import annotations
 
+import dataclasses
 import math
 from collections.abc import Iterable
 from decimal import Decimal
@@ -20,8 +25,9 @@ from typing import Literal
 import numpy as np
 import numpy.typing as npt
 
-from . import _core
+from . import _core, _digits
 from ._core import ConvergenceError, ExactSolution, Solution, __version__
+from ._digits import DigitsSolution
 
 Engine = Literal["auto", "bairstow", "aberth"]
 Region = Literal["left", "right", "inside", "outside", "real", "upper"]
@@ -29,8 +35,10 @@ Sort = Literal["engine", "real", "magnitude"]
 
 __all__ = [
     "ConvergenceError",
+    "DigitsSolution",
     "ExactSolution",
     "Solution",
+    "SolutionArrays",
     "__version__",
     "classify",
     "count_roots",
@@ -38,6 +46,7 @@ __all__ = [
     "real_roots",
     "roots",
     "solve",
+    "solve_array",
     "solve_many",
 ]
 
@@ -155,14 +164,15 @@ def roots(
     return _core.roots(p, polish, restarts, engine, sort)
 
 
-def _exact_words(p: object, multiplicity: bool) -> list[str] | None:
+def _exact_words(p: object, exact: bool) -> list[str] | None:
     """The coefficients of p as words for the exact solve, highest order
     first with the leading zeros dropped, where p asks for it: an int beyond
-    2^53, a Fraction, a Decimal or a str among them, or multiplicity.
+    2^53, a Fraction, a Decimal or a str among them, or exact (multiplicity
+    or digits asked for).
     Each word is the coefficient exactly: a float as the rational it is, a
     str as written. None where the double solve takes p."""
     if isinstance(p, np.ndarray) and p.dtype != object:
-        if not multiplicity:
+        if not exact:
             return None
         items = list(np.asarray(p, dtype=float).ravel()) if p.ndim == 1 else None
     elif isinstance(p, (str, bytes)) or not isinstance(p, Iterable):
@@ -171,7 +181,6 @@ def _exact_words(p: object, multiplicity: bool) -> list[str] | None:
         items = list(p)
     if items is None:
         return None
-    exact = multiplicity
     words = []
     for c in items:
         if isinstance(c, str):
@@ -221,7 +230,8 @@ def solve(
     engine: Engine = _core.default_engine,
     sort: Sort = _core.default_sort,
     multiplicity: bool = False,
-) -> Solution | ExactSolution:
+    digits: int | None = None,
+) -> Solution | ExactSolution | DigitsSolution:
     """Every root of a polynomial, each with a proven error radius.
 
     Parameters
@@ -257,10 +267,25 @@ def solve(
     multiplicity : bool, optional
         Give each distinct root once, with its exact multiplicity from the
         square-free factorization of the exact coefficients (default False).
+    digits : int, optional
+        Every root to at least this many correct significant digits (1 to
+        100,000), refined in multiprecision from the double answer with
+        every coefficient taken exactly, a float as the rational it is;
+        the roots and radii come as mpmath numbers (mpmath is imported only
+        then). Real coefficients only, not an expression, whose coefficients
+        are expanded in doubles. Default None: the double answer.
 
     Returns
     -------
-    Solution or ExactSolution
+    Solution or ExactSolution or DigitsSolution
+        A DigitsSolution with digits: roots, a list of mpmath.mpc, each part
+        the proven decimal to digits + 2 significant digits at a precision
+        of some bits more; radii, a list of mpmath.mpf, each the radius of a
+        closed disk around its root that holds the root, rounded up, at most
+        about 10**-digits times the root's magnitude (0 where the root is
+        exact); clusters, the size of each root's group of disks (a root
+        of multiplicity k stands k times, or once with multiplicity);
+        multiplicities; digits; precision, the bits of the parts; engine.
         An ExactSolution where p holds exact coefficients (an int beyond
         2^53, a fractions.Fraction, a decimal.Decimal or a str such
         as "1/3" or "1e-400", each taken exactly) or multiplicity is set, in
@@ -283,7 +308,10 @@ def solve(
     ------
     ValueError
         When p is not a valid polynomial, with the solver's message, or an
-        option has no such value.
+        option has no such value; when multiplicity or digits is asked of a
+        polyroots without the exact component.
+    ImportError
+        When digits is asked for and mpmath is not installed.
     ConvergenceError
         When the solver finds no quadratic factor that fits.
 
@@ -301,24 +329,43 @@ def solve(
     >>> [f"{r:.2e}" for r in s.radii]
     ['1.82e-11', '1.82e-11', '1.82e-11']
     """
+    if digits is not None:
+        digits = _digits.checked_digits(digits)
+        mpmath = _digits.imported_mpmath()
+    if isinstance(p, str) and digits is not None:
+        raise ValueError("an expression takes no digits: it is expanded in doubles")
     p = _coefficients(p)
     if _is_complex(p):
-        if multiplicity:
-            raise ValueError("multiplicity takes real coefficients only")
+        for name, asked in (("multiplicity", multiplicity), ("digits", digits)):
+            if asked:
+                raise ValueError(f"{name} takes real coefficients only")
         return _core.solve_complex(p, bounds, polish, restarts, engine, sort)
     if not _core.has_exact:
-        if multiplicity:
-            raise ValueError(
-                "multiplicity needs the exact component (FLINT and Arb), which "
-                "this polyroots was built without"
-            )
+        for name, asked in (("multiplicity", multiplicity), ("digits", digits)):
+            if asked:
+                raise ValueError(
+                    f"{name} needs the exact component (FLINT and Arb), which "
+                    "this polyroots was built without"
+                )
         return _core.solve(p, bounds, polish, restarts, engine, sort)
-    words = _exact_words(p, multiplicity)
+    words = _exact_words(p, multiplicity or digits is not None)
     if words is None:
-        return _core.solve(p, bounds, polish, restarts, engine, sort)
-    solution = _core.solve_exact(words, bounds, polish, restarts, engine, sort, multiplicity)
+        double = _core.solve(p, bounds, polish, restarts, engine, sort)
+        if multiplicity or digits is not None:
+            # What the double solve takes and the exact one cannot, such as
+            # a coefficient of a type of its own with a float value.
+            raise ValueError(
+                "multiplicity and digits take int, float, Fraction, Decimal "
+                "and str coefficients"
+            )
+        return double
+    solution = _core.solve_exact(
+        words, bounds, polish, restarts, engine, sort, multiplicity, digits or 0
+    )
     if solution.status == "no_factor_found":
         raise ConvergenceError(solution.message)
+    if digits is not None:
+        return _digits.digits_solution(solution, digits, bounds, mpmath)
     return solution
 
 
@@ -452,6 +499,10 @@ def solve_many(
         On Ctrl-C, within a fraction of a second: the threads stop, the
         solves under way among them. roots and solve stop so too.
 
+    See Also
+    --------
+    solve_array : The same results as numpy arrays, one row per polynomial.
+
     Examples
     --------
     >>> import polyroots
@@ -459,3 +510,132 @@ def solve_many(
     ['solved', 'invalid_input', 'solved']
     """
     return _core.solve_many(polys, jobs, bounds, polish, restarts, engine, sort)
+
+
+@dataclasses.dataclass(frozen=True, eq=False, repr=False)
+class SolutionArrays:
+    """The solutions of many polynomials as arrays, one row per polynomial.
+
+    The arrays of roots are as wide as the highest order of the input; row i
+    holds the orders[i] roots of polynomial i first, as solve_many's
+    Solution i holds them, and padding after them.
+
+    Attributes
+    ----------
+    roots : numpy.ndarray
+        complex128, (rows, order): the roots of each row in the solver's
+        order, then nan+nanj.
+    radii : numpy.ndarray or None
+        float64, (rows, order): the proven radius of each root (inf where
+        none is proven), then nan; None without bounds.
+    clusters : numpy.ndarray or None
+        int64, (rows, order): the size of each root's group of disks, then
+        0; None without bounds.
+    beyond_range : numpy.ndarray
+        bool, (rows, order): True for a root beyond the range of a double,
+        False for the others and the padding.
+    orders : numpy.ndarray
+        int64, (rows,): the count of each row's roots, the order of its
+        polynomial once leading zeros are dropped; 0 where it was not solved.
+    status, reason, engine : numpy.ndarray
+        str, (rows,): each row's Solution.status, Solution.reason and
+        Solution.engine.
+    messages : dict of int to str
+        Why each row that was not solved failed, by its index; the rows
+        solved are not in it.
+    """
+
+    roots: npt.NDArray[np.complex128]
+    radii: npt.NDArray[np.float64] | None
+    clusters: npt.NDArray[np.int64] | None
+    beyond_range: npt.NDArray[np.bool_]
+    orders: npt.NDArray[np.int64]
+    status: npt.NDArray[np.str_]
+    reason: npt.NDArray[np.str_]
+    engine: npt.NDArray[np.str_]
+    messages: dict[int, str]
+
+    def __len__(self) -> int:
+        return len(self.orders)
+
+    def __repr__(self) -> str:
+        solved = int(np.count_nonzero(self.status == "solved"))
+        return (f"<polyroots.SolutionArrays: {len(self)} polynomials up to order "
+                f"{self.roots.shape[1]}, {solved} solved>")
+
+
+def solve_array(
+    polys: Iterable[npt.ArrayLike] | npt.NDArray[np.number],
+    *,
+    jobs: int | None = None,
+    bounds: bool = True,
+    polish: bool = _core.default_polish,
+    restarts: int = _core.default_restarts,
+    engine: Engine = _core.default_engine,
+    sort: Sort = _core.default_sort,
+) -> SolutionArrays:
+    """Solves many polynomials on several threads into numpy arrays.
+
+    solve_many's results as arrays with one row per polynomial, made without
+    a Python object per polynomial: the same roots, radii and clusters, bit
+    for bit.
+
+    Parameters
+    ----------
+    polys : 2-D array or iterable of array_like
+        A 2-D array of one polynomial per row, highest coefficient first,
+        the roots then as wide as a row less one (a row with leading zeros
+        is of a lower order); or polynomials of mixed orders, each as solve
+        takes it, the roots then as wide as the highest order among them.
+        Solve polynomials of very different orders in separate calls, as
+        every row is as wide as the widest.
+    jobs : int, optional
+        The number of threads; default all cores. The results are the same,
+        bit for bit, for every number.
+    bounds, polish, restarts, engine, sort
+        As for solve; with sort, each row's radii, clusters and range flags
+        stay with its roots.
+
+    Returns
+    -------
+    SolutionArrays
+        Row i for polynomial i. A polynomial that fails does not stop the
+        others: its status is "invalid_input" or "no_factor_found", its order
+        0, its row padding only, and messages[i] says why.
+
+    Raises
+    ------
+    ValueError
+        When polys is an array of other than 2 dimensions or of numbers that
+        are not real, jobs < 1, or an option has no such value.
+    KeyboardInterrupt
+        On Ctrl-C, within a fraction of a second, the polynomials left
+        unsolved.
+
+    See Also
+    --------
+    solve_many : The same results as a list of Solution objects.
+
+    Examples
+    --------
+    >>> import numpy as np
+    >>> import polyroots
+    >>> s = polyroots.solve_array(np.array([[1, -6, 11, -6], [0, 1, -3, 2], [0, 0, 0, 0]]))
+    >>> s
+    <polyroots.SolutionArrays: 3 polynomials up to order 3, 2 solved>
+    >>> s.roots
+    array([[ 3. +0.j,  2. +0.j,  1. +0.j],
+           [ 2. +0.j,  1. +0.j, nan+nanj],
+           [nan+nanj, nan+nanj, nan+nanj]])
+    >>> s.orders
+    array([3, 2, 0])
+    >>> s.status
+    array(['solved', 'solved', 'invalid_input'], dtype='<U15')
+    >>> s.messages
+    {2: 'every coefficient is 0'}
+    >>> polyroots.solve_array([[1, -2], [1, -3, 2]], bounds=False).roots
+    array([[ 2. +0.j, nan+nanj],
+           [ 2. +0.j,  1. +0.j]])
+    """
+    return SolutionArrays(
+        **_core.solve_array(polys, jobs, bounds, polish, restarts, engine, sort))

@@ -1,6 +1,6 @@
 # The compiled part of polyroots; the package's functions call these.
 from collections.abc import Iterable
-from typing import Literal, Optional, Union
+from typing import Any, Literal, Optional, Union
 
 import numpy as np
 import numpy.typing as npt
@@ -56,6 +56,12 @@ class ExactSolution:
     @property
     def multiplicities(self) -> npt.NDArray[np.int64]: ...
     @property
+    def real_parts(self) -> list[str]: ...
+    @property
+    def imag_parts(self) -> list[str]: ...
+    @property
+    def radius_texts(self) -> list[str]: ...
+    @property
     def real(self) -> npt.NDArray[np.bool_]: ...
     @property
     def engine(self) -> Literal["bairstow", "aberth"]: ...
@@ -72,6 +78,7 @@ def solve_exact(
     engine: str,
     sort: str,
     multiplicity: bool,
+    digits: int = 0,
 ) -> ExactSolution: ...
 def classify_exact(
     words: list[str], polish: bool, restarts: int, multiplicity: bool, real_only: bool
@@ -92,6 +99,15 @@ def solve_many(
     engine: str,
     sort: str,
 ) -> list[Solution]: ...
+def solve_array(
+    polys: Union[Iterable[npt.ArrayLike], npt.NDArray[np.number]],
+    jobs: Optional[int],
+    bounds: bool,
+    polish: bool,
+    restarts: int,
+    engine: str,
+    sort: str,
+) -> dict[str, Any]: ...
 def expand(expression: str) -> Union[npt.NDArray[np.float64], npt.NDArray[np.complex128]]: ...
 def roots_complex(
     p: npt.ArrayLike, polish: bool, restarts: int, engine: str, sort: str

@@ -71,6 +71,8 @@ def test_a_2d_array_holds_one_polynomial_per_row_lower_orders_padded_with_zeros(
     assert fingerprint(results) == fingerprint(polyroots.solve_many([r for r in rows]))
     assert [r.status for r in results] == ["solved"] * 3 + ["invalid_input"]
     assert polyroots.solve_many(np.zeros((0, 4))) == []
+    assert [(r.status, r.message) for r in polyroots.solve_many(np.zeros((3, 0)))] == [
+        ("invalid_input", "no coefficients given")] * 3
 
 
 def test_many_python_threads_solving_at_once_get_the_same_results(polynomials):

@@ -5,7 +5,8 @@
 # picture consumer likewise, through the package's component picture and
 # pkg-config's polyroots-picture. A shared library is found at run time through
 # the RPATH the consumer build records, and must export the public
-# functions only.
+# functions only. The installed program runs too, with the exact options
+# where the exact component was built.
 #
 # Usage: check_installed.sh BUILD_DIR
 set -euo pipefail
@@ -74,7 +75,7 @@ if [ -e "$shared" ]; then
   exported=$(nm -D --defined-only -C "$shared" |
     sed -nE 's/^[0-9a-f]+ [A-Za-z] (polyroots::[A-Za-z]+)\(.*/\1/p' |
     sort -u | tr '\n' ' ')
-  public="polyroots::solve polyroots::version "
+  public="polyroots::expandExpression polyroots::solve polyroots::solveExpression polyroots::version "
   if [ "$exported" != "$public" ]; then
     echo "$shared exports: $exported" >&2
     exit 1
@@ -87,10 +88,17 @@ printf '1 1 -2\n' | "$prefix/bin/polyroots" | grep -qx \
   '+2.000000000000000e+00 +0.000000000000000e+00I'
 echo "installed polyroots program: root 2"
 
-# Where the exact component is installed, the installed program finds its
-# module under the library directory.
+# Where the exact component was built, the installed program loads its
+# installed module for the options that need it, and only then: the program
+# itself needs no library of the component.
 if [ -n "$(find "$prefix" -name polyroots-exact.so)" ]; then
-  "$prefix/bin/polyroots" --exact --multiplicity 1 -2 1 | grep -qx \
-    '+1.000000000000000e+00 +0.000000000000000e+00I x2'
-  echo "installed polyroots program: --exact loads its module"
+  if readelf -d -W "$prefix/bin/polyroots" | grep -E 'NEEDED.*(flint|arb|mpfr|gmp)'; then
+    echo "the installed program needs the exact component's libraries" >&2
+    exit 1
+  fi
+  "$prefix/bin/polyroots" --exact --multiplicity 1 -1 1/4 | grep -qx \
+    '+5.000000000000000e-01 +0.000000000000000e+00I x2'
+  "$prefix/bin/polyroots" --digits 30 1 0 -2 | grep -qx \
+    '+1.4142135623730950488016887242097e+00 +0.0000000000000000000000000000000e+00I'
+  echo "installed polyroots program: --exact, --multiplicity and --digits"
 fi
