@@ -43,7 +43,8 @@ struct ComplexSum {
 };
 
 template <typename T>
-using SumOf = std::conditional_t<std::is_same_v<T, double>, RealSum, ComplexSum>;
+using SumOf =
+    std::conditional_t<std::is_same_v<T, double>, RealSum, ComplexSum>;
 
 // Each coefficient of the product summed in Extended and rounded once. Only
 // the non-zero coefficients of the first factor are walked, so that a power
@@ -96,15 +97,22 @@ struct Failure {
   std::string message;
 };
 
-// The double nearest to a number word, which is digits, a point and an
-// exponent only, so strtod reads all of it, rounding to nearest.
+// The double nearest to a number word of digits, a point and an exponent,
+// all of which strtod reads, rounding to nearest. A rational is no double:
+// the exact expansion takes it.
 double numberValue(const ExpressionNode& node) {
+  if (node.word.find('/') != std::string_view::npos) {
+    throw Failure{Reason::invalidExpression,
+                  "Invalid expression at position " +
+                      std::to_string(node.position) + ": the rational \"" +
+                      std::string(node.word) +
+                      "\" is no double; an exact expansion takes it."};
+  }
   const double value = std::strtod(std::string(node.word).c_str(), nullptr);
   if (!std::isfinite(value)) {
     throw Failure{Reason::infinite, "Number out of range at position " +
-                                        std::to_string(node.position) +
-                                        ": \"" + std::string(node.word) +
-                                        "\"."};
+                                        std::to_string(node.position) + ": \"" +
+                                        std::string(node.word) + "\"."};
   }
   return value;
 }

@@ -230,7 +230,8 @@ class Parser {
     }
     if (at_ < text_.size() &&
         std::isalpha(static_cast<unsigned char>(text_[at_])) != 0) {
-      if (text_[at_] == 'i' || text_[at_] == 'j') return imaginary(position, {});
+      if (text_[at_] == 'i' || text_[at_] == 'j')
+        return imaginary(position, {});
       if (text_[at_] != 'x') fail(found() + " is not the variable x");
       ++at_;
       skipBlanks();
@@ -255,11 +256,18 @@ class Parser {
 
   // Digits, an optional point and digits, at least one digit in all, and an
   // exponent only where digits follow its e and sign: "2e" is 2 and a
-  // letter that is no variable.
+  // letter that is no variable. Digits, "/" and digits, with no blank
+  // between, are a rational.
   int number() {
     const std::size_t start = at_;
     std::size_t digits = 0;
     while (at_ < text_.size() && isDigit(text_[at_])) ++at_, ++digits;
+    if (digits > 0 && next('/') && at_ + 1 < text_.size() &&
+        isDigit(text_[at_ + 1])) {
+      ++at_;
+      while (at_ < text_.size() && isDigit(text_[at_])) ++at_;
+      return numberNode(start);
+    }
     if (next('.')) {
       ++at_;
       while (at_ < text_.size() && isDigit(text_[at_])) ++at_, ++digits;
@@ -278,6 +286,11 @@ class Parser {
         while (at_ < text_.size() && isDigit(text_[at_])) ++at_;
       }
     }
+    return numberNode(start);
+  }
+
+  // The number word from start to the position, real or imaginary.
+  int numberNode(std::size_t start) {
     const std::string_view word = text_.substr(start, at_ - start);
     if (next('i') || next('j')) return imaginary(start + 1, word);
     skipBlanks();

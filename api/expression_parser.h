@@ -10,10 +10,12 @@
 //
 // A number is written as a coefficient word is, without its sign: digits
 // with an optional decimal point (at least one digit in all) and an optional
-// exponent, e or E, an optional sign and digits; i or j right after it, or
-// alone, is the imaginary unit, so that "1+2i" and "(x - i)" are complex. Spaces and tabs may stand
-// between any two tokens. "-x^2" is -(x^2), "2x^3" is 2 (x^3), and "x^2^3"
-// is an error rather than a guess at which power binds first.
+// exponent, e or E, an optional sign and digits; or a rational, digits, "/"
+// and digits with no blank between ("1/3", which only the exact expansion
+// takes); i or j right after it, or alone, is the imaginary unit, so that
+// "1+2i" and "(x - i)" are complex. Spaces and tabs may stand between any
+// two tokens. "-x^2" is -(x^2), "2x^3" is 2 (x^3), and "x^2^3" is an error
+// rather than a guess at which power binds first.
 #pragma once
 
 #include <string>

@@ -82,26 +82,24 @@ NumberedSolution solveLine(long long number, std::string_view text,
                            bool tooLong, const BatchSettings& settings,
                            std::string& lossyWord) {
   NumberedSolution result{.line = number, .solution = {}, .key = {}};
+  // An expression is one word, the line after its key.
+  std::vector<std::string_view> words;
   if (settings.rules.expression) {
     KeyedExpression keyed{.key = {}, .expression = text};
     if (settings.keyed) {
       keyed = splitKeyedExpression(text);
       result.key = std::move(keyed.key);
     }
-    if (tooLong) {
-      result.solution.message = "Invalid input: line too long.";
-    } else {
-      result.solution = solveExpression(keyed.expression, settings.options);
-    }
-    return result;
+    words.push_back(keyed.expression);
+  } else {
+    words = splitBatchLine(text);
+    if (settings.keyed) result.key = takeKey(words);
   }
-  std::vector<std::string_view> words = splitBatchLine(text);
-  if (settings.keyed) result.key = takeKey(words);
   if (tooLong) {
     result.solution.message = "Invalid input: line too long.";
     return result;
   }
-  if (lossyWord.empty()) {
+  if (lossyWord.empty() && !settings.rules.expression) {
     if (const auto lossy = firstLossyWord(words, settings.rules)) {
       lossyWord = *lossy;
     }

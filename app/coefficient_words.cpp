@@ -3,6 +3,7 @@
 
 #include <utility>
 
+#include "api/expression_parser.h"
 #include "app/exact_module_loader.h"
 #include "app/input_parsing.h"
 #include "app/polynomial_line.h"
@@ -70,18 +71,64 @@ WordsSolution countedByModule(const CountRequest& request) {
   return result;
 }
 
-// Complex coefficients refused by the option of the exact component that
-// was asked for, which takes real ones only.
-Solution complexRefused(const WordRules& rules) {
-  const char* option = rules.count      ? "--count"
-                       : rules.classify ? "--classify"
-                       : rules.real     ? "--real"
-                                        : "--multiplicity";
+// Complex coefficients, or an expression with the imaginary unit (the
+// subject), refused by the option of the exact component that was asked
+// for, which takes real ones only.
+Solution complexRefused(const WordRules& rules,
+                        const char* subject = "Complex coefficients") {
+  const char* option = rules.count          ? "--count"
+                       : rules.classify     ? "--classify"
+                       : rules.real         ? "--real"
+                       : rules.multiplicity ? "--multiplicity"
+                       : rules.digits > 0   ? "--digits"
+                                            : "--exact";
   Solution rejected;  // Status::invalidInput
   rejected.reason = Reason::notReal;
-  rejected.message = std::string("Complex coefficients take no ") + option +
+  rejected.message = std::string(subject) + " take no " + option +
                      ": the exact component solves real ones only.";
   return rejected;
+}
+
+// Whether the rules ask for the exact component.
+bool needsExactComponent(const WordRules& rules) {
+  return rules.exact || rules.multiplicity || rules.digits > 0 ||
+         rules.classify || rules.real || rules.count;
+}
+
+ExactOptions exactOptionsOf(const Options& options, const WordRules& rules) {
+  return {.options = options,
+          .multiplicity = rules.multiplicity,
+          .digits = rules.digits,
+          .classify = rules.classify,
+          .realOnly = rules.real};
+}
+
+// The expression parsed here, as for a solve in doubles, and its tree
+// expanded exactly and solved or counted by the exact component.
+WordsSolution exactExpression(std::string_view text, const Options& options,
+                              const WordRules& rules) {
+  const ParsedExpression parsed = parseExpression(text);
+  if (!parsed.error.empty()) {
+    Solution rejected;  // Status::invalidInput
+    rejected.reason = Reason::invalidExpression;
+    rejected.message = parsed.error;
+    return {rejected};
+  }
+  if (parsed.complex) {
+    return {complexRefused(rules, "Expressions with the imaginary unit")};
+  }
+  if (rules.count) {
+    return countedByModule({.fromWords = false,
+                            .words = {},
+                            .coefficients = {},
+                            .region = *rules.count,
+                            .expression = parsed.nodes});
+  }
+  return solvedByModule({.fromWords = false,
+                         .words = {},
+                         .coefficients = {},
+                         .options = exactOptionsOf(options, rules),
+                         .expression = parsed.nodes});
 }
 
 WordsSolution countByRules(const std::vector<std::string_view>& words,
@@ -107,17 +154,15 @@ WordsSolution countByRules(const std::vector<std::string_view>& words,
 WordsSolution solveWordsByRules(const std::vector<std::string_view>& words,
                                 const Options& options,
                                 const WordRules& rules) {
-  if (rules.expression) return {solveExpression(joined(words), options)};
-  if (rules.count) return countByRules(words, rules);
-  if (!rules.exact && !rules.multiplicity && rules.digits == 0 &&
-      !rules.classify && !rules.real) {
-    return {solveWords(words, options)};
+  if (rules.expression) {
+    if (!needsExactComponent(rules)) {
+      return {solveExpression(joined(words), options)};
+    }
+    return exactExpression(joined(words), options, rules);
   }
-  const ExactOptions exactOptions{.options = options,
-                                  .multiplicity = rules.multiplicity,
-                                  .digits = rules.digits,
-                                  .classify = rules.classify,
-                                  .realOnly = rules.real};
+  if (rules.count) return countByRules(words, rules);
+  if (!needsExactComponent(rules)) return {solveWords(words, options)};
+  const ExactOptions exactOptions = exactOptionsOf(options, rules);
   if (rules.exact || rules.digits > 0) {
     const std::vector<std::string> written(words.begin(), words.end());
     return solvedByModule({.fromWords = true,

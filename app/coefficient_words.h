@@ -26,7 +26,7 @@ struct WordRules {
   // --count: the roots in this region counted, in place of a solve.
   std::optional<Region> count;
   // -e: the words, joined by spaces, write one polynomial in x, expanded in
-  // doubles (without exact, multiplicity or digits).
+  // doubles; with any rule above, exactly by the exact component.
   bool expression = false;
 };
 
@@ -45,8 +45,11 @@ struct WordsSolution {
 };
 
 // Solves the polynomial of the words, highest order first, as the rules
-// ask: by default as solveWords does; with expression as solveExpression
-// does with the words joined by spaces; otherwise by the exact component,
+// ask: by default as solveWords does; with expression alone as
+// solveExpression does with the words joined by spaces, and with expression
+// and another rule by the exact component on the expression expanded
+// exactly (an expression with the imaginary unit refused); otherwise by the
+// exact component,
 // on the words as written (exact or digits) or on the doubles that
 // solveWords reads from them, each taken exactly, with the radii proven on
 // those exact coefficients.

@@ -79,7 +79,10 @@ batch line after its key, write one polynomial in x: sums and differences,
 products with * or side by side, powers ^ by non-negative integers,
 parentheses and numbers, as in '(x-1)^3 (x+2)' or 'x^20 + 1e-300'; it is
 expanded in doubles, exactly where integers below 2^53 suffice, and a
-syntax error names its position.
+syntax error names its position. With --exact, --digits, --multiplicity,
+--count, --classify or --real it is expanded exactly, in rational
+arithmetic, every number as written (0.1 is 1/10, 1/3 a rational), and
+must be real.
 
 With --key the first field of a batch line is its key, which each of its
 records carries in place of the line number (text starts each root line with
@@ -560,11 +563,6 @@ ParsedCommandLine parseCommandLine(int argc, const char* const* argv,
         throw CLI::ValidationError(
             exactOption->get_name() +
             " applies to coefficients or --batch, not to the dialogue");
-      }
-      if (expression->count() > 0) {
-        throw CLI::ValidationError("--expression takes no " +
-                                   exactOption->get_name() +
-                                   ": an expression is expanded in doubles");
       }
       if (!hasExactComponent()) {
         throw CLI::ValidationError(exactOption->get_name() + ": " +

@@ -1,11 +1,29 @@
 // The exact component's loadable module: its table, with solveExact and
-// countRoots.
+// countRoots, on coefficients or on an expression expanded exactly.
 #include "exact/exact_module.h"
+
+#include <utility>
+
+#include "exact/exact_expansion.h"
+#include "exact/exact_polynomial_solve.h"
 
 namespace {
 
 void solve(const polyroots::ExactRequest& request,
            polyroots::ExactSolution& solution) {
+  if (!request.expression.empty()) {
+    polyroots::ExactReading reading =
+        polyroots::expandExactly(request.expression);
+    solution = {};  // Status::invalidInput
+    if (reading.reason != polyroots::Reason::none) {
+      solution.reason = reading.reason;
+      solution.message = std::move(reading.message);
+    } else {
+      solution =
+          polyroots::solveExactPolynomial(reading.polynomial, request.options);
+    }
+    return;
+  }
   solution = request.fromWords
                  ? polyroots::solveExact(request.words, request.options)
                  : polyroots::solveExact(request.coefficients, request.options);
@@ -13,6 +31,19 @@ void solve(const polyroots::ExactRequest& request,
 
 void count(const polyroots::CountRequest& request,
            polyroots::RootCount& count) {
+  if (!request.expression.empty()) {
+    polyroots::ExactReading reading =
+        polyroots::expandExactly(request.expression);
+    count = {};  // Status::invalidInput
+    if (reading.reason != polyroots::Reason::none) {
+      count.reason = reading.reason;
+      count.message = std::move(reading.message);
+    } else {
+      count = polyroots::countExactPolynomialRoots(reading.polynomial,
+                                                   request.region);
+    }
+    return;
+  }
   count = request.fromWords
               ? polyroots::countRoots(request.words, request.region)
               : polyroots::countRoots(request.coefficients, request.region);

@@ -11,30 +11,35 @@
 #include <span>
 #include <string>
 
+#include "api/expression_parser.h"
 #include "polyroots/exact.h"
 #include "polyroots/version.h"
 
 namespace polyroots {
 
 // What to solve: the words as written, or the coefficients given as
-// doubles, each taken exactly.
+// doubles, each taken exactly; or, where not empty, the tree of a parsed
+// real expression, expanded exactly.
 struct ExactRequest {
   bool fromWords = false;
   std::span<const std::string> words;
   std::span<const double> coefficients;
   ExactOptions options;
+  std::span<const ExpressionNode> expression = {};
 };
 
 // Solves the request into solution, as solveExact does.
 using ExactEntry = void (*)(const ExactRequest& request,
                             ExactSolution& solution);
 
-// What to count: the words or doubles as for a solve, and the region.
+// What to count: the words, doubles or expression as for a solve, and the
+// region.
 struct CountRequest {
   bool fromWords = false;
   std::span<const std::string> words;
   std::span<const double> coefficients;
   Region region = Region::left;
+  std::span<const ExpressionNode> expression = {};
 };
 
 // Counts the roots of the request in its region into count, as countRoots

@@ -12,6 +12,7 @@
 
 #include "exact/boundary_roots.h"
 #include "exact/exact_polynomial.h"
+#include "exact/exact_polynomial_solve.h"
 #include "exact/integer_polynomial.h"
 #include "exact/real_classification.h"
 #include "exact/root_sides.h"
@@ -135,6 +136,13 @@ RootCount countRoots(std::span<const std::string> coefficientWords,
     return *std::move(rejected);
   }
   return countPolynomial(reading.polynomial, region);
+}
+
+RootCount countExactPolynomialRoots(const ExactPolynomial& p, Region region) {
+  const std::size_t count =
+      static_cast<std::size_t>(std::max(p.order(), 0L)) + 1;
+  if (auto rejected = rejection(count, false)) return *std::move(rejected);
+  return countPolynomial(p, region);
 }
 
 RootCount countRoots(std::span<const double> coefficients, Region region) {

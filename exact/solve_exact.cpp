@@ -17,6 +17,7 @@
 
 #include "exact/digits_solve.h"
 #include "exact/exact_polynomial.h"
+#include "exact/exact_polynomial_solve.h"
 #include "exact/integer_polynomial.h"
 #include "exact/real_roots.h"
 #include "exact/reported_disks.h"
@@ -290,6 +291,16 @@ ExactSolution solveExact(std::span<const std::string> coefficientWords,
     return *std::move(rejected);
   }
   return solvePolynomial(reading.polynomial, options);
+}
+
+ExactSolution solveExactPolynomial(const ExactPolynomial& p,
+                                   const ExactOptions& options) {
+  const std::size_t count =
+      static_cast<std::size_t>(std::max(p.order(), 0L)) + 1;
+  if (auto rejected = rejection(count, false, options.options)) {
+    return *std::move(rejected);
+  }
+  return solvePolynomial(p, options);
 }
 
 ExactSolution solveExact(std::span<const double> coefficients,

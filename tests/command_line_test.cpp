@@ -615,10 +615,6 @@ const Case kCases[] = {
      "4,error,,,,\"Invalid expression at position 3: \"\"y\"\" is not the "
      "variable x.\"\n",
      "", 1},
-    {"ExpressionTakesNoExactWords", "-e --exact 'x^2 + 1'", "", "",
-     "polyroots: --expression takes no --exact: an expression is expanded in "
-     "doubles (see polyroots --help)\n",
-     2},
     {"ExpressionInTheDialogue", "-e", "", "",
      "polyroots: --expression applies to coefficients or --batch, not to "
      "the dialogue (see polyroots --help)\n",

@@ -190,6 +190,40 @@ const Case kCases[] = {
      "Error! Complex coefficients take no --real: the exact component solves "
      "real ones only.\n",
      1},
+    // Expressions expanded exactly: each number as written, then as the
+    // words of --exact go.
+    {"ExpressionMultiplicities", "-e --multiplicity \"(x-3)^3 (x+1)^2\"", "",
+     "+3.000000000000000e+00 +0.000000000000000e+00I x3\n"
+     "-1.000000000000000e+00 +0.000000000000000e+00I x2\n",
+     "", 0},
+    {"ExpressionDecimalIsTheRationalWritten", "-e --exact --bounds \"x - 0.1\"",
+     "", "+1.000000000000000e-01 +0.000000000000000e+00I 1.12e-17 1\n", "", 0},
+    {"ExpressionRationalToDigits", "-e --digits 30 \"(x-1/3)^2\"", "",
+     "+3.3333333333333333333333333333333e-01 "
+     "+0.0000000000000000000000000000000e+00I\n"
+     "+3.3333333333333333333333333333333e-01 "
+     "+0.0000000000000000000000000000000e+00I\n",
+     "", 0},
+    {"ExpressionCountedOnTheBoundary", "-e --count left \"(x+1)^3 (x^2+1)\"",
+     "", "left: 3\nboundary: 2\n", "", 0},
+    {"ExpressionsOfABatchWithMultiplicities",
+     "--batch -e --key --multiplicity --format json",
+     "a (x-1/3)^3\nb x + i\nc x - 1/0\n",
+     "{\"key\":\"a\",\"status\":\"solved\",\"engine\":\"bairstow\","
+     "\"roots\":[[0.3333333333333333,0]],\"multiplicities\":[3]}\n"
+     "{\"key\":\"b\",\"status\":\"error\",\"message\":\"Expressions with "
+     "the imaginary unit take no --multiplicity: the exact component solves "
+     "real ones only.\"}\n"
+     "{\"key\":\"c\",\"status\":\"error\",\"message\":\"Invalid expression "
+     "at position 5: division by zero: \\\"1/0\\\".\"}\n",
+     "", 1},
+    {"ExpressionWithTheImaginaryUnitNotExact", "-e --exact \"x^2 + 2i\"", "",
+     "",
+     "Error! Expressions with the imaginary unit take no --exact: the exact "
+     "component solves real ones only.\n",
+     1},
+    {"ExpressionOfOrderZeroNotCounted", "-e --count real \"x - x + 1\"", "", "",
+     "Error! Invalid order: n = 0\n", 1},
 };
 #else
 const Case kCases[] = {
@@ -199,6 +233,10 @@ const Case kCases[] = {
      2},
     {"MultiplicityWithoutTheComponent", "--batch --multiplicity", "1 -1\n", "",
      "polyroots: --multiplicity: this polyroots was built without the exact "
+     "component (FLINT and Arb) (see polyroots --help)\n",
+     2},
+    {"ExpressionExactWithoutTheComponent", "-e --exact \"x^2 + 1\"", "", "",
+     "polyroots: --exact: this polyroots was built without the exact "
      "component (FLINT and Arb) (see polyroots --help)\n",
      2},
     {"LossyWordWarned", "1 -9007199254740993", "",

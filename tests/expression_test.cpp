@@ -124,6 +124,9 @@ TEST(SolveExpression, RejectsWhatIsNoPolynomialInXWithItsPosition) {
       {"x / 2", Reason::invalidExpression,
        "Invalid expression at position 3: expected an operator or the end, "
        "found \"/\"."},
+      {"x - 1/3", Reason::invalidExpression,
+       "Invalid expression at position 5: the rational \"1/3\" is no double; "
+       "an exact expansion takes it."},
       {"x\xc3\xa9", Reason::invalidExpression,
        "Invalid expression at position 2: expected an operator or the end, "
        "found \"\\xc3\"."},

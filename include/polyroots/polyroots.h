@@ -233,8 +233,9 @@ solve(std::span<const double> coefficients, const Options& options);
 // double nearest to it, each part of each coefficient of a product is
 // summed in the extended format and rounded once, each of a sum rounded
 // once, so that integers and powers of two below 2^53 come out exact.
-// Leading zeros that cancel are dropped ("x^2 - x^2 + x" is of order 1). An
-// expression with the imaginary unit fills complexCoefficients, any other
+// Leading zeros that cancel are dropped ("x^2 - x^2 + x" is of order 1). A
+// rational number ("1/3") is no double and an error here. An expression
+// with the imaginary unit fills complexCoefficients, any other
 // coefficients. On failure both are empty, with the reason (Reason::invalidExpression, or
 // Reason::infinite for a number beyond the double range) and a one-line
 // message naming the position, from 1, as in
