@@ -6,6 +6,7 @@
 #include <cairo-pdf.h>
 #include <cairo-svg.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -143,6 +144,22 @@ std::string drawInto(TemporaryFile& file, PictureFormat format, int width,
   return {};
 }
 
+// The temporary file made and its path told to the watch with every signal
+// held back in between, so that a handler that removes the watched file
+// never runs while the file exists unwatched.
+TemporaryFile createdAndWatched(const std::string& target,
+                                const TemporaryFileWatch& watch) {
+  if (!watch) return createBeside(target);
+  sigset_t every;
+  sigset_t previous;
+  ::sigfillset(&every);
+  ::pthread_sigmask(SIG_BLOCK, &every, &previous);
+  TemporaryFile file = createBeside(target);
+  if (file.fd >= 0) watch(file.path);
+  ::pthread_sigmask(SIG_SETMASK, &previous, nullptr);
+  return file;
+}
+
 }  // namespace
 
 std::string writePictureFile(const std::string& path, PictureFormat format,
@@ -154,11 +171,10 @@ std::string writePictureFile(const std::string& path, PictureFormat format,
   if (target.error != 0) {
     reason = std::strerror(target.error);
   } else {
-    TemporaryFile file = createBeside(target.path);
+    TemporaryFile file = createdAndWatched(target.path, watch);
     if (file.fd < 0) {
       reason = std::strerror(file.error);
     } else {
-      if (watch) watch(file.path);
       reason = drawInto(file, format, width, height, draw);
       if (reason.empty() && target.mode &&
           ::fchmod(file.fd, *target.mode) != 0) {
