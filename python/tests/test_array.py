@@ -118,12 +118,16 @@ def test_bad_options_and_shapes_raise_value_error(call):
 
 
 # In a child interpreter: Ctrl-C, as SIGINT from another thread, during a
-# call that would run for about a minute on two threads.
+# call that would run for about a minute on two threads. The child takes
+# SIGINT as an interactive interpreter does, whatever it inherited (a shell
+# without job control starts background commands with SIGINT ignored).
 INTERRUPTED = textwrap.dedent(
     """
     import os, signal, threading, time
     import numpy as np
     import polyroots
+
+    signal.signal(signal.SIGINT, signal.default_int_handler)
 
     polys = np.random.default_rng(1).standard_normal((20000, 301))
     threading.Timer(0.5, os.kill, (os.getpid(), signal.SIGINT)).start()

@@ -27,10 +27,15 @@ LONG_CALLS = {
     ),
 }
 
+# The child takes Ctrl-C as an interactive interpreter does, whatever it
+# inherited: a shell without job control starts background commands with
+# SIGINT ignored, and Python then raises no KeyboardInterrupt.
 CHILD = """
+import signal
 import sys
 import numpy as np
 import polyroots
+signal.signal(signal.SIGINT, signal.default_int_handler)
 {setup}
 print("ready", flush=True)
 try:
