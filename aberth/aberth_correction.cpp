@@ -1,5 +1,6 @@
 // The Aberth-Ehrlich correction of each approximation in one sweep: in double
-// far from a root, in Extended near it, and shared among threads at high orders.
+// far from a root, in Extended near it, and shared among threads at high
+// orders.
 #include "aberth/aberth_correction.h"
 
 #include <algorithm>

@@ -216,9 +216,8 @@ InclusionDisks disksFor(std::span<const double> sizes, const Extended& lead,
         movedPoints(sizes, roots, kOffsetExponents[k], threads);
     if (!tightensMovedRoot(roots, points, best, isolated)) continue;
     // |p| is bounded anew at the moved points only.
-    CandidateDisks candidate =
-        disksFromPoints(lead, roots, points, valuesAt(points, values, memory),
-                        threads, memory);
+    CandidateDisks candidate = disksFromPoints(
+        lead, roots, points, valuesAt(points, values, memory), threads, memory);
     for (std::size_t i = 0; i < roots.size(); ++i) {
       isolated[i] = std::min(isolated[i], candidate.isolated[i]);
     }

@@ -7,8 +7,8 @@
 #include <utility>
 
 #include "app/count_output.h"
-#include "app/polynomial_line.h"
 #include "app/picture_signals.h"
+#include "app/polynomial_line.h"
 #include "polyroots/picture.h"
 
 namespace polyroots {

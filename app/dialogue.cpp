@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "app/input_parsing.h"
-#include "polyroots/polyroots.h"
 #include "app/root_output.h"
+#include "polyroots/polyroots.h"
 
 namespace polyroots {
 

@@ -82,8 +82,7 @@ ParsedWords parseWords(const std::vector<std::string_view>& words) {
     CoefficientAnswer number = parseCoefficient(std::string(word));
     if (number.reason != Reason::none) {
       parsed.rejected = rejectedWord(
-          {.value = 0.0, .reason = number.reason, .error = number.error},
-          word);
+          {.value = 0.0, .reason = number.reason, .error = number.error}, word);
       return parsed;
     }
     complex = complex || number.complex;

@@ -6,8 +6,8 @@
 #include <cmath>
 
 #include "bairstow/bairstow_iteration.h"
-#include "base/extended.h"
 #include "bairstow/synthetic_division.h"
+#include "base/extended.h"
 
 namespace polyroots {
 

@@ -8,10 +8,10 @@
 #include <span>
 
 #include "bairstow/bairstow_iteration.h"
-#include "base/closed_form_factor.h"
 #include "bairstow/derivative_refinement.h"
 #include "bairstow/restart_generator.h"
 #include "bairstow/synthetic_division.h"
+#include "base/closed_form_factor.h"
 
 namespace polyroots {
 

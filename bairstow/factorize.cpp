@@ -2,9 +2,9 @@
 // at orders 1 and 2 and by the factor extraction above.
 #include <cmath>
 
-#include "base/extended.h"
 #include "bairstow/factor_extraction.h"
 #include "bairstow/root_finder.h"
+#include "base/extended.h"
 
 namespace polyroots {
 

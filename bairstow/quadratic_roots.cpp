@@ -2,8 +2,8 @@
 // table, in the table's order.
 #include <cmath>
 
-#include "base/extended.h"
 #include "bairstow/root_finder.h"
+#include "base/extended.h"
 
 namespace polyroots {
 

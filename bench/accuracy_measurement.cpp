@@ -24,8 +24,8 @@
 #include <string>
 #include <vector>
 
-#include "polyroots/polyroots.h"
 #include "app/root_output.h"
+#include "polyroots/polyroots.h"
 
 namespace {
 

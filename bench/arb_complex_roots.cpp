@@ -24,7 +24,8 @@ int main() {
     fmpz_set_str(c, words[static_cast<std::size_t>(n - k)].c_str(), 10);
     fmpz_poly_set_coeff_fmpz(f, k, c);
   }
-  const slong prec = static_cast<slong>(std::ceil(digits * 3.3219280948873623)) + 8;
+  const slong prec =
+      static_cast<slong>(std::ceil(digits * 3.3219280948873623)) + 8;
   acb_ptr roots = _acb_vec_init(n);
   arb_fmpz_poly_complex_roots(roots, f, 0, prec);
   for (slong j = 0; j < n; ++j) {

@@ -107,7 +107,7 @@ struct Tally {
   int unisolated = 0;  // no reference: left out
   int unsolved = 0;
   long roots = 0;
-  long outside = 0;   // true roots in no disk
+  long outside = 0;     // true roots in no disk
   long miscounted = 0;  // groups not holding their size
   long infinite = 0;
   double widest = 0;  // largest finite radius relative to |root| + 1
@@ -193,7 +193,8 @@ std::vector<Complex> fromRoots(int n, std::mt19937_64& engine) {
   std::vector<Complex> roots;
   while (static_cast<int>(roots.size()) < n) {
     const Complex r{part(engine), part(engine)};
-    const int times = engine() % 4 == 0 ? 1 + static_cast<int>(engine() % 3) : 1;
+    const int times =
+        engine() % 4 == 0 ? 1 + static_cast<int>(engine() % 3) : 1;
     for (int t = 0; t < times && static_cast<int>(roots.size()) < n; ++t) {
       roots.push_back(r);
     }
@@ -212,9 +213,9 @@ int main() {
   std::vector<int> orders;
   for (int n = 1; n <= 20; ++n) orders.push_back(n);
   for (int n : {30, 50, 100, 200, 500, 1000}) orders.push_back(n);
-  std::printf("%-8s %-7s %5s %5s %7s %7s %7s %5s %5s %9s\n", "family",
-              "polish", "polys", "noref", "roots", "outside", "miscnt",
-              "inf", "fail", "widest");
+  std::printf("%-8s %-7s %5s %5s %7s %7s %7s %5s %5s %9s\n", "family", "polish",
+              "polys", "noref", "roots", "outside", "miscnt", "inf", "fail",
+              "widest");
   for (const char* family : {"random", "roots"}) {
     for (const bool polish : {true, false}) {
       Tally tally;

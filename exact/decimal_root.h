@@ -39,7 +39,7 @@ long relativeBitsFor(int digits);
 PrintedRoot printedRoot(const acb_t centre, const mag_t radius, int digits,
                         const fmpz_poly_t f);
 
-// A zero root: both parts 0 to the digits, and radius 0.
+// A zero root: real and imaginary 0 to the digits, and radius 0.
 PrintedRoot printedZero(int digits);
 
 }  // namespace polyroots

@@ -217,10 +217,10 @@ void checkArguments(const Run& run, Format format) {
   if (run.status == 0) {
     require(run, errors.empty(), "nothing on standard error when solved");
   } else {
-    require(run,
-            errors.starts_with("Error! ") &&
-                errors.find('\n') == errors.size() - 1,
-            "one error line when not solved");
+    require(
+        run,
+        errors.starts_with("Error! ") && errors.find('\n') == errors.size() - 1,
+        "one error line when not solved");
   }
   if (format == Format::json) {
     require(run, !run.output.empty() && run.output.back() == '\n',
@@ -257,9 +257,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
     std::vector<std::string> words;
     std::istringstream split{std::string(input)};
     for (std::string word; split >> word;) words.push_back(word);
-    run.status = polyroots::runArgumentMode(words, format, polyroots::Options{},
-                                            polyroots::WordRules{}, "", out,
-                                            errors);
+    run.status =
+        polyroots::runArgumentMode(words, format, polyroots::Options{},
+                                   polyroots::WordRules{}, "", out, errors);
     run.output = out.str();
     run.errors = errors.str();
     checkArguments(run, format);

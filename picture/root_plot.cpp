@@ -4,8 +4,8 @@
 
 #include "picture/canvas.h"
 #include "picture/picture_file.h"
-#include "polyroots/picture.h"
 #include "picture/root_plot_layout.h"
+#include "polyroots/picture.h"
 
 namespace polyroots {
 

@@ -1,4 +1,4 @@
-// polyroots.Solution: a type of the C API made from a spec, whose objects
+// polyroots.Solution: a heap type of the C API, whose objects
 // hold their Result in place, so that a batch of many results makes each
 // with one allocation and no registry entry of a bound class; its
 // attributes as numpy arrays, its repr as a table, and its pickled state.

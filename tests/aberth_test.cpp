@@ -19,9 +19,9 @@
 #include "aberth/aberth_roots.h"
 #include "aberth/closed_form_starts.h"
 #include "aberth/conjugate_pairs.h"
+#include "aberth/starting_points.h"
 #include "accuracy/disk_groups.h"
 #include "accuracy/inclusion_disks.h"
-#include "aberth/starting_points.h"
 
 namespace polyroots {
 namespace {

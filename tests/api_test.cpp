@@ -10,9 +10,9 @@
 #include <numbers>
 #include <random>
 #include <stop_token>
-#include <utility>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "polyroots/polyroots.h"

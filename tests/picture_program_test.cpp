@@ -111,15 +111,14 @@ TEST(PlotProgram, LeavesAFileThatMayNotBeWrittenAsItIs) {
   TemporaryDirectory directory;
   // Anyone may write in the directory: only the file's mode stands in the
   // way.
-  std::filesystem::permissions(directory.file(""),
-                               std::filesystem::perms::all);
+  std::filesystem::permissions(directory.file(""), std::filesystem::perms::all);
   const std::string path = directory.file("r.png");
   std::ofstream(path) << "old";
   std::filesystem::permissions(path, std::filesystem::perms::owner_read |
                                          std::filesystem::perms::group_read |
                                          std::filesystem::perms::others_read);
-  const ProgramRun run =
-      runProgram("", "--format none --plot " + quoted(path) + " 1 -1", "", user);
+  const ProgramRun run = runProgram(
+      "", "--format none --plot " + quoted(path) + " 1 -1", "", user);
   EXPECT_EQ(run.errors,
             "Error! Cannot write picture: " + path + ": Permission denied.\n");
   EXPECT_EQ(run.status, 1);

@@ -22,10 +22,10 @@
 #include <utility>
 #include <vector>
 
-#include "picture_files.h"
-#include "polyroots/polyroots.h"
 #include "picture/canvas.h"
 #include "picture/root_plot_layout.h"
+#include "picture_files.h"
+#include "polyroots/polyroots.h"
 
 namespace polyroots {
 namespace {

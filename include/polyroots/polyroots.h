@@ -236,9 +236,9 @@ solve(std::span<const double> coefficients, const Options& options);
 // Leading zeros that cancel are dropped ("x^2 - x^2 + x" is of order 1). A
 // rational number ("1/3") is no double and an error here. An expression
 // with the imaginary unit fills complexCoefficients, any other
-// coefficients. On failure both are empty, with the reason (Reason::invalidExpression, or
-// Reason::infinite for a number beyond the double range) and a one-line
-// message naming the position, from 1, as in
+// coefficients. On failure both are empty, with the reason
+// (Reason::invalidExpression, or Reason::infinite for a number beyond the
+// double range) and a one-line message naming the position, from 1, as in
 // Invalid expression at position 4: expected a number, x or "(", found "*".
 struct Expansion {
   std::vector<double> coefficients;
@@ -250,8 +250,8 @@ struct Expansion {
 expandExpression(std::string_view expression);
 
 // Solves the polynomial that an expression writes, as expandExpression
-// expands it, by the real or the complex solve; an expression that does not expand gives Status::invalidInput
-// with its reason and message.
+// expands it, by the real or the complex solve; an expression that does not
+// expand gives Status::invalidInput with its reason and message.
 [[nodiscard]] POLYROOTS_EXPORT Solution
 solveExpression(std::string_view expression);
 [[nodiscard]] POLYROOTS_EXPORT Solution
