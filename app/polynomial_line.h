@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "base/quoted_word.h"
 #include "polyroots/polyroots.h"
 
 namespace polyroots {
@@ -46,12 +47,6 @@ struct ParsedWords {
   std::vector<std::complex<double>> complexCoefficients = {};
 };
 ParsedWords parseWords(const std::vector<std::string_view>& words);
-
-// The word in double quotes, as a message shows it: a quote or backslash
-// escaped by a backslash, any byte outside printable ASCII as \xHH, and
-// only the first 40 characters of a longer word, "..." inside the quotes
-// marking the cut.
-std::string quotedWord(std::string_view word);
 
 // The words of the argument mode's arguments: an argument that holds a
 // space, tab or comma is split as a batch line is, so "1 -3 2" and "1,-3,2"

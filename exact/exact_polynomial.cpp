@@ -13,6 +13,8 @@
 #include <limits>
 #include <optional>
 
+#include "base/quoted_word.h"
+
 namespace polyroots {
 
 namespace {
@@ -145,31 +147,6 @@ long binaryExponent(const fmpq_t value) {
   return fmpz_get_si(ARF_EXPREF(truncated.get()));
 }
 
-// The word in double quotes, as the messages of the command line show it: a
-// quote or backslash escaped by a backslash, a byte outside printable ASCII
-// as \xHH, and the first kShownLength characters of a longer word, "..."
-// marking the cut.
-constexpr std::size_t kShownLength = 40;
-
-std::string quoted(std::string_view word) {
-  std::string text = "\"";
-  for (std::size_t i = 0; i < word.size() && i < kShownLength; ++i) {
-    const auto c = static_cast<unsigned char>(word[i]);
-    if (c == '"' || c == '\\') {
-      text += '\\';
-      text += static_cast<char>(c);
-    } else if (c < 0x20 || c > 0x7e) {
-      char escape[5];
-      std::snprintf(escape, sizeof escape, "\\x%02x", c);
-      text += escape;
-    } else {
-      text += static_cast<char>(c);
-    }
-  }
-  if (word.size() > kShownLength) text += "...";
-  return text + '"';
-}
-
 }  // namespace
 
 WordError readExactNumber(std::string_view word, fmpq_t value) {
@@ -212,16 +189,17 @@ ExactReading readExactPolynomial(std::span<const std::string> words) {
         continue;
       case WordError::notANumber:
         reading.reason = Reason::notANumber;
-        reading.message = "Invalid input: not a number: " + quoted(word) + ".";
+        reading.message =
+            "Invalid input: not a number: " + quotedWord(word) + ".";
         break;
       case WordError::zeroDenominator:
         reading.reason = Reason::notANumber;
         reading.message =
-            "Invalid input: division by zero: " + quoted(word) + ".";
+            "Invalid input: division by zero: " + quotedWord(word) + ".";
         break;
       case WordError::outOfRange:
         reading.reason = Reason::infinite;
-        reading.message = "Number out of range: " + quoted(word) + ".";
+        reading.message = "Number out of range: " + quotedWord(word) + ".";
         break;
     }
     reading.polynomial = ExactPolynomial();
