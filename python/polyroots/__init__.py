@@ -169,8 +169,8 @@ def roots(
 def _exact_words(p: object, exact: bool) -> list[str] | None:
     """The coefficients of p as words for the exact solve, highest order
     first with the leading zeros dropped, where p asks for it: an int beyond
-    2^53, a Fraction, a Decimal or a str among them, or exact (multiplicity
-    or digits asked for).
+    2^53, a Fraction, a Decimal or a str among them, or exact (exact,
+    multiplicity or digits asked for).
     Each word is the coefficient exactly: a float as the rational it is, a
     str as written. None where the double solve takes p."""
     if isinstance(p, np.ndarray) and p.dtype != object:
@@ -300,9 +300,8 @@ def solve(
         2^53, a fractions.Fraction, a decimal.Decimal or a str such
         as "1/3" or "1e-400", each taken exactly) or exact or multiplicity
         is set, in a polyroots with the exact component (FLINT and Arb): the
-        roots of
-        the doubles nearest to the exact coefficients, each radius proven
-        for the exact ones, and its multiplicities. A Solution otherwise:
+        roots of the doubles nearest to the exact coefficients, each radius
+        proven for the exact ones, and its multiplicities. A Solution otherwise:
         roots: the n roots, complex128, in the order sort asks for.
         radii: for each root z a radius r such that the closed disk |x - z| <= r
         contains a root of the polynomial with exactly the given coefficients,
