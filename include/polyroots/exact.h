@@ -109,12 +109,12 @@ struct ExactSolution {
 // expandExpression reads it, multiplied out exactly: every number taken as
 // written, as the words are, so that "(x - 1/3)^3" has the coefficients 1,
 // -1, 1/3 and -1/27 and "x^20 + 1e-400" the constant term 10^-400; leading
-// terms that cancel are dropped. An expression that is no polynomial in x
-// gives Status::invalidInput with Reason::invalidExpression and a one-line
-// message naming the position, from 1, as in
+// terms that cancel are dropped. An expression that is no polynomial in x,
+// or whose coefficients would take more than some 32 MB, gives
+// Status::invalidInput with Reason::invalidExpression and the one-line
+// message that the command line prints, naming the position, from 1, as in
 // Invalid expression at position 4: expected a number, x or "(", found "*".
-// as does one whose coefficients would take more than some 32 MB; a zero
-// denominator gives Reason::notANumber, an exponent beyond a million
+// A zero denominator gives Reason::notANumber, an exponent beyond a million
 // Reason::infinite, the imaginary unit Reason::notReal (the exact component
 // solves real polynomials only), and an order below 1 the rejection of the
 // words.
