@@ -3,7 +3,6 @@
 
 #include <utility>
 
-#include "api/expression_parser.h"
 #include "app/exact_module_loader.h"
 #include "app/input_parsing.h"
 #include "app/polynomial_line.h"
@@ -103,32 +102,27 @@ ExactOptions exactOptionsOf(const Options& options, const WordRules& rules) {
           .realOnly = rules.real};
 }
 
-// The expression parsed here, as for a solve in doubles, and its tree
-// expanded exactly and solved or counted by the exact component.
+// The expression expanded exactly and solved or counted by the exact
+// component, which refuses the imaginary unit without naming the option
+// that asked for it.
 WordsSolution exactExpression(std::string_view text, const Options& options,
                               const WordRules& rules) {
-  const ParsedExpression parsed = parseExpression(text);
-  if (!parsed.error.empty()) {
-    Solution rejected;  // Status::invalidInput
-    rejected.reason = Reason::invalidExpression;
-    rejected.message = parsed.error;
-    return {rejected};
+  WordsSolution result =
+      rules.count ? countedByModule({.fromWords = false,
+                                     .words = {},
+                                     .coefficients = {},
+                                     .region = *rules.count,
+                                     .expression = text})
+                  : solvedByModule({.fromWords = false,
+                                    .words = {},
+                                    .coefficients = {},
+                                    .options = exactOptionsOf(options, rules),
+                                    .expression = text});
+  if (result.solution.reason == Reason::notReal) {
+    result.solution =
+        complexRefused(rules, "Expressions with the imaginary unit");
   }
-  if (parsed.complex) {
-    return {complexRefused(rules, "Expressions with the imaginary unit")};
-  }
-  if (rules.count) {
-    return countedByModule({.fromWords = false,
-                            .words = {},
-                            .coefficients = {},
-                            .region = *rules.count,
-                            .expression = parsed.nodes});
-  }
-  return solvedByModule({.fromWords = false,
-                         .words = {},
-                         .coefficients = {},
-                         .options = exactOptionsOf(options, rules),
-                         .expression = parsed.nodes});
+  return result;
 }
 
 WordsSolution countByRules(const std::vector<std::string_view>& words,

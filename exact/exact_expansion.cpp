@@ -1,5 +1,6 @@
 // expandExactly: each node of the tree from its operands, with FLINT's
-// rational polynomials.
+// rational polynomials; solveExactExpression and countExpressionRoots on the
+// text of an expression, parsed and expanded so.
 #include "exact/exact_expansion.h"
 
 #include <fmpq.h>
@@ -9,8 +10,12 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
+
+#include "exact/exact_polynomial_solve.h"
+#include "polyroots/exact.h"
 
 namespace polyroots {
 
@@ -155,6 +160,55 @@ ExactReading expandExactly(std::span<const ExpressionNode> nodes) {
     reading.message = failure.message;
   }
   return reading;
+}
+
+namespace {
+
+// The polynomial of an expression parsed and expanded exactly, or why not.
+// The imaginary unit is refused before any number is read.
+ExactReading readExpression(std::string_view expression) {
+  const ParsedExpression parsed = parseExpression(expression);
+  ExactReading reading;
+  if (!parsed.error.empty()) {
+    reading.reason = Reason::invalidExpression;
+    reading.message = parsed.error;
+  } else if (parsed.complex) {
+    reading.reason = Reason::notReal;
+    reading.message =
+        "Expressions with the imaginary unit take no exact solve: the exact "
+        "component solves real ones only.";
+  } else {
+    reading = expandExactly(parsed.nodes);
+  }
+  return reading;
+}
+
+// The rejection of a reading that failed, as a solution or a count.
+template <typename Result>
+Result rejectedReading(ExactReading& reading) {
+  Result result;  // Status::invalidInput
+  result.reason = reading.reason;
+  result.message = std::move(reading.message);
+  return result;
+}
+
+}  // namespace
+
+ExactSolution solveExactExpression(std::string_view expression,
+                                   const ExactOptions& options) {
+  ExactReading reading = readExpression(expression);
+  if (reading.reason != Reason::none) {
+    return rejectedReading<ExactSolution>(reading);
+  }
+  return solveExactPolynomial(reading.polynomial, options);
+}
+
+RootCount countExpressionRoots(std::string_view expression, Region region) {
+  ExactReading reading = readExpression(expression);
+  if (reading.reason != Reason::none) {
+    return rejectedReading<RootCount>(reading);
+  }
+  return countExactPolynomialRoots(reading.polynomial, region);
 }
 
 }  // namespace polyroots

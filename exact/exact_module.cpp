@@ -1,27 +1,15 @@
-// The exact component's loadable module: its table, with solveExact and
-// countRoots, on coefficients or on an expression expanded exactly.
+// The exact component's loadable module: its table, whose entries solve and
+// count on coefficients (solveExact, countRoots) or on the text of an
+// expression (solveExactExpression, countExpressionRoots).
 #include "exact/exact_module.h"
-
-#include <utility>
-
-#include "exact/exact_expansion.h"
-#include "exact/exact_polynomial_solve.h"
 
 namespace {
 
 void solve(const polyroots::ExactRequest& request,
            polyroots::ExactSolution& solution) {
-  if (!request.expression.empty()) {
-    polyroots::ExactReading reading =
-        polyroots::expandExactly(request.expression);
-    solution = {};  // Status::invalidInput
-    if (reading.reason != polyroots::Reason::none) {
-      solution.reason = reading.reason;
-      solution.message = std::move(reading.message);
-    } else {
-      solution =
-          polyroots::solveExactPolynomial(reading.polynomial, request.options);
-    }
+  if (request.expression) {
+    solution =
+        polyroots::solveExactExpression(*request.expression, request.options);
     return;
   }
   solution = request.fromWords
@@ -31,17 +19,9 @@ void solve(const polyroots::ExactRequest& request,
 
 void count(const polyroots::CountRequest& request,
            polyroots::RootCount& count) {
-  if (!request.expression.empty()) {
-    polyroots::ExactReading reading =
-        polyroots::expandExactly(request.expression);
-    count = {};  // Status::invalidInput
-    if (reading.reason != polyroots::Reason::none) {
-      count.reason = reading.reason;
-      count.message = std::move(reading.message);
-    } else {
-      count = polyroots::countExactPolynomialRoots(reading.polynomial,
-                                                   request.region);
-    }
+  if (request.expression) {
+    count =
+        polyroots::countExpressionRoots(*request.expression, request.region);
     return;
   }
   count = request.fromWords

@@ -8,24 +8,25 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 
-#include "api/expression_parser.h"
 #include "polyroots/exact.h"
 #include "polyroots/version.h"
 
 namespace polyroots {
 
 // What to solve: the words as written, or the coefficients given as
-// doubles, each taken exactly; or, where not empty, the tree of a parsed
-// real expression, expanded exactly.
+// doubles, each taken exactly; or, where set, the text of an expression,
+// expanded exactly.
 struct ExactRequest {
   bool fromWords = false;
   std::span<const std::string> words;
   std::span<const double> coefficients;
   ExactOptions options;
-  std::span<const ExpressionNode> expression = {};
+  std::optional<std::string_view> expression = {};
 };
 
 // Solves the request into solution, as solveExact does.
@@ -39,7 +40,7 @@ struct CountRequest {
   std::span<const std::string> words;
   std::span<const double> coefficients;
   Region region = Region::left;
-  std::span<const ExpressionNode> expression = {};
+  std::optional<std::string_view> expression = {};
 };
 
 // Counts the roots of the request in its region into count, as countRoots

@@ -1,9 +1,9 @@
 // polyroots._core.solve_exact: a polynomial whose coefficients are exact
 // words (the package writes ints, Fractions, Decimals and floats as such),
-// solved by the exact component, each radius proven for those exact
-// coefficients and, on request, each distinct root once with its
-// multiplicity, or every root to a number of digits as decimal text; its
-// result type ExactSolution. Without the exact component the same names
+// or an expression expanded exactly, solved by the exact component, each radius
+// proven for those exact coefficients and, on request, each distinct root once
+// with its multiplicity, or every root to a number of digits as decimal text;
+// its result type ExactSolution. Without the exact component the same names
 // stand, has_exact is False and solve_exact raises.
 #include "python/exact_binding.h"
 
@@ -145,9 +145,9 @@ void registerExactBinding(py::module_& module) {
       });
   module.def(
       "solve_exact",
-      [](const std::vector<std::string>& words, bool bounds, bool polish,
-         int restarts, const std::string& engine, const std::string& sort,
-         bool multiplicity, int digits) {
+      [](const ExactInput& input, bool bounds, bool polish, int restarts,
+         const std::string& engine, const std::string& sort, bool multiplicity,
+         int digits) {
         ExactOptions options;
         options.options.bounds = bounds;
         options.options.polish = polish;
@@ -160,10 +160,12 @@ void registerExactBinding(py::module_& module) {
 #ifdef POLYROOTS_PYTHON_HAS_EXACT
         {
           py::gil_scoped_release release;
-          solution = solveExact(words, options);
+          const auto* text = std::get_if<std::string>(&input);
+          solution = text != nullptr ? solveExactExpression(*text, options)
+                                     : solveExact(std::get<0>(input), options);
         }
 #else
-        static_cast<void>(words);
+        static_cast<void>(input);
         throw py::value_error(
             "this polyroots was built without the exact component (FLINT and "
             "Arb)");
@@ -173,9 +175,9 @@ void registerExactBinding(py::module_& module) {
         }
         return solution;
       },
-      py::arg("words"), py::arg("bounds"), py::arg("polish"),
-      py::arg("restarts"), py::arg("engine"), py::arg("sort"),
-      py::arg("multiplicity"), py::arg("digits") = 0);
+      py::arg("p"), py::arg("bounds"), py::arg("polish"), py::arg("restarts"),
+      py::arg("engine"), py::arg("sort"), py::arg("multiplicity"),
+      py::arg("digits") = 0);
 }
 
 }  // namespace polyroots::python

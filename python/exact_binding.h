@@ -3,7 +3,15 @@
 
 #include <pybind11/pybind11.h>
 
+#include <string>
+#include <variant>
+#include <vector>
+
 namespace polyroots::python {
+
+// What the exact solve and count take: exact coefficient words, highest
+// order first, or the text of an expression, expanded exactly.
+using ExactInput = std::variant<std::vector<std::string>, std::string>;
 
 // Adds has_exact, ExactSolution and solve_exact to the module.
 void registerExactBinding(pybind11::module_& module);

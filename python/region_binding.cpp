@@ -1,7 +1,7 @@
 // polyroots._core.classify_exact: the exact solve with each root told real or
 // not, or the real roots alone; polyroots._core.count_roots: how many roots
-// lie in a region and on its boundary. Both on exact words, by the exact
-// component; without it they raise.
+// lie in a region and on its boundary. Both on exact words or an expression
+// expanded exactly, by the exact component; without it they raise.
 #include "python/region_binding.h"
 
 #include <pybind11/stl.h>
@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "polyroots/exact.h"
+#include "python/exact_binding.h"
 
 namespace py = pybind11;
 
@@ -43,8 +44,8 @@ Region regionNamed(const std::string& name) {
 void registerRegionBinding(py::module_& module) {
   module.def(
       "classify_exact",
-      [](const std::vector<std::string>& words, bool polish, int restarts,
-         bool multiplicity, bool realOnly) {
+      [](const ExactInput& input, bool polish, int restarts, bool multiplicity,
+         bool realOnly) {
         ExactOptions options;
         options.options.polish = polish;
         options.options.restarts = restarts;
@@ -55,10 +56,12 @@ void registerRegionBinding(py::module_& module) {
 #ifdef POLYROOTS_PYTHON_HAS_EXACT
         {
           py::gil_scoped_release release;
-          solution = solveExact(words, options);
+          const auto* text = std::get_if<std::string>(&input);
+          solution = text != nullptr ? solveExactExpression(*text, options)
+                                     : solveExact(std::get<0>(input), options);
         }
 #else
-        static_cast<void>(words);
+        static_cast<void>(input);
         withoutExact();
 #endif
         if (solution.status == Status::invalidInput) {
@@ -66,20 +69,22 @@ void registerRegionBinding(py::module_& module) {
         }
         return solution;
       },
-      py::arg("words"), py::arg("polish"), py::arg("restarts"),
+      py::arg("p"), py::arg("polish"), py::arg("restarts"),
       py::arg("multiplicity"), py::arg("real_only"));
   module.def(
       "count_roots",
-      [](const std::vector<std::string>& words, const std::string& region) {
+      [](const ExactInput& input, const std::string& region) {
         const Region counted = regionNamed(region);
         RootCount count;
 #ifdef POLYROOTS_PYTHON_HAS_EXACT
         {
           py::gil_scoped_release release;
-          count = countRoots(words, counted);
+          const auto* text = std::get_if<std::string>(&input);
+          count = text != nullptr ? countExpressionRoots(*text, counted)
+                                  : countRoots(std::get<0>(input), counted);
         }
 #else
-        static_cast<void>(words);
+        static_cast<void>(input);
         static_cast<void>(counted);
         withoutExact();
 #endif
@@ -91,7 +96,7 @@ void registerRegionBinding(py::module_& module) {
         }
         return std::pair<long, long>(count.count, count.boundary);
       },
-      py::arg("words"), py::arg("region"));
+      py::arg("p"), py::arg("region"));
 }
 
 }  // namespace polyroots::python

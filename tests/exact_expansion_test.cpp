@@ -1,11 +1,14 @@
 // Expressions expanded exactly, against their coefficients expanded by hand
-// and read as exact words.
+// and read as exact words; and solved and counted from their text as those
+// words are.
 #include "exact/exact_expansion.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
+
+#include "polyroots/exact.h"
 
 namespace polyroots {
 namespace {
@@ -62,6 +65,93 @@ TEST(ExactExpansion, RefusesWhatDoesNotExpandNamingThePosition) {
     const ExactReading expanded = expand(c.expression);
     EXPECT_EQ(expanded.reason, c.reason) << c.expression;
     EXPECT_EQ(expanded.message, c.message) << c.expression;
+  }
+}
+
+// The whole solution of the expression is that of its coefficients as
+// exact words.
+void expectSolvedAsTheWords(const char* expression,
+                            const std::vector<std::string>& words,
+                            const ExactOptions& options) {
+  const ExactSolution fromText = solveExactExpression(expression, options);
+  const ExactSolution fromWords = solveExact(words, options);
+  ASSERT_EQ(fromText.status, Status::solved) << fromText.message;
+  EXPECT_EQ(fromText.roots, fromWords.roots) << expression;
+  EXPECT_EQ(fromText.radii, fromWords.radii) << expression;
+  EXPECT_EQ(fromText.clusters, fromWords.clusters) << expression;
+  EXPECT_EQ(fromText.multiplicities, fromWords.multiplicities) << expression;
+  EXPECT_EQ(fromText.realParts, fromWords.realParts) << expression;
+  EXPECT_EQ(fromText.imagParts, fromWords.imagParts) << expression;
+  EXPECT_EQ(fromText.radiusTexts, fromWords.radiusTexts) << expression;
+}
+
+TEST(ExactExpressionSolve, OneThirdCubedIsOneThirdThreeTimesToFiftyDigits) {
+  const std::string third = "3." + std::string(51, '3') + "e-01";
+  const std::string zero = "0." + std::string(51, '0') + "e+00";
+  for (const bool multiplicity : {false, true}) {
+    ExactOptions options;
+    options.multiplicity = multiplicity;
+    options.digits = 50;
+    expectSolvedAsTheWords("(x-1/3)^3", {"1", "-1", "1/3", "-1/27"}, options);
+    const ExactSolution s = solveExactExpression("(x-1/3)^3", options);
+    const std::size_t n = multiplicity ? 1 : 3;
+    EXPECT_EQ(s.realParts, std::vector<std::string>(n, third));
+    EXPECT_EQ(s.imagParts, std::vector<std::string>(n, zero));
+    EXPECT_EQ(s.clusters, std::vector<int>(n, multiplicity ? 1 : 3));
+    if (multiplicity) {
+      EXPECT_EQ(s.multiplicities, std::vector<int>{3});
+    }
+  }
+}
+
+TEST(ExactExpressionSolve, KeepsATermFarBelowTheDoubles) {
+  // In doubles 1e-400 is 0 and every root 0; exactly, the roots are the
+  // 20th roots of -10^-400, of magnitude 10^-20.
+  std::vector<std::string> words(21, "0");
+  words.front() = "1";
+  words.back() = "1e-400";
+  ExactOptions options;
+  options.digits = 20;
+  expectSolvedAsTheWords("x^20 + 1e-400", words, options);
+  const ExactSolution s = solveExactExpression("x^20 + 1e-400", options);
+  for (const std::complex<double> root : s.roots) {
+    EXPECT_NEAR(std::abs(root), 1e-20, 1e-35);
+  }
+}
+
+TEST(ExactExpressionSolve, CountsTheRootsOfTheExpansion) {
+  const RootCount count =
+      countExpressionRoots("(x+1)^3 (x^2+1) (x-1/2)", Region::left);
+  ASSERT_EQ(count.status, Status::solved) << count.message;
+  EXPECT_EQ(count.count, 3);
+  EXPECT_EQ(count.boundary, 2);
+}
+
+TEST(ExactExpressionSolve, SolveAndCountRejectWhatDoesNotExpand) {
+  const struct {
+    const char* expression;
+    Reason reason;
+    const char* message;
+  } kCases[] = {
+      {"x + * 2", Reason::invalidExpression,
+       "Invalid expression at position 5: expected a number, x or \"(\", "
+       "found \"*\"."},
+      {"x - 2/0", Reason::notANumber,
+       "Invalid expression at position 5: division by zero: \"2/0\"."},
+      {"x^2 + 2i", Reason::notReal,
+       "Expressions with the imaginary unit take no exact solve: the exact "
+       "component solves real ones only."},
+      {"x - x + 1/3", Reason::wrongOrder, "Invalid order: n = 0"},
+  };
+  for (const auto& c : kCases) {
+    const ExactSolution solution = solveExactExpression(c.expression, {});
+    EXPECT_EQ(solution.status, Status::invalidInput) << c.expression;
+    EXPECT_EQ(solution.reason, c.reason) << c.expression;
+    EXPECT_EQ(solution.message, c.message) << c.expression;
+    const RootCount count = countExpressionRoots(c.expression, Region::real);
+    EXPECT_EQ(count.status, Status::invalidInput) << c.expression;
+    EXPECT_EQ(count.reason, c.reason) << c.expression;
+    EXPECT_EQ(count.message, c.message) << c.expression;
   }
 }
 

@@ -1,14 +1,16 @@
 // polyroots' exact component: polynomials whose coefficients are taken
 // exactly as written (integers of any length, decimals such as 0.1 = 1/10 of
-// any exponent, rationals p/q) or exactly as the doubles given, each root
-// with a radius proven on those exact coefficients, and on request each
-// distinct root once with its multiplicity, from the square-free
-// factorization over the rationals.
+// any exponent, rationals p/q), exactly as the doubles given or multiplied
+// out exactly from an expression in x, each root with a radius proven on
+// those exact coefficients, and on request each distinct root once with its
+// multiplicity, from the square-free factorization over the rationals.
 //
 //   #include <polyroots/exact.h>
 //
 //   const std::string words[] = {"1", "-0.1"};  // x - 1/10
 //   const polyroots::ExactSolution solution = polyroots::solveExact(words, {});
+//   const polyroots::ExactSolution same =
+//       polyroots::solveExactExpression("x - 0.1", {});
 //
 // Built only with FLINT and Arb, as the library polyroots::exact; its types
 // are the standard library's and polyroots'. Every function is reentrant.
@@ -17,6 +19,7 @@
 #include <complex>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "polyroots/polyroots.h"
@@ -102,6 +105,22 @@ struct ExactSolution {
 [[nodiscard]] ExactSolution solveExact(std::span<const double> coefficients,
                                        const ExactOptions& options);
 
+// The same for the polynomial in x that an expression writes, as
+// expandExpression reads it, multiplied out exactly: every number taken as
+// written, as the words are, so that "(x - 1/3)^3" has the coefficients 1,
+// -1, 1/3 and -1/27 and "x^20 + 1e-400" the constant term 10^-400; leading
+// terms that cancel are dropped. An expression that is no polynomial in x,
+// or whose coefficients would take more than some 32 MB, gives
+// Status::invalidInput with Reason::invalidExpression and the one-line
+// message that the command line prints, naming the position, from 1, as in
+// Invalid expression at position 4: expected a number, x or "(", found "*".
+// A zero denominator gives Reason::notANumber, an exponent beyond a million
+// Reason::infinite, the imaginary unit Reason::notReal (the exact component
+// solves real polynomials only), and an order below 1 the rejection of the
+// words.
+[[nodiscard]] ExactSolution solveExactExpression(std::string_view expression,
+                                                 const ExactOptions& options);
+
 // The regions of the complex plane in which countRoots counts roots.
 enum class Region {
   left,     // the open left half-plane; its boundary the imaginary axis
@@ -141,5 +160,10 @@ struct RootCount {
 // The same for coefficients given as doubles, each taken exactly.
 [[nodiscard]] RootCount countRoots(std::span<const double> coefficients,
                                    Region region);
+
+// The same for the polynomial that an expression writes, expanded exactly
+// and rejected as solveExactExpression expands and rejects it.
+[[nodiscard]] RootCount countExpressionRoots(std::string_view expression,
+                                             Region region);
 
 }  // namespace polyroots

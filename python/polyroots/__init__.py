@@ -4,9 +4,9 @@ roots(p) is a drop-in for numpy.roots; solve(p) adds to each root a radius
 within which a root provably lies and the size of the cluster it belongs to;
 solve_many(polys) solves many polynomials on every core it may run on, and
 solve_array(polys) gives their solutions as numpy arrays with one row per
-polynomial. With the exact component, solve takes exact coefficients, gives
-multiplicities and, with digits=N, every root to N correct significant
-digits as mpmath numbers.
+polynomial. With the exact component, solve takes exact coefficients, and
+expressions multiplied out exactly, gives multiplicities and, with digits=N,
+every root to N correct significant digits as mpmath numbers.
 
 Each function is a plain call that keeps no state, so it may be called from
 any number of threads, and the functions and results pickle, so that Dask,
@@ -63,7 +63,9 @@ def expand(expression: str) -> npt.NDArray[np.float64] | npt.NDArray[np.complex1
         ``"(x-1)^3 (x+2)"``; i or j right after a number, or alone, is the
         imaginary unit, as in ``"(x - 2i)^2"``. The expansion computes in
         doubles, exactly for integer coefficients below 2^53; leading terms
-        that cancel are dropped.
+        that cancel are dropped. A rational such as 1/3 is no double: solve
+        with exact=True, classify, real_roots and count_roots expand
+        exactly.
 
     Returns
     -------
@@ -167,8 +169,8 @@ def roots(
 def _exact_words(p: object, exact: bool) -> list[str] | None:
     """The coefficients of p as words for the exact solve, highest order
     first with the leading zeros dropped, where p asks for it: an int beyond
-    2^53, a Fraction, a Decimal or a str among them, or exact (multiplicity
-    or digits asked for).
+    2^53, a Fraction, a Decimal or a str among them, or exact (exact,
+    multiplicity or digits asked for).
     Each word is the coefficient exactly: a float as the rational it is, a
     str as written. None where the double solve takes p."""
     if isinstance(p, np.ndarray) and p.dtype != object:
@@ -231,6 +233,7 @@ def solve(
     sort: Sort = _core.default_sort,
     multiplicity: bool = False,
     digits: int | None = None,
+    exact: bool = False,
 ) -> Solution | ExactSolution | DigitsSolution:
     """Every root of a polynomial, each with a proven error radius.
 
@@ -240,7 +243,10 @@ def solve(
         The real coefficients, highest order first: a 1-D sequence or array of
         numbers. Leading zeros are dropped, and each trailing zero gives a
         root exactly 0 at the end. A str is an expression in x, as expand
-        reads it. Complex coefficients (a complex array, or Python complex
+        reads it, expanded in doubles; with exact, multiplicity or digits it
+        is multiplied out exactly by the exact component, every number as
+        written, so that 1/3 stays 1/3 and 1e-400 is not 0 (real numbers
+        only). Complex coefficients (a complex array, or Python complex
         numbers in the sequence) are solved by the Aberth-Ehrlich engine,
         with radii proven on them and no conjugate pairs; engine="bairstow"
         refuses them.
@@ -272,8 +278,12 @@ def solve(
         100,000), refined in multiprecision from the double answer with
         every coefficient taken exactly, a float as the rational it is;
         the roots and radii come as mpmath numbers (mpmath is imported only
-        then). Real coefficients only, not an expression, whose coefficients
-        are expanded in doubles. Default None: the double answer.
+        then). Real coefficients only. Default None: the double answer.
+    exact : bool, optional
+        Take every coefficient exactly, by the exact component, as the
+        command line's --exact does: a float as the rational it is, an
+        expression multiplied out exactly (default False; exact coefficients
+        such as a Fraction or a str are taken so without it).
 
     Returns
     -------
@@ -288,10 +298,10 @@ def solve(
         multiplicities; digits; precision, the bits of the parts; engine.
         An ExactSolution where p holds exact coefficients (an int beyond
         2^53, a fractions.Fraction, a decimal.Decimal or a str such
-        as "1/3" or "1e-400", each taken exactly) or multiplicity is set, in
-        a polyroots with the exact component (FLINT and Arb): the roots of
-        the doubles nearest to the exact coefficients, each radius proven
-        for the exact ones, and its multiplicities. A Solution otherwise:
+        as "1/3" or "1e-400", each taken exactly) or exact or multiplicity
+        is set, in a polyroots with the exact component (FLINT and Arb): the
+        roots of the doubles nearest to the exact coefficients, each radius
+        proven for the exact ones, and its multiplicities. A Solution otherwise:
         roots: the n roots, complex128, in the order sort asks for.
         radii: for each root z a radius r such that the closed disk |x - z| <= r
         contains a root of the polynomial with exactly the given coefficients,
@@ -308,8 +318,9 @@ def solve(
     ------
     ValueError
         When p is not a valid polynomial, with the solver's message, or an
-        option has no such value; when multiplicity or digits is asked of a
-        polyroots without the exact component.
+        option has no such value; when exact, multiplicity or digits is
+        asked of a polyroots without the exact component, or of complex
+        coefficients or an expression with the imaginary unit.
     ImportError
         When digits is asked for and mpmath is not installed.
     ConvergenceError
@@ -332,31 +343,38 @@ def solve(
     if digits is not None:
         digits = _digits.checked_digits(digits)
         mpmath = _digits.imported_mpmath()
-    if isinstance(p, str) and digits is not None:
-        raise ValueError("an expression takes no digits: it is expanded in doubles")
-    p = _coefficients(p)
+    asked = [
+        name
+        for name, on in (
+            ("exact", exact),
+            ("multiplicity", multiplicity),
+            ("digits", digits is not None),
+        )
+        if on
+    ]
+    # An expression that asks for the exact component is expanded by it.
+    if not (isinstance(p, str) and asked):
+        p = _coefficients(p)
     if _is_complex(p):
-        for name, asked in (("multiplicity", multiplicity), ("digits", digits)):
-            if asked:
-                raise ValueError(f"{name} takes real coefficients only")
+        if asked:
+            raise ValueError(f"{asked[0]} takes real coefficients only")
         return _core.solve_complex(p, bounds, polish, restarts, engine, sort)
     if not _core.has_exact:
-        for name, asked in (("multiplicity", multiplicity), ("digits", digits)):
-            if asked:
-                raise ValueError(
-                    f"{name} needs the exact component (FLINT and Arb), which "
-                    "this polyroots was built without"
-                )
+        if asked:
+            raise ValueError(
+                f"{asked[0]} needs the exact component (FLINT and Arb), which "
+                "this polyroots was built without"
+            )
         return _core.solve(p, bounds, polish, restarts, engine, sort)
-    words = _exact_words(p, multiplicity or digits is not None)
+    words = p if isinstance(p, str) else _exact_words(p, bool(asked))
     if words is None:
         double = _core.solve(p, bounds, polish, restarts, engine, sort)
-        if multiplicity or digits is not None:
+        if asked:
             # What the double solve takes and the exact one cannot, such as
             # a coefficient of a type of its own with a float value.
             raise ValueError(
-                "multiplicity and digits take int, float, Fraction, Decimal "
-                "and str coefficients"
+                "exact, multiplicity and digits take int, float, Fraction, "
+                "Decimal and str coefficients"
             )
         return double
     solution = _core.solve_exact(
@@ -369,20 +387,21 @@ def solve(
     return solution
 
 
-def _words_of(p: npt.ArrayLike) -> list[str]:
-    """The coefficients of p as exact words, for the exact component."""
+def _words_of(p: npt.ArrayLike | str) -> list[str] | str:
+    """The coefficients of p as exact words, or an expression as its text,
+    for the exact component, which expands it exactly."""
     if not _core.has_exact:
         raise ValueError(
             "this needs the exact component (FLINT and Arb), which this "
             "polyroots was built without"
         )
-    words = _exact_words(p, True)
+    words = p if isinstance(p, str) else _exact_words(p, True)
     if words is None:
         raise ValueError("p must be a 1-D sequence of finite real numbers")
     return words
 
 
-def _classified(p: npt.ArrayLike, multiplicity: bool, real_only: bool) -> ExactSolution:
+def _classified(p: npt.ArrayLike | str, multiplicity: bool, real_only: bool) -> ExactSolution:
     solution = _core.classify_exact(
         _words_of(p), _core.default_polish, _core.default_restarts, multiplicity, real_only
     )
@@ -391,11 +410,12 @@ def _classified(p: npt.ArrayLike, multiplicity: bool, real_only: bool) -> ExactS
     return solution
 
 
-def classify(p: npt.ArrayLike, *, multiplicity: bool = False) -> ExactSolution:
+def classify(p: npt.ArrayLike | str, *, multiplicity: bool = False) -> ExactSolution:
     """Every root, each with a proven radius and whether it is real.
 
-    The coefficients are taken exactly, as solve takes exact ones. real[j]
-    is proven on them: a real root has an imaginary part of exactly 0.
+    The coefficients are taken exactly, as solve takes exact ones, and an
+    expression is multiplied out exactly. real[j] is proven on them: a real
+    root has an imaginary part of exactly 0.
 
     Examples
     --------
@@ -406,11 +426,12 @@ def classify(p: npt.ArrayLike, *, multiplicity: bool = False) -> ExactSolution:
     return _classified(p, multiplicity, False)
 
 
-def real_roots(p: npt.ArrayLike, *, multiplicity: bool = False) -> ExactSolution:
+def real_roots(p: npt.ArrayLike | str, *, multiplicity: bool = False) -> ExactSolution:
     """The real roots alone, in increasing order, each with a proven radius.
 
-    Their count is exact: each root stands as often as its multiplicity, or
-    once with multiplicity (its multiplicity in multiplicities).
+    The coefficients are taken as classify takes them. Their count is
+    exact: each root stands as often as its multiplicity, or once with
+    multiplicity (its multiplicity in multiplicities).
 
     Examples
     --------
@@ -423,13 +444,14 @@ def real_roots(p: npt.ArrayLike, *, multiplicity: bool = False) -> ExactSolution
     return _classified(p, multiplicity, True)
 
 
-def count_roots(p: npt.ArrayLike, region: Region) -> tuple[int, int]:
+def count_roots(p: npt.ArrayLike | str, region: Region) -> tuple[int, int]:
     """How many roots lie in a region, and how many on its boundary.
 
     Parameters
     ----------
-    p : array_like
-        The real coefficients, highest order first, each taken exactly.
+    p : array_like or str
+        The real coefficients, highest order first, each taken exactly; or
+        an expression in x, as expand reads it, multiplied out exactly.
     region : {"left", "right", "inside", "outside", "real", "upper"}
         The open left or right half-plane (boundary the imaginary axis), the
         open unit disk or the outside of the closed one (boundary the unit

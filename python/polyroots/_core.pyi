@@ -71,7 +71,7 @@ class ExactSolution:
     def message(self) -> str: ...
 
 def solve_exact(
-    words: list[str],
+    p: Union[list[str], str],
     bounds: bool,
     polish: bool,
     restarts: int,
@@ -81,9 +81,9 @@ def solve_exact(
     digits: int = 0,
 ) -> ExactSolution: ...
 def classify_exact(
-    words: list[str], polish: bool, restarts: int, multiplicity: bool, real_only: bool
+    p: Union[list[str], str], polish: bool, restarts: int, multiplicity: bool, real_only: bool
 ) -> ExactSolution: ...
-def count_roots(words: list[str], region: str) -> tuple[int, int]: ...
+def count_roots(p: Union[list[str], str], region: str) -> tuple[int, int]: ...
 def roots(
     p: npt.ArrayLike, polish: bool, restarts: int, engine: str, sort: str
 ) -> npt.NDArray[np.complex128]: ...

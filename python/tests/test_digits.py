@@ -168,7 +168,8 @@ def test_digits_that_are_no_count_of_digits_are_refused(digits):
 @pytest.mark.parametrize(
     "p, message",
     [
-        ("x - 0.1", "an expression takes no digits: it is expanded in doubles"),
+        ("x - 0.1i", "Expressions with the imaginary unit take no exact solve: "
+         "the exact component solves real ones only."),
         ([1, 1j], "digits takes real coefficients only"),
     ],
 )

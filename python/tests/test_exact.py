@@ -43,6 +43,12 @@ def test_one_tenth_is_exactly_one_tenth(p):
     assert 5.5e-18 < s.radii[0] < 1e-16
 
 
+def test_exact_takes_floats_as_the_rationals_they_are():
+    s = polyroots.solve(np.array([1.0, -0.1]), exact=True)
+    assert isinstance(s, polyroots.ExactSolution)
+    assert_roots_in_disks(s, [Fraction(0.1)])
+
+
 def test_coefficients_beyond_the_double_range():
     s = polyroots.solve([1, 0, "-1e-400"])
     assert_roots_in_disks(s, [Fraction(1, 10**200), -Fraction(1, 10**200)])
