@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "app/count_output.h"
+#include "app/picture_module_loader.h"
 #include "app/picture_signals.h"
 #include "app/polynomial_line.h"
 #include "polyroots/picture.h"
@@ -71,7 +72,7 @@ int runArgumentMode(const std::vector<std::string>& coefficients, Format format,
   std::string pictureError;
   if (solved && !plotFile.empty()) {
     pictureError =
-        writeRootPicture(result.solution, plotFile, removedOnSignal());
+        drawRootPicture(result.solution, plotFile, removedOnSignal());
   }
   if (!options.bounds) {
     result.solution.radii.clear();

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "app/picture_module_loader.h"
 #include "app/picture_signals.h"
 
 namespace polyroots {
@@ -78,7 +79,7 @@ std::string BatchDensity::write() {
     if (tally) density_->add(*tally);
     tally.reset();
   }
-  return writeDensityPicture(*density_, settings_.file, removedOnSignal());
+  return drawDensityPicture(*density_, settings_.file, removedOnSignal());
 }
 
 }  // namespace polyroots

@@ -1,8 +1,8 @@
 # Installs the library with its public headers, a CMake package
 # (find_package(polyroots CONFIG), target polyroots::polyroots), a pkg-config
-# file, and, when the program is built, the program with its man page and
-# the picture library as the package's component picture (target
-# polyroots::picture, pkg-config polyroots-picture); with the exact
+# file, and, when the program is built, the program with its man page, its
+# picture module and the picture library as the package's component picture
+# (target polyroots::picture, pkg-config polyroots-picture); with the exact
 # component its library as the component exact (target polyroots::exact)
 # and the program's module of it.
 include(CMakePackageConfigHelpers)
@@ -17,9 +17,12 @@ if(POLYROOTS_BUILD_PROGRAM)
   install(TARGETS polyroots RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
   install(FILES ${PROJECT_SOURCE_DIR}/man/polyroots.1
     DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+  # The program's modules, where it finds them relative to itself.
+  install(TARGETS polyroots_picture_module
+    LIBRARY DESTINATION ${POLYROOTS_MODULE_DIR})
   if(POLYROOTS_EXACT)
     install(TARGETS polyroots_exact_module
-      LIBRARY DESTINATION ${POLYROOTS_EXACT_MODULE_DIR})
+      LIBRARY DESTINATION ${POLYROOTS_MODULE_DIR})
   endif()
   # The installed program finds a shared library next to it, wherever the
   # prefix lies.

@@ -5,8 +5,9 @@
 # picture consumer likewise, through the package's component picture and
 # pkg-config's polyroots-picture. A shared library is found at run time through
 # the RPATH the consumer build records, and must export the public
-# functions only. The installed program runs too, with the exact options
-# where the exact component was built.
+# functions only. The installed program runs too, drawing through its
+# picture module, and with the exact options where the exact component was
+# built.
 #
 # Usage: check_installed.sh BUILD_DIR
 set -euo pipefail
@@ -87,6 +88,34 @@ fi
 printf '1 1 -2\n' | "$prefix/bin/polyroots" | grep -qx \
   '+2.000000000000000e+00 +0.000000000000000e+00I'
 echo "installed polyroots program: root 2"
+
+# The installed program draws through its picture module, installed beside
+# the exact component's, and loads it only then: the program itself needs no
+# library of Cairo's. The module exports its table alone and, in a shared
+# build too, needs no libpolyroots.so, which it would not find.
+picture_module=$(realpath "$libdir")/polyroots/polyroots-picture.so
+if [ ! -e "$picture_module" ]; then
+  echo "no picture module at $picture_module" >&2
+  exit 1
+fi
+if readelf -d -W "$prefix/bin/polyroots" | grep -E 'NEEDED.*(cairo|X11|xcb|png)'; then
+  echo "the installed program needs Cairo's libraries" >&2
+  exit 1
+fi
+exported=$(nm -D --defined-only "$picture_module" | awk '{print $3}' | tr '\n' ' ')
+if [ "$exported" != "polyroots_picture_module " ]; then
+  echo "$picture_module exports: $exported" >&2
+  exit 1
+fi
+if readelf -d -W "$picture_module" | grep -E 'NEEDED.*libpolyroots'; then
+  echo "$picture_module needs the polyroots library" >&2
+  exit 1
+fi
+if readelf -d -W "$picture_module" | grep -q 'NEEDED.*libcairo'; then
+  "$prefix/bin/polyroots" --format none --plot "$work/installed-roots.svg" 1 0 -2
+  grep -q '<svg' "$work/installed-roots.svg"
+  echo "installed polyroots program: --plot through $picture_module"
+fi
 
 # Where the exact component was built, the installed program loads its
 # installed module for the options that need it, and only then: the program
