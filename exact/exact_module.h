@@ -7,6 +7,7 @@
 // polyroots types cross, and the module is built with the program.
 #pragma once
 
+#include <complex>
 #include <cstddef>
 #include <span>
 #include <string>
@@ -18,14 +19,16 @@
 namespace polyroots {
 
 // What to solve: the words as written, or the coefficients given as
-// doubles, each taken exactly; or, where not empty, the tree of a parsed
-// real expression, expanded exactly.
+// doubles (complex ones where complexCoefficients is not empty), each taken
+// exactly; or, where not empty, the tree of a parsed real expression,
+// expanded exactly.
 struct ExactRequest {
   bool fromWords = false;
   std::span<const std::string> words;
   std::span<const double> coefficients;
   ExactOptions options;
   std::span<const ExpressionNode> expression = {};
+  std::span<const std::complex<double>> complexCoefficients = {};
 };
 
 // Solves the request into solution, as solveExact does.
