@@ -165,16 +165,10 @@ def test_digits_that_are_no_count_of_digits_are_refused(digits):
         polyroots.solve([1, -2], digits=digits)
 
 
-@pytest.mark.parametrize(
-    "p, message",
-    [
-        ("x - 0.1", "an expression takes no digits: it is expanded in doubles"),
-        ([1, 1j], "digits takes real coefficients only"),
-    ],
-)
-def test_digits_refuses_coefficients_it_cannot_take_exactly(p, message):
+def test_digits_refuses_an_expression_it_cannot_take_exactly():
+    message = "an expression takes no digits or exact: it is expanded in doubles"
     with pytest.raises(ValueError, match="^" + message + "$"):
-        polyroots.solve(p, digits=10)
+        polyroots.solve("x - 0.1", digits=10)
 
 
 def test_mpmath_is_imported_only_for_digits(monkeypatch):
