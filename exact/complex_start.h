@@ -15,9 +15,9 @@ namespace polyroots {
 // 0, as the complex solve finds them for the complex doubles nearest to the
 // coefficients of 2^t f(2^s y), times 2^s, s and t as doubleStart chooses
 // them from the larger part of each coefficient. Where the solve finds no
-// roots, n points on a circle of the roots' geometric mean magnitude; where
-// it rejects the coefficients (Bairstow's engine takes no complex ones),
-// the solution it gave, in place of starts.
+// roots, or some beyond the range of a double, the starts on the circles of
+// f's Newton polygon; where Bairstow's engine refuses the complex
+// coefficients, the solution it gave, in place of starts.
 DoubleAnswer complexStart(const GaussianView& f, const Options& options);
 
 // The starts of a factor: doubleStart's for an integer factor and for a

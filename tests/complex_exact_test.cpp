@@ -8,6 +8,7 @@
 #include <flint/fmpz.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <utility>
 #include <vector>
@@ -107,11 +108,13 @@ std::vector<std::string> wordsFrom(const std::vector<GaussianRoot>& roots) {
   return words;
 }
 
-// A closed disk, or a point with radius 0, in exact rationals.
+// A closed disk, or a point with radius 0, in exact rationals; the whole
+// plane where the radius is infinite (a root beyond the range of a double).
 struct ExactDisk {
   ExactNumber re;
   ExactNumber im;
   ExactNumber radius;
+  bool wholePlane = false;
 };
 
 void readExactly(fmpq_t to, const std::string& word) {
@@ -136,6 +139,8 @@ std::vector<ExactDisk> disksOf(const ExactSolution& s) {
   std::vector<ExactDisk> disks(s.roots.size());
   for (std::size_t j = 0; j < disks.size(); ++j) {
     if (s.realParts.empty()) {
+      disks[j].wholePlane = std::isinf(s.radii[j]);
+      if (disks[j].wholePlane) continue;
       doubleExactly(disks[j].re.get(), s.roots[j].real());
       doubleExactly(disks[j].im.get(), s.roots[j].imag());
       doubleExactly(disks[j].radius.get(), s.radii[j]);
@@ -158,6 +163,7 @@ void squaredDistance(fmpq_t to, const ExactDisk& a, const ExactDisk& b) {
 }
 
 bool inDisk(const ExactDisk& disk, const ExactDisk& z) {
+  if (disk.wholePlane) return true;
   ExactNumber distance;
   ExactNumber reach;
   squaredDistance(distance.get(), disk, z);
@@ -190,6 +196,9 @@ const KnownCase kKnown[] = {
     {"RealRootsAndAPairOfAComplexPolynomial",
      {{"0", "1", 1}, {"0", "-1", 1}, {"0", "2", 3}, {"-1/5", "0", 2}}},
     {"RootsFarApart", {{"0", "1e-400", 1}, {"2", "1e20", 1}, {"-1/3", "0", 1}}},
+    // Beyond the doubles: the starts from the circles of the Newton polygon.
+    {"RootsBeyondTheDoubles",
+     {{"0", "1e-400", 1}, {"0", "-1e400", 1}, {"1/3", "0", 1}}},
     {"SimpleRootsCloseTogether",
      {{"0.3333", "1/7", 1},
       {"0.3333000000000000000000000000001", "1/7", 1},
