@@ -1,6 +1,7 @@
 // The coefficient words taken as doubles or through the exact component.
 #include "app/coefficient_words.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "app/exact_module_loader.h"
@@ -70,11 +71,12 @@ WordsSolution countedByModule(const CountRequest& request) {
   return result;
 }
 
-// Complex coefficients, or an expression with the imaginary unit (the
-// subject), refused by the option of the exact component that was asked
-// for, which takes real ones only.
-Solution complexRefused(const WordRules& rules,
-                        const char* subject = "Complex coefficients") {
+// Complex coefficients refused by --count, --classify or --real, which
+// tell real roots and count roots by the conjugate pairs of real
+// coefficients; or an expression with the imaginary unit refused by the
+// option of the exact component that was asked for, as its exact expansion
+// is real.
+Solution complexRefused(const WordRules& rules, bool expression = false) {
   const char* option = rules.count          ? "--count"
                        : rules.classify     ? "--classify"
                        : rules.real         ? "--real"
@@ -83,9 +85,27 @@ Solution complexRefused(const WordRules& rules,
                                             : "--exact";
   Solution rejected;  // Status::invalidInput
   rejected.reason = Reason::notReal;
-  rejected.message = std::string(subject) + " take no " + option +
-                     ": the exact component solves real ones only.";
+  rejected.message =
+      expression ? std::string("Expressions with the imaginary unit take no ") +
+                       option + ": the exact component expands real ones only."
+                 : std::string("Complex coefficients take no ") + option +
+                       ": the exact component counts and classifies the "
+                       "roots of real ones only.";
   return rejected;
+}
+
+// Whether the rules count or classify roots, which complex coefficients
+// cannot have.
+bool classifies(const WordRules& rules) {
+  return rules.count || rules.classify || rules.real;
+}
+
+// Whether a word is complex to parseCoefficient: one that ends in the
+// imaginary unit, as no real word does.
+bool anyComplexWord(const std::vector<std::string_view>& words) {
+  return std::any_of(words.begin(), words.end(), [](std::string_view word) {
+    return !word.empty() && (word.back() == 'i' || word.back() == 'j');
+  });
 }
 
 // Whether the rules ask for the exact component.
@@ -119,8 +139,7 @@ WordsSolution exactExpression(std::string_view text, const Options& options,
                                     .options = exactOptionsOf(options, rules),
                                     .expression = text});
   if (result.solution.reason == Reason::notReal) {
-    result.solution =
-        complexRefused(rules, "Expressions with the imaginary unit");
+    result.solution = complexRefused(rules, true);
   }
   return result;
 }
@@ -128,6 +147,7 @@ WordsSolution exactExpression(std::string_view text, const Options& options,
 WordsSolution countByRules(const std::vector<std::string_view>& words,
                            const WordRules& rules) {
   if (rules.exact) {
+    if (anyComplexWord(words)) return {complexRefused(rules)};
     const std::vector<std::string> written(words.begin(), words.end());
     return countedByModule({.fromWords = true,
                             .words = written,
@@ -158,6 +178,9 @@ WordsSolution solveWordsByRules(const std::vector<std::string_view>& words,
   if (!needsExactComponent(rules)) return {solveWords(words, options)};
   const ExactOptions exactOptions = exactOptionsOf(options, rules);
   if (rules.exact || rules.digits > 0) {
+    if (classifies(rules) && anyComplexWord(words)) {
+      return {complexRefused(rules)};
+    }
     const std::vector<std::string> written(words.begin(), words.end());
     return solvedByModule({.fromWords = true,
                            .words = written,
@@ -166,7 +189,15 @@ WordsSolution solveWordsByRules(const std::vector<std::string_view>& words,
   }
   ParsedWords parsed = parseWords(words);
   if (parsed.rejected) return {*std::move(parsed.rejected)};
-  if (!parsed.complexCoefficients.empty()) return {complexRefused(rules)};
+  if (!parsed.complexCoefficients.empty()) {
+    if (classifies(rules)) return {complexRefused(rules)};
+    return solvedByModule({.fromWords = false,
+                           .words = {},
+                           .coefficients = {},
+                           .options = exactOptions,
+                           .expression = {},
+                           .complexCoefficients = parsed.complexCoefficients});
+  }
   return solvedByModule({.fromWords = false,
                          .words = {},
                          .coefficients = parsed.coefficients,

@@ -49,12 +49,12 @@ struct WordsSolution {
 // solveExpression does with the words joined by spaces, and with expression
 // and another rule by the exact component on the expression expanded
 // exactly (an expression with the imaginary unit refused); otherwise by the
-// exact component,
-// on the words as written (exact or digits) or on the doubles that
-// solveWords reads from them, each taken exactly, with the radii proven on
-// those exact coefficients.
-// With count, the roots in the region are counted instead, by the exact
-// component on the words as written (exact) or on their doubles.
+// exact component, on the words as written (exact or digits) or on the
+// doubles, real or complex, that solveWords reads from them, each taken
+// exactly, with the radii proven on those exact coefficients. With count,
+// the roots in the region are counted instead, by the exact component on
+// the words as written (exact) or on their doubles. Count, classify and
+// real refuse complex coefficients (a word with the imaginary unit).
 WordsSolution solveWordsByRules(const std::vector<std::string_view>& words,
                                 const Options& options, const WordRules& rules);
 

@@ -96,11 +96,14 @@ overlap, the group holds exactly k roots. Text adds both to each root line
 radius is rounded up and covers the distance to the printed centre.
 
 With --exact every coefficient is taken exactly as written: integers of any
-length, decimals (0.1 is 1/10) of any exponent (1e-400 too) and rationals
-p/q. The roots are those of the doubles nearest to the coefficients, brought
-into range by a power of two where needed, and each radius is proven for the
-coefficients as written. Without it a word that no double holds (an integer
-beyond 2^53, more than 17 significant digits) is named in a warning.
+length, decimals (0.1 is 1/10) of any exponent (1e-400 too), rationals p/q
+and complex numbers of such parts (1/3+2/7i). The roots are those of the
+doubles nearest to the coefficients, brought into range by a power of two
+where needed, and each radius is proven for the coefficients as written.
+Without it a word that no double holds (an integer beyond 2^53, more than 17
+significant digits) is named in a warning. Complex coefficients take
+--exact, --digits and --multiplicity (square-free over Q(i)), not --count,
+--classify or --real.
 
 With --multiplicity each distinct root is listed once with its multiplicity,
 from the square-free factorization of the exact coefficients (the doubles
@@ -455,7 +458,8 @@ ParsedCommandLine parseCommandLine(int argc, const char* const* argv,
   CLI::Option* exact = app.add_flag(
       "--exact", commandLine.rules.exact,
       "Take every coefficient exactly as written (integers of any length, "
-      "decimals, p/q) and prove each radius for it");
+      "decimals, p/q, complex numbers of such parts) and prove each radius "
+      "for it");
   CLI::Option* multiplicity = app.add_flag(
       "--multiplicity", commandLine.rules.multiplicity,
       "List each distinct root once with its multiplicity, from the "

@@ -4,7 +4,6 @@
 
 #include <acb.h>
 #include <acb_poly.h>
-#include <arb_fmpz_poly.h>
 #include <flint/fmpz.h>
 
 #include <algorithm>
@@ -43,26 +42,26 @@ double distance(acb_srcptr a, acb_srcptr b) {
 
 // The Taylor polynomial of f of order k about the point m: coefficient i is
 // f^(i)(m) / i!, from the exact derivatives.
-void taylorPolynomial(acb_poly_t taylor, const fmpz_poly_t f, const acb_t m,
+void taylorPolynomial(acb_poly_t taylor, const GaussianView& f, const acb_t m,
                       slong k, slong prec) {
   acb_poly_zero(taylor);
-  fmpz_poly_t derivative;
-  fmpz_poly_init(derivative);
-  fmpz_poly_set(derivative, f);
+  GaussianIntegerPolynomial derivative;
+  fmpz_poly_set(derivative.real.get(), f.real);
+  if (f.imag != nullptr) fmpz_poly_set(derivative.imag.get(), f.imag);
   fmpz_t factorial;
   fmpz_init_set_ui(factorial, 1);
   acb_t value;
   acb_init(value);
   for (slong i = 0; i <= k; ++i) {
     if (i > 0) fmpz_mul_ui(factorial, factorial, static_cast<ulong>(i));
-    arb_fmpz_poly_evaluate_acb(value, derivative, m, prec);
+    evaluate(value, view(derivative), m, prec);
     acb_div_fmpz(value, value, factorial, prec);
     acb_poly_set_coeff_acb(taylor, i, value);
-    fmpz_poly_derivative(derivative, derivative);
+    fmpz_poly_derivative(derivative.real.get(), derivative.real.get());
+    fmpz_poly_derivative(derivative.imag.get(), derivative.imag.get());
   }
   acb_clear(value);
   fmpz_clear(factorial);
-  fmpz_poly_clear(derivative);
 }
 
 // The exponent e of 2^e near |t_0 / t_k|^(1 / k), the size of the roots of
@@ -130,7 +129,7 @@ std::vector<std::vector<std::size_t>> tightClusters(
   return clusters;
 }
 
-ClusterStep clusterStep(const fmpz_poly_t f, BallVector& centres,
+ClusterStep clusterStep(const GaussianView& f, BallVector& centres,
                         std::span<const std::size_t> members, slong prec) {
   const slong k = static_cast<slong>(members.size());
   acb_t mean;

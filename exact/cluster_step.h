@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "exact/ball_vector.h"
+#include "exact/gaussian_polynomial.h"
 
 namespace polyroots {
 
@@ -41,7 +42,7 @@ struct ClusterStep {
 // points; not moved, the centres untouched, where the step has no value at
 // this precision (the Taylor polynomial's order below k). Only the starts
 // of further steps change: every disk is still proven from f afterwards.
-ClusterStep clusterStep(const fmpz_poly_t f, BallVector& centres,
+ClusterStep clusterStep(const GaussianView& f, BallVector& centres,
                         std::span<const std::size_t> members, slong prec);
 
 }  // namespace polyroots

@@ -102,7 +102,7 @@ std::string radiusText(const mag_t radius) {
 // True where the real number the digits print is a root of f inside the
 // disk: then it is the disk's one root.
 bool isExactRoot(const Digits& part, int count, const acb_t centre,
-                 const mag_t radius, const fmpz_poly_t f) {
+                 const mag_t radius, const GaussianView& f) {
   fmpz_t numerator;
   fmpz_t scale;
   fmpq_t value;
@@ -119,8 +119,12 @@ bool isExactRoot(const Digits& part, int count, const acb_t centre,
   fmpq_set_fmpz_frac(value, numerator, scale);
   fmpq_t image;
   fmpq_init(image);
-  fmpz_poly_evaluate_fmpq(image, f, value);
+  fmpz_poly_evaluate_fmpq(image, f.real, value);
   bool root = fmpq_is_zero(image);
+  if (root && f.imag != nullptr) {
+    fmpz_poly_evaluate_fmpq(image, f.imag, value);
+    root = fmpq_is_zero(image);
+  }
   if (root) {
     acb_t distance;
     mag_t reach;
@@ -152,7 +156,7 @@ long relativeBitsFor(int digits) {
 }
 
 PrintedRoot printedRoot(const acb_t centre, const mag_t radius, int digits,
-                        const fmpz_poly_t f) {
+                        const GaussianView& f) {
   const int count = digits + kGuardDigits;
   mag_t total;
   mag_t term;

@@ -9,6 +9,8 @@
 
 #include <string>
 
+#include "exact/gaussian_polynomial.h"
+
 namespace polyroots {
 
 // A number in decimal: "-1.2340e-05", "3.000e+00"; no sign when not
@@ -37,7 +39,7 @@ long relativeBitsFor(int digits);
 // of f inside the disk, checked exactly, it is that root and the radius is
 // 0.
 PrintedRoot printedRoot(const acb_t centre, const mag_t radius, int digits,
-                        const fmpz_poly_t f);
+                        const GaussianView& f);
 
 // A zero root: real and imaginary 0 to the digits, and radius 0.
 PrintedRoot printedZero(int digits);

@@ -9,6 +9,8 @@
 #include <utility>
 
 #include "exact/ball_vector.h"
+#include "exact/complex_square_free.h"
+#include "exact/complex_start.h"
 #include "exact/double_start.h"
 #include "exact/newton_disk.h"
 #include "exact/root_refinement.h"
@@ -27,7 +29,7 @@ constexpr int kFactorTries = 64;
 
 // One factor's roots on their way.
 struct FactorRoots {
-  const fmpz_poly_struct* factor;
+  GaussianView factor;
   int multiplicity;
   BallVector centres;
   MagnitudeVector radii;
@@ -71,38 +73,34 @@ std::vector<bool> factorsMeeting(const std::vector<FactorRoots>& factors) {
   return meeting;
 }
 
-}  // namespace
-
-DigitsSolution solveToDigits(const ExactPolynomial& p, int digits,
-                             const Options& options, bool distinct) {
+// solveToDigits for real or complex coefficients alike.
+template <typename Polynomial>
+DigitsSolution digitsOf(const Polynomial& p, int digits, const Options& options,
+                        bool distinct) {
   const slong order = p.order();
-  slong zeros = 0;
-  while (zeros < order && fmpz_is_zero(fmpq_poly_numref(p.get()) + zeros)) {
-    ++zeros;
-  }
+  const slong zeros = zeroRoots(p);
   // The roots other than zero are those of p without its factor x^zeros.
-  ExactPolynomial rest;
-  fmpq_poly_shift_right(rest.get(), p.get(), zeros);
+  const Polynomial rest = shiftedRight(p, zeros);
 
   DigitsSolution solution;
   solution.status = Status::solved;
   solution.engine =
       options.engine == Engine::automatic ? Engine::aberth : options.engine;
-  std::vector<SquareFreeFactor> squareFree;
+  decltype(squareFreeFactors(rest)) squareFree;
   std::vector<FactorRoots> factors;
   const long bits = relativeBitsFor(digits);
   if (order > zeros) squareFree = squareFreeFactors(rest);
   // The lowest multiplicity first: for a polynomial without multiple roots
   // the one factor.
   for (auto found = squareFree.rbegin(); found != squareFree.rend(); ++found) {
-    DoubleAnswer answer = doubleStart(found->factor.get(), options);
+    DoubleAnswer answer = startOf(found->factor, options);
     if (!answer.start) {
       return failure(answer.rejected.status, answer.rejected.reason,
                      std::move(answer.rejected.message));
     }
     if (factors.empty()) solution.engine = answer.start->engine;
     const std::size_t n = answer.start->centres.size();
-    factors.push_back({.factor = found->factor.get(),
+    factors.push_back({.factor = view(found->factor),
                        .multiplicity = static_cast<int>(found->multiplicity),
                        .centres = std::move(answer.start->centres),
                        .radii = MagnitudeVector(n),
@@ -113,9 +111,9 @@ DigitsSolution solveToDigits(const ExactPolynomial& p, int digits,
     for (std::size_t i = 0; i < factors.size(); ++i) {
       if (!refine[i]) continue;
       FactorRoots& roots = factors[i];
-      const RefinementGoal goal{.relativeBits = roots.relativeBits,
-                                .threads = refinementThreads(
-                                    options, fmpz_poly_degree(roots.factor))};
+      const RefinementGoal goal{
+          .relativeBits = roots.relativeBits,
+          .threads = refinementThreads(options, orderOf(roots.factor))};
       if (!refineRoots(roots.factor, roots.centres, roots.radii, goal)) {
         return failure(Status::noFactorFound, Reason::none,
                        "The roots could not be told apart to " +
@@ -153,6 +151,18 @@ DigitsSolution solveToDigits(const ExactPolynomial& p, int digits,
     if (distinct) solution.multiplicities.push_back(static_cast<int>(zeros));
   }
   return solution;
+}
+
+}  // namespace
+
+DigitsSolution solveToDigits(const ExactPolynomial& p, int digits,
+                             const Options& options, bool distinct) {
+  return digitsOf(p, digits, options, distinct);
+}
+
+DigitsSolution solveToDigits(const GaussianRationalPolynomial& p, int digits,
+                             const Options& options, bool distinct) {
+  return digitsOf(p, digits, options, distinct);
 }
 
 }  // namespace polyroots

@@ -1,5 +1,6 @@
-// Every root of a polynomial with exact rational coefficients to a chosen
-// number of correct significant digits, each in a proven disk.
+// Every root of a polynomial with exact rational or Gaussian rational
+// coefficients to a chosen number of correct significant digits, each in a
+// proven disk.
 #pragma once
 
 #include <string>
@@ -7,6 +8,7 @@
 
 #include "exact/decimal_root.h"
 #include "exact/exact_polynomial.h"
+#include "exact/gaussian_polynomial.h"
 #include "polyroots/polyroots.h"
 
 namespace polyroots {
@@ -34,6 +36,12 @@ struct DigitsSolution {
 // coefficients, until the disks of all of them meet none other. With
 // distinct, each distinct root is listed once, with its multiplicity.
 DigitsSolution solveToDigits(const ExactPolynomial& p, int digits,
+                             const Options& options, bool distinct);
+
+// The same for complex coefficients: the square-free factors over Q(i),
+// the double answers by the Aberth-Ehrlich engine for complex coefficients
+// (a factor with real coefficients as above).
+DigitsSolution solveToDigits(const GaussianRationalPolynomial& p, int digits,
                              const Options& options, bool distinct);
 
 }  // namespace polyroots

@@ -176,7 +176,7 @@ ExactReading readExpression(std::string_view expression) {
     reading.reason = Reason::notReal;
     reading.message =
         "Expressions with the imaginary unit take no exact solve: the exact "
-        "component solves real ones only.";
+        "component expands real ones only.";
   } else {
     reading = expandExactly(parsed.nodes);
   }

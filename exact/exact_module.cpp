@@ -12,9 +12,14 @@ void solve(const polyroots::ExactRequest& request,
         polyroots::solveExactExpression(*request.expression, request.options);
     return;
   }
-  solution = request.fromWords
-                 ? polyroots::solveExact(request.words, request.options)
-                 : polyroots::solveExact(request.coefficients, request.options);
+  if (request.fromWords) {
+    solution = polyroots::solveExact(request.words, request.options);
+  } else if (!request.complexCoefficients.empty()) {
+    solution =
+        polyroots::solveExact(request.complexCoefficients, request.options);
+  } else {
+    solution = polyroots::solveExact(request.coefficients, request.options);
+  }
 }
 
 void count(const polyroots::CountRequest& request,

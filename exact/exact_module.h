@@ -7,6 +7,7 @@
 // polyroots types cross, and the module is built with the program.
 #pragma once
 
+#include <complex>
 #include <cstddef>
 #include <optional>
 #include <span>
@@ -19,7 +20,8 @@
 namespace polyroots {
 
 // What to solve: the words as written, or the coefficients given as
-// doubles, each taken exactly; or, where set, the text of an expression,
+// doubles (complex ones where complexCoefficients is not empty), each taken
+// exactly; or, where set, the text of an expression,
 // expanded exactly.
 struct ExactRequest {
   bool fromWords = false;
@@ -27,6 +29,7 @@ struct ExactRequest {
   std::span<const double> coefficients;
   ExactOptions options;
   std::optional<std::string_view> expression = {};
+  std::span<const std::complex<double>> complexCoefficients = {};
 };
 
 // Solves the request into solution, as solveExact does.

@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <limits>
 #include <optional>
+#include <utility>
 
 #include "base/quoted_word.h"
 
@@ -138,7 +139,8 @@ double roundedDouble(const fmpq_t value, long e) {
   return arf_get_d(rounded.get(), ARF_RND_NEAR);
 }
 
-// The exponent e of a value that is not zero: 2^(e-1) <= |value| < 2^e.
+}  // namespace
+
 long binaryExponent(const fmpq_t value) {
   // Truncation towards zero keeps the value within the same binade.
   BinaryFloat truncated;
@@ -146,8 +148,6 @@ long binaryExponent(const fmpq_t value) {
                     DBL_MANT_DIG, ARF_RND_DOWN);
   return fmpz_get_si(ARF_EXPREF(truncated.get()));
 }
-
-}  // namespace
 
 WordError readExactNumber(std::string_view word, fmpq_t value) {
   const bool negative = !word.empty() && word[0] == '-';
@@ -176,32 +176,38 @@ WordError readExactNumber(std::string_view word, fmpq_t value) {
   return error;
 }
 
+WordRejection wordRejection(WordError error, std::string_view word) {
+  switch (error) {
+    case WordError::none:
+      break;
+    case WordError::zeroDenominator:
+      return {Reason::notANumber,
+              "Invalid input: division by zero: " + quotedWord(word) + "."};
+    case WordError::outOfRange:
+      return {Reason::infinite,
+              "Number out of range: " + quotedWord(word) + "."};
+    case WordError::notANumber:
+      break;
+  }
+  return {Reason::notANumber,
+          "Invalid input: not a number: " + quotedWord(word) + "."};
+}
+
 ExactReading readExactPolynomial(std::span<const std::string> words) {
   ExactReading reading;
   ExactNumber value;
   const long order = static_cast<long>(words.size()) - 1;
   for (long i = 0; i <= order; ++i) {
     const std::string& word = words[static_cast<std::size_t>(i)];
-    switch (readExactNumber(word, value.get())) {
-      case WordError::none:
-        fmpq_poly_set_coeff_fmpq(reading.polynomial.get(), order - i,
-                                 value.get());
-        continue;
-      case WordError::notANumber:
-        reading.reason = Reason::notANumber;
-        reading.message =
-            "Invalid input: not a number: " + quotedWord(word) + ".";
-        break;
-      case WordError::zeroDenominator:
-        reading.reason = Reason::notANumber;
-        reading.message =
-            "Invalid input: division by zero: " + quotedWord(word) + ".";
-        break;
-      case WordError::outOfRange:
-        reading.reason = Reason::infinite;
-        reading.message = "Number out of range: " + quotedWord(word) + ".";
-        break;
+    const WordError error = readExactNumber(word, value.get());
+    if (error == WordError::none) {
+      fmpq_poly_set_coeff_fmpq(reading.polynomial.get(), order - i,
+                               value.get());
+      continue;
     }
+    WordRejection rejection = wordRejection(error, word);
+    reading.reason = rejection.reason;
+    reading.message = std::move(rejection.message);
     reading.polynomial = ExactPolynomial();
     return reading;
   }
@@ -236,6 +242,61 @@ double nearestDouble(const fmpq_t value) {
   return roundedDouble(value, binaryExponent(value));
 }
 
+PowerScaling powerScaling(std::span<const std::optional<long>> exponents,
+                          bool inRange) {
+  PowerScaling scaling;
+  if (inRange) return scaling;
+  const long order = static_cast<long>(exponents.size()) - 1;
+  long& s = scaling.rootExponent;
+  long& t = scaling.valueExponent;
+  long lowest = 0;
+  while (!exponents[static_cast<std::size_t>(lowest)]) ++lowest;
+  if (lowest < order) {
+    const double spread =
+        static_cast<double>(*exponents[static_cast<std::size_t>(lowest)] -
+                            *exponents[static_cast<std::size_t>(order)]);
+    s = std::lround(spread / static_cast<double>(order - lowest));
+  }
+  long largest = std::numeric_limits<long>::min();
+  for (long k = 0; k <= order; ++k) {
+    if (exponents[static_cast<std::size_t>(k)]) {
+      largest =
+          std::max(largest, *exponents[static_cast<std::size_t>(k)] + s * k);
+    }
+  }
+  t = -largest;
+  // Roots of sizes far apart can leave the highest or the lowest
+  // coefficient below the least double there. Then the largest roots of q
+  // are made of order 1 and its highest coefficient 1 instead: no
+  // coefficient overflows, the highest stays, and the small roots, whose
+  // coefficients may vanish, are left to the disks proven on p.
+  const auto scaled = [&](long k) {
+    return *exponents[static_cast<std::size_t>(k)] + s * k + t;
+  };
+  constexpr long kLeastNormalExponent = DBL_MIN_EXP;  // 2^-1022 has e -1021
+  if (scaled(order) < kLeastNormalExponent ||
+      scaled(lowest) < kLeastNormalExponent) {
+    const long highest = *exponents[static_cast<std::size_t>(order)];
+    s = std::numeric_limits<long>::min();
+    for (long k = 0; k < order; ++k) {
+      if (!exponents[static_cast<std::size_t>(k)]) continue;
+      const long rise = *exponents[static_cast<std::size_t>(k)] - highest;
+      const long n = order - k;
+      s = std::max(s, rise >= 0 ? (rise + n - 1) / n : -((-rise) / n));
+    }
+    t = -(highest + s * order);
+  }
+  return scaling;
+}
+
+void scaleByPowerOfTwo(fmpq_t value, long shift) {
+  if (shift >= 0) {
+    fmpq_mul_2exp(value, value, static_cast<ulong>(shift));
+  } else {
+    fmpq_div_2exp(value, value, static_cast<ulong>(-shift));
+  }
+}
+
 NearestDoubles nearestDoubles(const ExactPolynomial& p) {
   const long order = p.order();
   NearestDoubles nearest;
@@ -252,59 +313,14 @@ NearestDoubles nearestDoubles(const ExactPolynomial& p) {
     const double d = roundedDouble(coefficient.get(), e);
     inRange = inRange && std::isfinite(d) && std::fabs(d) >= DBL_MIN;
   }
-  long s = 0;
-  long t = 0;
-  if (!inRange) {
-    long lowest = 0;
-    while (!exponents[static_cast<std::size_t>(lowest)]) ++lowest;
-    if (lowest < order) {
-      const double spread =
-          static_cast<double>(*exponents[static_cast<std::size_t>(lowest)] -
-                              *exponents[static_cast<std::size_t>(order)]);
-      s = std::lround(spread / static_cast<double>(order - lowest));
-    }
-    long largest = std::numeric_limits<long>::min();
-    for (long k = 0; k <= order; ++k) {
-      if (exponents[static_cast<std::size_t>(k)]) {
-        largest =
-            std::max(largest, *exponents[static_cast<std::size_t>(k)] + s * k);
-      }
-    }
-    t = -largest;
-    // Roots of sizes far apart can leave the highest or the lowest
-    // coefficient below the least double there. Then the largest roots of q
-    // are made of order 1 and its highest coefficient 1 instead: no
-    // coefficient overflows, the highest stays, and the small roots, whose
-    // coefficients may vanish, are left to the disks proven on p.
-    const auto scaled = [&](long k) {
-      return *exponents[static_cast<std::size_t>(k)] + s * k + t;
-    };
-    constexpr long kLeastNormalExponent = DBL_MIN_EXP;  // 2^-1022 has e -1021
-    if (scaled(order) < kLeastNormalExponent ||
-        scaled(lowest) < kLeastNormalExponent) {
-      const long highest = *exponents[static_cast<std::size_t>(order)];
-      s = std::numeric_limits<long>::min();
-      for (long k = 0; k < order; ++k) {
-        if (!exponents[static_cast<std::size_t>(k)]) continue;
-        const long rise = *exponents[static_cast<std::size_t>(k)] - highest;
-        const long n = order - k;
-        s = std::max(s, rise >= 0 ? (rise + n - 1) / n : -((-rise) / n));
-      }
-      t = -(highest + s * order);
-    }
-  }
+  const PowerScaling scaling = powerScaling(exponents, inRange);
+  const long s = scaling.rootExponent;
+  const long t = scaling.valueExponent;
   nearest.rootExponent = s;
   nearest.coefficients.resize(static_cast<std::size_t>(order + 1));
   for (long k = 0; k <= order; ++k) {
     fmpq_poly_get_coeff_fmpq(coefficient.get(), p.get(), k);
-    const long shift = s * k + t;
-    if (shift >= 0) {
-      fmpq_mul_2exp(coefficient.get(), coefficient.get(),
-                    static_cast<ulong>(shift));
-    } else {
-      fmpq_div_2exp(coefficient.get(), coefficient.get(),
-                    static_cast<ulong>(-shift));
-    }
+    scaleByPowerOfTwo(coefficient.get(), s * k + t);
     nearest.coefficients[static_cast<std::size_t>(order - k)] =
         nearestDouble(coefficient.get());
   }

@@ -7,6 +7,7 @@
 #include <fmpq.h>
 #include <fmpq_poly.h>
 
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -87,6 +88,13 @@ struct ExactReading {
   std::string message;
 };
 
+// Why a word does not read, as readExactPolynomial tells it.
+struct WordRejection {
+  Reason reason = Reason::notANumber;
+  std::string message;
+};
+WordRejection wordRejection(WordError error, std::string_view word);
+
 // The polynomial whose coefficients, highest order first, are the words,
 // each taken exactly.
 ExactReading readExactPolynomial(std::span<const std::string> words);
@@ -98,6 +106,12 @@ ExactPolynomial exactFromDoubles(std::span<const double> coefficients);
 // The double nearest to value, ties to even, subnormals and 0 included; an
 // infinity beyond the largest double.
 double nearestDouble(const fmpq_t value);
+
+// The exponent e of a value that is not zero: 2^(e-1) <= |value| < 2^e.
+long binaryExponent(const fmpq_t value);
+
+// value times 2^shift, exactly.
+void scaleByPowerOfTwo(fmpq_t value, long shift);
 
 // The polynomial q(y) = 2^t p(2^s y) in doubles: each coefficient of q, a
 // coefficient of p times a power of two exactly, rounded to the nearest
@@ -116,5 +130,15 @@ struct NearestDoubles {
 // doubles: then s makes the largest roots of q about 1 or less and t its
 // highest coefficient about 1.
 NearestDoubles nearestDoubles(const ExactPolynomial& p);
+
+// The s and t that nearestDoubles chooses, from the binary exponent of each
+// coefficient that is not zero, by power (at least the highest one), and
+// whether the nearest double of each is a normal double.
+struct PowerScaling {
+  long rootExponent = 0;   // s
+  long valueExponent = 0;  // t
+};
+PowerScaling powerScaling(std::span<const std::optional<long>> exponents,
+                          bool inRange);
 
 }  // namespace polyroots

@@ -1,7 +1,6 @@
 // The proven Newton disk n |f / f'| and the test of which disks meet.
 #include "exact/newton_disk.h"
 
-#include <arb_fmpz_poly.h>
 #include <arf.h>
 
 #include <algorithm>
@@ -9,10 +8,10 @@
 
 namespace polyroots {
 
-void evaluateNewton(NewtonValues& values, const fmpz_poly_t f,
-                    const fmpz_poly_t fp, const acb_t z, slong prec) {
-  arb_fmpz_poly_evaluate_acb(values.value, f, z, prec);
-  arb_fmpz_poly_evaluate_acb(values.slope, fp, z, prec);
+void evaluateNewton(NewtonValues& values, const GaussianView& f,
+                    const GaussianView& fp, const acb_t z, slong prec) {
+  evaluate(values.value, f, z, prec);
+  evaluate(values.slope, fp, z, prec);
 }
 
 void newtonRadius(mag_t radius, const NewtonValues& values, slong n) {

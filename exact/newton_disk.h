@@ -1,6 +1,7 @@
-// The proven disk around an approximation of a root of an integer
-// polynomial, from the polynomial and its derivative evaluated there in ball
-// arithmetic, and the test that shows a set of such disks isolates the roots.
+// The proven disk around an approximation of a root of a polynomial with
+// integer or Gaussian integer coefficients, from the polynomial and its
+// derivative evaluated there in ball arithmetic, and the test that shows a set
+// of such disks isolates the roots.
 #pragma once
 
 #include <acb.h>
@@ -10,6 +11,7 @@
 #include <vector>
 
 #include "exact/ball_vector.h"
+#include "exact/gaussian_polynomial.h"
 
 namespace polyroots {
 
@@ -31,8 +33,8 @@ struct NewtonValues {
 
 // Evaluates f and its derivative fp at the point z with working precision
 // prec: each ball holds the exact value, whatever the precision.
-void evaluateNewton(NewtonValues& values, const fmpz_poly_t f,
-                    const fmpz_poly_t fp, const acb_t z, slong prec);
+void evaluateNewton(NewtonValues& values, const GaussianView& f,
+                    const GaussianView& fp, const acb_t z, slong prec);
 
 // The radius, from above, of the closed disk around z that holds a root of
 // f, a polynomial of order n: n |f(z) / f'(z)|, with |f(z)| from above and

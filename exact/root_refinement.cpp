@@ -44,18 +44,6 @@ constexpr std::size_t kThreadedWork = 200000;
 // takes some four, a cluster a few more.
 constexpr int kMaxRounds = 400;
 
-// The derivative of f, owned.
-struct Derivative {
-  explicit Derivative(const fmpz_poly_t f) {
-    fmpz_poly_init(poly);
-    fmpz_poly_derivative(poly, f);
-  }
-  Derivative(const Derivative&) = delete;
-  Derivative& operator=(const Derivative&) = delete;
-  ~Derivative() { fmpz_poly_clear(poly); }
-  fmpz_poly_t poly;
-};
-
 // log2 of an upper bound, or -huge for 0.
 double log2Of(mag_srcptr m) {
   if (mag_is_zero(m)) return -1e300;
@@ -217,10 +205,10 @@ void releaseScratchAtThreadEnd() {
 
 }  // namespace
 
-bool refineRoots(const fmpz_poly_t f, BallVector& centres,
+bool refineRoots(const GaussianView& f, BallVector& centres,
                  MagnitudeVector& radii, const RefinementGoal& goal) {
   const std::size_t n = centres.size();
-  const Derivative derivative(f);
+  const GaussianIntegerPolynomial derivative = derivativeOf(f);
   const slong orderBits = static_cast<slong>(std::bit_width(n));
   BallVector steps(n);
   std::vector<slong> lost(n, 0);
@@ -245,7 +233,7 @@ bool refineRoots(const fmpz_poly_t f, BallVector& centres,
       releaseScratchAtThreadEnd();
       const std::size_t j = evaluated[k];
       NewtonValues values;
-      evaluateNewton(values, f, derivative.poly, centres[j], precs[j]);
+      evaluateNewton(values, f, view(derivative), centres[j], precs[j]);
       newtonRadius(radii[j], values, static_cast<slong>(n));
       lost[j] = lostBits(values, centres[j], precs[j]);
       atRounding[j] = unresolved(values);

@@ -1,11 +1,12 @@
-// Approximations of the roots of a square-free integer polynomial refined in
-// multiprecision until each lies in a proven disk of its own, as small
-// against the root as asked.
+// Approximations of the roots of a square-free polynomial with integer or
+// Gaussian integer coefficients refined in multiprecision until each lies in
+// a proven disk of its own, as small against the root as asked.
 #pragma once
 
 #include <flint/fmpz_poly.h>
 
 #include "exact/ball_vector.h"
+#include "exact/gaussian_polynomial.h"
 
 namespace polyroots {
 
@@ -30,7 +31,7 @@ struct RefinementGoal {
 // one root. False when the disks still met after many rounds (f with a
 // multiple root never stops meeting); the centres and radii are then the
 // last ones reached, each disk still holding a root.
-bool refineRoots(const fmpz_poly_t f, BallVector& centres,
+bool refineRoots(const GaussianView& f, BallVector& centres,
                  MagnitudeVector& radii, const RefinementGoal& goal);
 
 }  // namespace polyroots

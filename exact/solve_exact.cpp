@@ -2,7 +2,8 @@
 // coefficients, brought into range by an exact power-of-two change of
 // variable where needed, with every disk proven in ball arithmetic on the
 // exact coefficients; with multiplicity, the same for each square-free
-// factor.
+// factor. Real and complex coefficients alike, the complex ones by the
+// double solve for complex coefficients.
 #include <fmpq_poly.h>
 
 #include <algorithm>
@@ -15,9 +16,11 @@
 #include <utility>
 #include <vector>
 
+#include "exact/complex_square_free.h"
 #include "exact/digits_solve.h"
 #include "exact/exact_polynomial.h"
 #include "exact/exact_polynomial_solve.h"
+#include "exact/gaussian_polynomial.h"
 #include "exact/integer_polynomial.h"
 #include "exact/real_roots.h"
 #include "exact/reported_disks.h"
@@ -52,6 +55,15 @@ DoubleAnswer doubleAnswer(const ExactPolynomial& p, const Options& options) {
   return {solve(nearest.coefficients, doubleOptions), nearest.rootExponent};
 }
 
+DoubleAnswer doubleAnswer(const GaussianRationalPolynomial& p,
+                          const Options& options) {
+  const NearestComplexDoubles nearest = nearestDoubles(p);
+  Options doubleOptions = options;
+  doubleOptions.bounds = false;
+  doubleOptions.consoleRules = false;
+  return {solve(nearest.coefficients, doubleOptions), nearest.rootExponent};
+}
+
 // The roots 2^s y as their nearest doubles, for an answer without disks.
 void addScaledRoots(ExactSolution& solution, const DoubleAnswer& answer) {
   for (const std::complex<double> y : answer.solution.roots) {
@@ -71,17 +83,11 @@ void takeReported(ExactSolution& solution, ReportedRoots reported) {
   solution.beyondRange = std::move(reported.beyondRange);
 }
 
-// The count of roots at exactly zero.
-long zeroRoots(const ExactPolynomial& p) {
-  long m = 0;
-  while (m < p.order() && fmpz_is_zero(fmpq_poly_numref(p.get()) + m)) ++m;
-  return m;
-}
-
 // Each root as often as its multiplicity: the double answer of the whole
 // polynomial, its disks proven on the polynomial without its roots at zero,
 // whose disks have radius 0.
-ExactSolution everyRoot(const ExactPolynomial& p, const Options& options) {
+template <typename Polynomial>
+ExactSolution everyRoot(const Polynomial& p, const Options& options) {
   const DoubleAnswer answer = doubleAnswer(p, options);
   const Solution& found = answer.solution;
   if (found.status != Status::solved) {
@@ -108,14 +114,12 @@ ExactSolution everyRoot(const ExactPolynomial& p, const Options& options) {
     zeros.clear();
     m = 0;
   }
-  ExactPolynomial rest;
-  fmpq_poly_shift_right(rest.get(), p.get(), m);
-  const IntegerPolynomial f = primitiveMultiple(rest);
+  const auto f = primitiveMultiple(shiftedRight(p, m));
   std::vector<std::complex<double>> approximations;
   for (const std::size_t j : others) approximations.push_back(found.roots[j]);
   const RootDisks atZero(zeros.size());
   const RootDisks elsewhere =
-      weierstrassDisks(f.get(), approximations, answer.exponent);
+      weierstrassDisks(view(f), approximations, answer.exponent);
   const RootDisks* parts[] = {&atZero, &elsewhere};
   ReportedRoots reported = reportedRoots(parts);
   // Back in the answer's order.
@@ -168,20 +172,22 @@ void sortDistinct(ExactSolution& solution, Sort sort) {
 
 // Each distinct root once: the double answers of the square-free factors,
 // the highest multiplicity first, each factor's disks proven on it.
-ExactSolution distinctRoots(const ExactPolynomial& p, const Options& options) {
+template <typename Polynomial>
+ExactSolution distinctRoots(const Polynomial& p, const Options& options) {
   ExactSolution solution;
   solution.status = Status::solved;
   std::vector<RootDisks> disks;
   long largestOrder = 0;
-  for (const SquareFreeFactor& factor : squareFreeFactors(p)) {
+  for (const auto& factor : squareFreeFactors(p)) {
     const DoubleAnswer answer =
         doubleAnswer(rationalCopy(factor.factor), options);
     const Solution& found = answer.solution;
     if (found.status != Status::solved) {
       return rejected(found.status, found.reason, found.message);
     }
-    if (factor.factor.order() > largestOrder) {
-      largestOrder = factor.factor.order();
+    const long order = orderOf(view(factor.factor));
+    if (order > largestOrder) {
+      largestOrder = order;
       solution.engine = found.engine;
     }
     addScaledRoots(solution, answer);
@@ -190,7 +196,7 @@ ExactSolution distinctRoots(const ExactPolynomial& p, const Options& options) {
                                    static_cast<int>(factor.multiplicity));
     if (options.bounds) {
       disks.push_back(
-          weierstrassDisks(factor.factor.get(), found.roots, answer.exponent));
+          weierstrassDisks(view(factor.factor), found.roots, answer.exponent));
     }
   }
   if (options.bounds) {
@@ -203,8 +209,8 @@ ExactSolution distinctRoots(const ExactPolynomial& p, const Options& options) {
 }
 
 // The roots to the digits asked for, with their nearest doubles.
-ExactSolution rootsToDigits(const ExactPolynomial& p,
-                            const ExactOptions& options) {
+template <typename Polynomial>
+ExactSolution rootsToDigits(const Polynomial& p, const ExactOptions& options) {
   DigitsSolution found =
       solveToDigits(p, options.digits, options.options, options.multiplicity);
   if (found.status != Status::solved) {
@@ -252,6 +258,20 @@ ExactSolution solvePolynomial(const ExactPolynomial& p,
                               : everyRoot(p, options.options);
 }
 
+// Complex coefficients: as solvePolynomial, without classification, which
+// tells real roots by the conjugate pairs of real coefficients.
+ExactSolution solveComplexPolynomial(const GaussianRationalPolynomial& p,
+                                     const ExactOptions& options) {
+  if (options.classify || options.realOnly) {
+    return rejected(Status::invalidInput, Reason::notReal,
+                    "Complex coefficients have no real roots told apart: "
+                    "that takes the conjugate pairs of real ones.");
+  }
+  if (options.digits > 0) return rootsToDigits(p, options);
+  return options.multiplicity ? distinctRoots(p, options.options)
+                              : everyRoot(p, options.options);
+}
+
 // Why coefficients of this count and highest coefficient cannot be solved,
 // with the messages of the double solve; nothing when they can.
 std::optional<ExactSolution> rejection(std::size_t count, bool highestIsZero,
@@ -279,7 +299,7 @@ ExactSolution solveExact(std::span<const std::string> coefficientWords,
                          const ExactOptions& options) {
   // Every word is read before the order is looked at, so that a lone word
   // that is no number is named as such.
-  ExactReading reading = readExactPolynomial(coefficientWords);
+  GaussianReading reading = readExactComplexPolynomial(coefficientWords);
   if (reading.reason != Reason::none) {
     return rejected(Status::invalidInput, reading.reason,
                     std::move(reading.message));
@@ -290,7 +310,9 @@ ExactSolution solveExact(std::span<const std::string> coefficientWords,
   if (auto rejected = rejection(count, highestIsZero, options.options)) {
     return *std::move(rejected);
   }
-  return solvePolynomial(reading.polynomial, options);
+  return reading.polynomial.isReal()
+             ? solvePolynomial(reading.polynomial.real, options)
+             : solveComplexPolynomial(reading.polynomial, options);
 }
 
 ExactSolution solveExactPolynomial(const ExactPolynomial& p,
@@ -323,6 +345,31 @@ ExactSolution solveExact(std::span<const double> coefficients,
     return *std::move(rejected);
   }
   return solvePolynomial(exactFromDoubles(coefficients), options);
+}
+
+ExactSolution solveExact(std::span<const std::complex<double>> coefficients,
+                         const ExactOptions& options) {
+  if (coefficients.size() >= 2) {
+    for (const std::complex<double> c : coefficients) {
+      if (std::isnan(c.real()) || std::isnan(c.imag())) {
+        return rejected(Status::invalidInput, Reason::notANumber,
+                        "Invalid input: not a number.");
+      }
+      if (std::isinf(c.real()) || std::isinf(c.imag())) {
+        return rejected(Status::invalidInput, Reason::infinite,
+                        "Number out of range.");
+      }
+    }
+  }
+  const bool highestIsZero =
+      !coefficients.empty() && coefficients[0] == std::complex<double>(0.0);
+  if (auto rejected =
+          rejection(coefficients.size(), highestIsZero, options.options)) {
+    return *std::move(rejected);
+  }
+  const GaussianRationalPolynomial p = exactFromDoubles(coefficients);
+  return p.isReal() ? solvePolynomial(p.real, options)
+                    : solveComplexPolynomial(p, options);
 }
 
 }  // namespace polyroots

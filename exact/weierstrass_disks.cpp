@@ -18,10 +18,10 @@
 #include "exact/weierstrass_disks.h"
 
 #include <acb.h>
-#include <arb_fmpz_poly.h>
 #include <arf.h>
 #include <mag.h>
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 #include <vector>
@@ -68,18 +68,41 @@ struct Magnitude {
 // taken in magnitude bounds, each rounded down by at most 2^-30 of itself.
 // (A product of complex balls would widen by up to a factor 2 at each step,
 // which hundreds of factors would make useless.)
-MagnitudeVector correctionBounds(const fmpz_poly_t f,
+// |a_n| from below.
+void leadBelow(mag_t lead, const GaussianView& f) {
+  if (f.imag == nullptr) {
+    mag_set_fmpz_lower(lead, fmpz_poly_lead(f.real));
+    return;
+  }
+  const slong n = orderOf(f);
+  Ball a;
+  fmpz_t part;
+  fmpz_init(part);
+  fmpz_poly_get_coeff_fmpz(part, f.real, n);
+  arb_set_fmpz(acb_realref(a.value), part);
+  fmpz_poly_get_coeff_fmpz(part, f.imag, n);
+  arb_set_fmpz(acb_imagref(a.value), part);
+  fmpz_clear(part);
+  acb_get_mag_lower(lead, a.value);
+}
+
+MagnitudeVector correctionBounds(const GaussianView& f,
                                  const BallVector& centres) {
   const std::size_t n = centres.size();
-  const slong mostBits = std::abs(fmpz_poly_max_bits(f)) +
-                         static_cast<slong>(54 * (n + 1)) + kFirstBits;
+  slong coefficientBits = std::abs(fmpz_poly_max_bits(f.real));
+  if (f.imag != nullptr) {
+    coefficientBits =
+        std::max(coefficientBits, std::abs(fmpz_poly_max_bits(f.imag)));
+  }
+  const slong mostBits =
+      coefficientBits + static_cast<slong>(54 * (n + 1)) + kFirstBits;
   MagnitudeVector bounds(n);
   Ball difference;
   Ball value;
   Magnitude product;
   Magnitude distance;
   for (std::size_t i = 0; i < n; ++i) {
-    mag_set_fmpz_lower(product.value, fmpz_poly_lead(f));
+    leadBelow(product.value, f);
     for (std::size_t j = 0; j < n; ++j) {
       if (j == i) continue;
       acb_sub(difference.value, centres[i], centres[j], kProductBits);
@@ -87,7 +110,7 @@ MagnitudeVector correctionBounds(const fmpz_poly_t f,
       mag_mul_lower(product.value, product.value, distance.value);
     }
     for (slong bits = kFirstBits;; bits *= 2) {
-      arb_fmpz_poly_evaluate_acb(value.value, f, centres[i], bits);
+      evaluate(value.value, f, centres[i], bits);
       if (acb_rel_accuracy_bits(value.value) >= kLeastAccurateBits ||
           bits >= mostBits) {
         break;
@@ -150,7 +173,7 @@ void isolatedRadius(mag_t radius, std::size_t i, const BallVector& centres,
 
 // The disks around the given centres, which are distinct unless the
 // radii come out infinite.
-void disksAround(RootDisks& disks, const fmpz_poly_t f) {
+void disksAround(RootDisks& disks, const GaussianView& f) {
   const std::size_t n = disks.centres.size();
   const MagnitudeVector corrections = correctionBounds(f, disks.centres);
   for (std::size_t i = 0; i < n; ++i) {
@@ -255,7 +278,7 @@ void copyDisks(RootDisks& to, const RootDisks& from) {
 
 }  // namespace
 
-RootDisks weierstrassDisks(const fmpz_poly_t f,
+RootDisks weierstrassDisks(const GaussianView& f,
                            std::span<const std::complex<double>> roots,
                            long exponent) {
   const std::size_t n = roots.size();

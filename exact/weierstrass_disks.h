@@ -1,7 +1,7 @@
-// Disks around approximations of all the roots of an integer polynomial,
-// proven in ball arithmetic on its exact coefficients: the inclusion disks
-// of Braess and Hadeler from the Weierstrass corrections, and a tighter
-// radius for each disk that lies apart from the others.
+// Disks around approximations of all the roots of a polynomial with integer
+// or Gaussian integer coefficients, proven in ball arithmetic on them: the
+// inclusion disks of Braess and Hadeler from the Weierstrass corrections, and
+// a tighter radius for each disk that lies apart from the others.
 #pragma once
 
 #include <fmpz_poly.h>
@@ -11,6 +11,7 @@
 #include <span>
 
 #include "exact/ball_vector.h"
+#include "exact/gaussian_polynomial.h"
 
 namespace polyroots {
 
@@ -31,7 +32,7 @@ struct RootDisks {
 // The disks for the approximations roots[j] * 2^exponent of the roots of f,
 // whose order is roots.size(), at least 1. An approximation that is not
 // finite gives an infinite radius, and so does every disk then.
-RootDisks weierstrassDisks(const fmpz_poly_t f,
+RootDisks weierstrassDisks(const GaussianView& f,
                            std::span<const std::complex<double>> roots,
                            long exponent);
 

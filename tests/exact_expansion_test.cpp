@@ -140,7 +140,7 @@ TEST(ExactExpressionSolve, SolveAndCountRejectWhatDoesNotExpand) {
        "Invalid expression at position 5: division by zero: \"2/0\"."},
       {"x^2 + 2i", Reason::notReal,
        "Expressions with the imaginary unit take no exact solve: the exact "
-       "component solves real ones only."},
+       "component expands real ones only."},
       {"x - x + 1/3", Reason::wrongOrder, "Invalid order: n = 0"},
   };
   for (const auto& c : kCases) {

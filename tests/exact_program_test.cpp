@@ -176,19 +176,94 @@ const Case kCases[] = {
      "polyroots: --count: below not in {left,right,inside,outside,real,upper} "
      "(see polyroots --help)\n",
      2},
-    // The exact component takes real coefficients only; each option that
-    // needs it says so by its own name.
-    {"ComplexCoefficientsNotCounted", "--count upper 1 1+2i", "", "",
-     "Error! Complex coefficients take no --count: the exact component solves "
-     "real ones only.\n",
+    // Complex words taken exactly: (x - (1/3 + 2i))^2 (x + i/7) expanded in
+    // Gaussian rationals. The double root's copies stand in a row, each
+    // part correct to the digits; -i/7 has a real part of exactly 0.
+    {"ComplexRationalsToDigits",
+     "--digits 30 1 -2/3-27/7i -209/63+26/21i -4/21-5/9i", "",
+     "+0.0000000000000000000000000000000e+00 "
+     "-1.4285714285714285714285714285714e-01I\n"
+     "+3.3333333333333333333333333333333e-01 "
+     "+2.0000000000000000000000000000000e+00I\n"
+     "+3.3333333333333333333333333333333e-01 "
+     "+2.0000000000000000000000000000000e+00I\n",
+     "", 0},
+    {"ComplexMultiplicitiesToDigitsInCsv",
+     "--digits 30 --multiplicity --bounds --format csv 1 -2/3-27/7i "
+     "-209/63+26/21i -4/21-5/9i",
+     "",
+     "line,status,engine,real,imag,multiplicity,radius,cluster,message\n"
+     "1,solved,aberth,0.0000000000000000000000000000000e+00,"
+     "-1.4285714285714285714285714285714e-01,1,5.01e-33,1,\n"
+     "1,solved,aberth,3.3333333333333333333333333333333e-01,"
+     "2.0000000000000000000000000000000e+00,2,5.51e-32,1,\n",
+     "", 0},
+    // The double answer, its disks proven on the Gaussian rationals: the
+    // double root's two disks one group, or with --multiplicity one disk.
+    {"ComplexExactDoubleAnswerInJson",
+     "--exact --bounds --format json 1 -2/3-27/7i -209/63+26/21i -4/21-5/9i",
+     "",
+     "{\"line\":1,\"status\":\"solved\",\"engine\":\"aberth\",\"roots\":"
+     "[[2.832907925684502e-18,-0.14285714285714285],[0.3333333238669951,"
+     "2.0000000043830037],[0.3333333428049229,1.9999999956165082]],"
+     "\"radii\":[8.420978843222324e-18,3.652742686099941e-08,"
+     "3.651251528902222e-08],\"clusters\":[1,2,2]}\n",
+     "", 0},
+    {"ComplexExactMultiplicities",
+     "--exact --multiplicity --bounds 1 -2/3-27/7i -209/63+26/21i "
+     "-4/21-5/9i",
+     "",
+     "+3.333333333333333e-01 +2.000000000000000e+00I x2 3.34e-17 1\n"
+     "+0.000000000000000e+00 -1.428571428571428e-01I x1 5.72e-17 1\n",
+     "", 0},
+    // (x - (1 + 2i))^2 in doubles, each taken exactly: the double root once,
+    // at the point itself.
+    {"ComplexDoublesWithMultiplicities",
+     "--multiplicity --bounds --format json 1 -2-4i -3+4i", "",
+     "{\"line\":1,\"status\":\"solved\",\"engine\":\"aberth\",\"roots\":"
+     "[[1,2]],\"multiplicities\":[2],\"radii\":[0],\"clusters\":[1]}\n",
+     "", 0},
+    // Words with an imaginary part of 0 are real and go the real way; bad
+    // complex words are named.
+    {"ComplexWordsOfABatchToDigits",
+     "--batch --key --digits 20 --multiplicity --format json",
+     "a 1 2i\nb 1 1/0i\nc 1 1/3+i/\nd 1 0i -2\n",
+     "{\"key\":\"a\",\"status\":\"solved\",\"engine\":\"aberth\",\"roots\":"
+     "[[\"0.000000000000000000000e+00\",\"-2.000000000000000000000e+00\"]],"
+     "\"multiplicities\":[1],\"radii\":[\"5.01e-22\"],\"clusters\":[1]}\n"
+     "{\"key\":\"b\",\"status\":\"error\",\"message\":\"Invalid input: "
+     "division by zero: \\\"1/0i\\\".\"}\n"
+     "{\"key\":\"c\",\"status\":\"error\",\"message\":\"Invalid input: not "
+     "a number: \\\"1/3+i/\\\".\"}\n"
+     "{\"key\":\"d\",\"status\":\"solved\",\"engine\":\"bairstow\",\"roots\":"
+     "[[\"1.414213562373095048802e+00\",\"0.000000000000000000000e+00\"],"
+     "[\"-1.414213562373095048802e+00\",\"0.000000000000000000000e+00\"]],"
+     "\"multiplicities\":[1,1],\"radii\":[\"5.01e-22\",\"5.01e-22\"],"
+     "\"clusters\":[1,1]}\n",
+     "", 1},
+    {"ComplexExactZeroDenominator", "--exact 1 1/0i", "", "",
+     "Error! Invalid input: division by zero: \"1/0i\".\n", 1},
+    {"ComplexDigitsIncompleteRational", "--digits 5 1 1/3+i/", "", "",
+     "Error! Invalid input: not a number: \"1/3+i/\".\n", 1},
+    {"ComplexDigitsNotByBairstow", "--engine bairstow --digits 5 1 2i", "", "",
+     "Error! Bairstow's engine solves real coefficients only; complex ones "
+     "take the Aberth-Ehrlich engine.\n",
+     1},
+    // Counts and classification rest on the conjugate pairs of real
+    // coefficients; each option says so by its own name, written exactly or
+    // not.
+    {"ComplexCoefficientsNotCounted", "--exact --count upper 1 1/3+2i", "", "",
+     "Error! Complex coefficients take no --count: the exact component counts "
+     "and classifies the roots of real ones only.\n",
      1},
     {"ComplexCoefficientsNotClassified", "--classify 1 1+2i", "", "",
      "Error! Complex coefficients take no --classify: the exact component "
-     "solves real ones only.\n",
+     "counts and classifies the roots of real ones only.\n",
      1},
-    {"ComplexCoefficientsHaveNoRealRootsListed", "--real 1 2i 1", "", "",
-     "Error! Complex coefficients take no --real: the exact component solves "
-     "real ones only.\n",
+    {"ComplexCoefficientsHaveNoRealRootsListed", "--real --exact 1 2i 1", "",
+     "",
+     "Error! Complex coefficients take no --real: the exact component counts "
+     "and classifies the roots of real ones only.\n",
      1},
     // Expressions expanded exactly: each number as written, then as the
     // words of --exact go.
@@ -212,7 +287,7 @@ const Case kCases[] = {
      "{\"key\":\"a\",\"status\":\"solved\",\"engine\":\"bairstow\","
      "\"roots\":[[0.3333333333333333,0]],\"multiplicities\":[3]}\n"
      "{\"key\":\"b\",\"status\":\"error\",\"message\":\"Expressions with "
-     "the imaginary unit take no --multiplicity: the exact component solves "
+     "the imaginary unit take no --multiplicity: the exact component expands "
      "real ones only.\"}\n"
      "{\"key\":\"c\",\"status\":\"error\",\"message\":\"Invalid expression "
      "at position 5: division by zero: \\\"1/0\\\".\"}\n",
@@ -220,7 +295,7 @@ const Case kCases[] = {
     {"ExpressionWithTheImaginaryUnitNotExact", "-e --exact \"x^2 + 2i\"", "",
      "",
      "Error! Expressions with the imaginary unit take no --exact: the exact "
-     "component solves real ones only.\n",
+     "component expands real ones only.\n",
      1},
     {"ExpressionOfOrderZeroNotCounted", "-e --count real \"x - x + 1\"", "", "",
      "Error! Invalid order: n = 0\n", 1},

@@ -1,9 +1,11 @@
 // polyroots' exact component: polynomials whose coefficients are taken
 // exactly as written (integers of any length, decimals such as 0.1 = 1/10 of
-// any exponent, rationals p/q), exactly as the doubles given or multiplied
-// out exactly from an expression in x, each root with a radius proven on
-// those exact coefficients, and on request each distinct root once with its
-// multiplicity, from the square-free factorization over the rationals.
+// any exponent, rationals p/q, and complex numbers of such parts, as
+// 1/3+2/7i), exactly as the doubles given or multiplied out exactly from an
+// expression in x, each root with a radius proven on those exact
+// coefficients, and on request each distinct root once with its
+// multiplicity, from the square-free factorization over the rationals (over
+// Q(i) for complex coefficients).
 //
 //   #include <polyroots/exact.h>
 //
@@ -40,13 +42,14 @@ struct ExactOptions {
   // radiusTexts, refined in multiprecision from the double answer.
   int digits = 0;
   // Each root classified as real or not, proven, in ExactSolution::real
-  // (digits must be 0). Each root's disk is that of the double answer where
-  // it tells the root's kind, or else one from isolating every root of its
-  // square-free factor in ball arithmetic; a real root has an imaginary
-  // part of exactly 0.
+  // (digits must be 0; real coefficients only). Each root's disk is that of the
+  // double answer where it tells the root's kind, or else one from isolating
+  // every root of its square-free factor in ball arithmetic; a real root has an
+  // imaginary part of exactly 0.
   bool classify = false;
   // Only the real roots, classified so, in increasing order, always with
-  // their radii and clusters; their count is exact.
+  // their radii and clusters; their count is exact (real coefficients
+  // only).
   bool realOnly = false;
 };
 
@@ -93,10 +96,17 @@ struct ExactSolution {
 };
 
 // Solves the polynomial whose coefficients, highest order first, are the
-// words, each taken exactly as written. A word that is not a number gives
-// Status::invalidInput with Reason::notANumber and a message naming the
-// word; so does a zero denominator. The highest coefficient must not be
-// zero and the order must be at least 1.
+// words, each taken exactly as written: a real number, or a complex one
+// written with i or j for the imaginary unit as an imaginary part alone
+// ("-3i", "2/7j", "i") or a real part and a signed imaginary part
+// ("1/3+2/7i", "2.5-1e-3j", "1-i"), each part a number of the real forms.
+// Where every imaginary part is 0 the polynomial is real and solved as
+// such; otherwise the double answer is that of the Aberth-Ehrlich engine
+// for complex coefficients (Bairstow's engine refuses them), and classify
+// and realOnly give Status::invalidInput with Reason::notReal. A word that
+// is not a number gives Status::invalidInput with Reason::notANumber and a
+// message naming the word; so does a zero denominator. The highest
+// coefficient must not be zero and the order must be at least 1.
 [[nodiscard]] ExactSolution solveExact(
     std::span<const std::string> coefficientWords, const ExactOptions& options);
 
@@ -104,6 +114,12 @@ struct ExactSolution {
 // finite double is an exact rational.
 [[nodiscard]] ExactSolution solveExact(std::span<const double> coefficients,
                                        const ExactOptions& options);
+
+// The same for complex coefficients given as doubles, each part taken
+// exactly; real where every imaginary part is 0.
+[[nodiscard]] ExactSolution solveExact(
+    std::span<const std::complex<double>> coefficients,
+    const ExactOptions& options);
 
 // The same for the polynomial in x that an expression writes, as
 // expandExpression reads it, multiplied out exactly: every number taken as
@@ -115,9 +131,8 @@ struct ExactSolution {
 // message that the command line prints, naming the position, from 1, as in
 // Invalid expression at position 4: expected a number, x or "(", found "*".
 // A zero denominator gives Reason::notANumber, an exponent beyond a million
-// Reason::infinite, the imaginary unit Reason::notReal (the exact component
-// solves real polynomials only), and an order below 1 the rejection of the
-// words.
+// Reason::infinite, the imaginary unit Reason::notReal (the expansion is in
+// rationals), and an order below 1 the rejection of the words.
 [[nodiscard]] ExactSolution solveExactExpression(std::string_view expression,
                                                  const ExactOptions& options);
 

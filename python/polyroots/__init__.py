@@ -1,4 +1,5 @@
-"""Every root of a polynomial with real coefficients, with proven error radii.
+"""Every root of a polynomial with real or complex coefficients, with proven
+error radii.
 
 roots(p) is a drop-in for numpy.roots; solve(p) adds to each root a radius
 within which a root provably lies and the size of the cluster it belongs to;
@@ -166,17 +167,23 @@ def roots(
     return _core.roots(p, polish, restarts, engine, sort)
 
 
+def _rational_word(value: Fraction) -> str:
+    return f"{value.numerator}/{value.denominator}"
+
+
 def _exact_words(p: object, exact: bool) -> list[str] | None:
     """The coefficients of p as words for the exact solve, highest order
     first with the leading zeros dropped, where p asks for it: an int beyond
     2^53, a Fraction, a Decimal or a str among them, or exact (exact,
     multiplicity or digits asked for).
     Each word is the coefficient exactly: a float as the rational it is, a
-    str as written. None where the double solve takes p."""
+    complex number as its two parts so ("1/3-2/7i"), a str as written. None
+    where the double solve takes p."""
     if isinstance(p, np.ndarray) and p.dtype != object:
         if not exact:
             return None
-        items = list(np.asarray(p, dtype=float).ravel()) if p.ndim == 1 else None
+        kind = complex if p.dtype.kind == "c" else float
+        items = list(np.asarray(p, dtype=kind).ravel()) if p.ndim == 1 else None
     elif isinstance(p, (str, bytes)) or not isinstance(p, Iterable):
         return None
     else:
@@ -206,9 +213,19 @@ def _exact_words(p: object, exact: bool) -> list[str] | None:
             if not math.isfinite(float(c)):
                 return None
             value = Fraction(float(c))
+        elif isinstance(c, (complex, np.complexfloating)):
+            z = complex(c)
+            if not (math.isfinite(z.real) and math.isfinite(z.imag)):
+                return None
+            value = Fraction(z.real)
+            if z.imag != 0:
+                imag = Fraction(z.imag)
+                sign = "-" if imag < 0 else "+"
+                words.append(f"{_rational_word(value)}{sign}{_rational_word(abs(imag))}i")
+                continue
         else:
             return None
-        words.append(f"{value.numerator}/{value.denominator}")
+        words.append(_rational_word(value))
     if not exact:
         return None
     while len(words) > 1 and _is_zero_word(words[0]):
@@ -247,9 +264,11 @@ def solve(
         is multiplied out exactly by the exact component, every number as
         written, so that 1/3 stays 1/3 and 1e-400 is not 0 (real numbers
         only). Complex coefficients (a complex array, or Python complex
-        numbers in the sequence) are solved by the Aberth-Ehrlich engine,
-        with radii proven on them and no conjugate pairs; engine="bairstow"
-        refuses them.
+        numbers in the sequence, or str words such as "1/3+2/7i") are solved
+        by the Aberth-Ehrlich engine, with radii proven on them and no
+        conjugate pairs; engine="bairstow" refuses them. With multiplicity,
+        digits or exact, or a str among them, they are taken exactly, each
+        part a rational, by the exact component.
     bounds : bool, optional
         Compute radii and clusters (default True).
     polish : bool, optional
@@ -278,12 +297,15 @@ def solve(
         100,000), refined in multiprecision from the double answer with
         every coefficient taken exactly, a float as the rational it is;
         the roots and radii come as mpmath numbers (mpmath is imported only
-        then). Real coefficients only. Default None: the double answer.
+        then). Real or complex coefficients. Default None: the double
+        answer.
     exact : bool, optional
         Take every coefficient exactly, by the exact component, as the
-        command line's --exact does: a float as the rational it is, an
-        expression multiplied out exactly (default False; exact coefficients
-        such as a Fraction or a str are taken so without it).
+        command line's --exact does: a float (or each part of a complex
+        number) as the rational it is, an expression multiplied out exactly,
+        and prove each radius for those coefficients in ball arithmetic: an
+        ExactSolution (default False; exact coefficients such as a Fraction
+        or a str are taken so without it).
 
     Returns
     -------
@@ -355,9 +377,8 @@ def solve(
     # An expression that asks for the exact component is expanded by it.
     if not (isinstance(p, str) and asked):
         p = _coefficients(p)
-    if _is_complex(p):
-        if asked:
-            raise ValueError(f"{asked[0]} takes real coefficients only")
+    complex_coefficients = _is_complex(p)
+    if complex_coefficients and not asked and not _holds_words(p):
         return _core.solve_complex(p, bounds, polish, restarts, engine, sort)
     if not _core.has_exact:
         if asked:
@@ -365,16 +386,19 @@ def solve(
                 f"{asked[0]} needs the exact component (FLINT and Arb), which "
                 "this polyroots was built without"
             )
+        if complex_coefficients:
+            return _core.solve_complex(p, bounds, polish, restarts, engine, sort)
         return _core.solve(p, bounds, polish, restarts, engine, sort)
     words = p if isinstance(p, str) else _exact_words(p, bool(asked))
     if words is None:
-        double = _core.solve(p, bounds, polish, restarts, engine, sort)
+        solve_double = _core.solve_complex if complex_coefficients else _core.solve
+        double = solve_double(p, bounds, polish, restarts, engine, sort)
         if asked:
             # What the double solve takes and the exact one cannot, such as
             # a coefficient of a type of its own with a float value.
             raise ValueError(
-                "exact, multiplicity and digits take int, float, Fraction, "
-                "Decimal and str coefficients"
+                "exact, multiplicity and digits take int, float, complex, "
+                "Fraction, Decimal and str coefficients"
             )
         return double
     solution = _core.solve_exact(
@@ -387,9 +411,16 @@ def solve(
     return solution
 
 
+def _holds_words(p: object) -> bool:
+    """Whether p is a sequence with a str among its coefficients."""
+    return isinstance(p, (list, tuple)) and any(isinstance(c, str) for c in p)
+
+
 def _words_of(p: npt.ArrayLike | str) -> list[str] | str:
     """The coefficients of p as exact words, or an expression as its text,
-    for the exact component, which expands it exactly."""
+    for the exact component, which expands it exactly and counts and
+    classifies the roots of real coefficients only: the real roots are told
+    by the conjugate pairs that complex coefficients lack."""
     if not _core.has_exact:
         raise ValueError(
             "this needs the exact component (FLINT and Arb), which this "
@@ -398,6 +429,11 @@ def _words_of(p: npt.ArrayLike | str) -> list[str] | str:
     words = p if isinstance(p, str) else _exact_words(p, True)
     if words is None:
         raise ValueError("p must be a 1-D sequence of finite real numbers")
+    if not isinstance(words, str) and any(word.endswith(("i", "j")) for word in words):
+        raise ValueError(
+            "complex coefficients have no real roots told apart or counted: "
+            "that takes the conjugate pairs of real ones"
+        )
     return words
 
 

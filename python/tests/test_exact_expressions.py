@@ -81,7 +81,7 @@ def test_a_term_far_below_the_doubles_keeps_every_root_off_zero():
         (
             "x^2 + 2i",
             "Expressions with the imaginary unit take no exact solve: the exact "
-            "component solves real ones only.",
+            "component expands real ones only.",
         ),
     ],
 )
