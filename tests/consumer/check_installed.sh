@@ -3,7 +3,8 @@
 # consumer program against it twice, through the CMake package and through
 # pkg-config, running each; where the picture library is installed, the
 # picture consumer likewise, through the package's component picture and
-# pkg-config's polyroots-picture. A shared library is found at run time through
+# pkg-config's polyroots-picture, and the exact consumer through the
+# component exact. A shared library is found at run time through
 # the RPATH the consumer build records, and must export the public
 # functions only. The installed program runs too, drawing through its
 # picture module, and with the exact options where the exact component was
@@ -68,6 +69,19 @@ if [ -e "$(dirname "$(find "$prefix" -name polyroots-config.cmake)")/polyroots-p
   "$work/pkg-config-picture" "$work/pkg-config-roots.svg"
 else
   echo "no picture library installed"
+fi
+
+# Where the exact component is installed, a project solves with it through
+# the package's component exact, against a static or a shared library alike.
+if [ -e "$(dirname "$(find "$prefix" -name polyroots-config.cmake)")/polyroots-exact-targets.cmake" ]; then
+  echo "find_package(polyroots COMPONENTS exact) from $prefix:"
+  cmake -S "$here" -B "$work/exact" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+    -DCMAKE_PREFIX_PATH="$prefix" -DPOLYROOTS_CONSUMER_EXACT=ON \
+    --log-level=WARNING
+  cmake --build "$work/exact" > /dev/null
+  "$work/exact/exact_consumer"
+else
+  echo "no exact component installed"
 fi
 
 # A shared library exports the public functions only.
