@@ -32,6 +32,7 @@ struct FactorRoots {
   BallVector centres;
   MagnitudeVector radii;
   slong relativeBits;
+  slong startBits;  // those the centres hold, about
 };
 
 DigitsSolution failure(Status status, Reason reason, std::string message) {
@@ -95,7 +96,7 @@ DigitsSolution solveToDigits(const ExactPolynomial& p, int digits,
   // The lowest multiplicity first: for a polynomial without multiple roots
   // the one factor.
   for (auto found = squareFree.rbegin(); found != squareFree.rend(); ++found) {
-    DoubleAnswer answer = doubleStart(found->factor.get(), options);
+    DoubleAnswer answer = doubleStart(found->factor.get(), options, bits);
     if (!answer.start) {
       return failure(answer.rejected.status, answer.rejected.reason,
                      std::move(answer.rejected.message));
@@ -106,7 +107,8 @@ DigitsSolution solveToDigits(const ExactPolynomial& p, int digits,
                        .multiplicity = static_cast<int>(found->multiplicity),
                        .centres = std::move(answer.start->centres),
                        .radii = MagnitudeVector(n),
-                       .relativeBits = bits});
+                       .relativeBits = bits,
+                       .startBits = answer.start->bits});
   }
   std::vector<bool> refine(factors.size(), true);
   for (int attempt = 0;; ++attempt) {
@@ -114,6 +116,7 @@ DigitsSolution solveToDigits(const ExactPolynomial& p, int digits,
       if (!refine[i]) continue;
       FactorRoots& roots = factors[i];
       const RefinementGoal goal{.relativeBits = roots.relativeBits,
+                                .startBits = roots.startBits,
                                 .threads = refinementThreads(
                                     options, fmpz_poly_degree(roots.factor))};
       if (!refineRoots(roots.factor, roots.centres, roots.radii, goal)) {
@@ -121,6 +124,7 @@ DigitsSolution solveToDigits(const ExactPolynomial& p, int digits,
                        "The roots could not be told apart to " +
                            std::to_string(digits) + " digits.");
       }
+      roots.startBits = roots.relativeBits;
     }
     refine = factorsMeeting(factors);
     if (std::find(refine.begin(), refine.end(), true) == refine.end()) break;

@@ -144,21 +144,89 @@ bool smallEnough(mag_srcptr radius, const acb_t z, slong bits) {
   return small;
 }
 
+// The centres as the nearest doubles, for the sums of the Aberth-Ehrlich
+// corrections; usable where both parts lie within 2^kDoubleRange.
+constexpr double kDoubleRange = 0x1p400;
+// Differences of centres below 2^-kDoubleRange in both parts are left to
+// the balls: their squares would leave the doubles' range.
+constexpr double kLeastDifference = 0x1p-450;
+// Differences of doubles below 2^-20 of the centres' sizes come from the
+// exact centres instead: the doubles' rounding would otherwise be more than
+// 2^-33 of them.
+constexpr double kCancellation = 0x1p-20;
+
+struct NearDoubles {
+  explicit NearDoubles(std::size_t n) : re(n), im(n), usable(n, false) {}
+  std::vector<double> re;
+  std::vector<double> im;
+  std::vector<bool> usable;
+};
+
+void setNearDouble(NearDoubles& near, const acb_t z, std::size_t j) {
+  near.re[j] = arf_get_d(arb_midref(acb_realref(z)), ARF_RND_NEAR);
+  near.im[j] = arf_get_d(arb_midref(acb_imagref(z)), ARF_RND_NEAR);
+  near.usable[j] = std::abs(near.re[j]) <= kDoubleRange &&
+                   std::abs(near.im[j]) <= kDoubleRange;
+}
+
+// The exact difference a - b, rounded once to a double.
+double differenceOf(const arf_t a, const arf_t b) {
+  arf_t difference;
+  arf_init(difference);
+  arf_sub(difference, a, b, 53, ARF_RND_NEAR);
+  const double d = arf_get_d(difference, ARF_RND_NEAR);
+  arf_clear(difference);
+  return d;
+}
+
+// The sum over k != j of 1 / (z_j - z_k) in doubles, each difference
+// correct to 2^-33 of itself, which is as good for the step as the balls;
+// false where a centre or a difference lies beyond the doubles' range.
+bool doubleSum(acb_t sum, const BallVector& centres, const NearDoubles& near,
+               std::size_t j) {
+  if (!near.usable[j]) return false;
+  double re = 0;
+  double im = 0;
+  for (std::size_t k = 0; k < centres.size(); ++k) {
+    if (k == j) continue;
+    if (!near.usable[k]) return false;
+    double a = near.re[j] - near.re[k];
+    double b = near.im[j] - near.im[k];
+    const double size = std::abs(near.re[j]) + std::abs(near.im[j]) +
+                        std::abs(near.re[k]) + std::abs(near.im[k]);
+    if (std::abs(a) + std::abs(b) < kCancellation * size) {
+      a = differenceOf(arb_midref(acb_realref(centres[j])),
+                       arb_midref(acb_realref(centres[k])));
+      b = differenceOf(arb_midref(acb_imagref(centres[j])),
+                       arb_midref(acb_imagref(centres[k])));
+    }
+    if (std::max(std::abs(a), std::abs(b)) < kLeastDifference) return false;
+    const double square = a * a + b * b;
+    re += a / square;
+    im -= b / square;
+  }
+  acb_set_d_d(sum, re, im);
+  return true;
+}
+
 // The Aberth-Ehrlich correction of centre j from its Newton step N:
 // N / (1 - N sum over k != j of 1 / (z_j - z_k)), in place of the step.
 // Where two centres coincide the sum has no value: centre j then moves by a
 // small amount of its own, in a direction of its own, to part them.
-void aberthCorrection(acb_t step, const BallVector& centres, std::size_t j,
-                      slong prec) {
+void aberthCorrection(acb_t step, const BallVector& centres,
+                      const NearDoubles& near, std::size_t j, slong prec) {
   acb_t sum;
   acb_t term;
   acb_init(sum);
   acb_init(term);
-  for (std::size_t k = 0; k < centres.size(); ++k) {
-    if (k == j) continue;
-    acb_sub(term, centres[j], centres[k], kSumBits);
-    acb_inv(term, term, kSumBits);
-    acb_add(sum, sum, term, kSumBits);
+  if (!doubleSum(sum, centres, near, j)) {
+    acb_zero(sum);
+    for (std::size_t k = 0; k < centres.size(); ++k) {
+      if (k == j) continue;
+      acb_sub(term, centres[j], centres[k], kSumBits);
+      acb_inv(term, term, kSumBits);
+      acb_add(sum, sum, term, kSumBits);
+    }
   }
   acb_mul(term, step, sum, prec);
   acb_sub_ui(term, term, 1, prec);
@@ -246,9 +314,21 @@ bool refineRoots(const fmpz_poly_t f, BallVector& centres,
       const std::size_t j = evaluated[k];
       NewtonValues values;
       evaluateNewton(values, f, derivative.poly, centres[j], precs[j]);
-      newtonRadius(radii[j], values, static_cast<slong>(n));
       lost[j] = lostBits(values, centres[j], precs[j]);
       atRounding[j] = unresolved(values);
+      if (round == 0 && goal.startBits > 0 && atRounding[j]) {
+        // The first precision shows only how many bits the rounding costs:
+        // the values are taken again with as many as a step from starts of
+        // that many bits needs.
+        precs[j] = std::max(
+            precs[j],
+            std::min(2 * goal.startBits, goal.relativeBits + 2 * orderBits) +
+                lost[j] + kGuardBits);
+        evaluateNewton(values, f, derivative.poly, centres[j], precs[j]);
+        lost[j] = lostBits(values, centres[j], precs[j]);
+        atRounding[j] = unresolved(values);
+      }
+      newtonRadius(radii[j], values, static_cast<slong>(n));
       acb_div(steps[j], values.value, values.slope, precs[j]);
     });
     const std::vector<bool> meets = meetingDisks(centres, radii);
@@ -308,14 +388,17 @@ bool refineRoots(const fmpz_poly_t f, BallVector& centres,
     // conjugate for ever); the others by Newton steps.
     std::vector<std::size_t> moving;
     std::vector<std::size_t> newton;
+    NearDoubles near(n);
+    for (std::size_t j = 0; j < n; ++j) setNearDouble(near, centres[j], j);
     for (const std::size_t j : evaluated) {
       if (proven[j] || waiting[j]) continue;
       moving.push_back(j);
       if (clustered[j]) continue;
       if (meets[j] || !acb_is_finite(steps[j])) {
         if (!acb_is_finite(steps[j])) acb_zero(steps[j]);
-        aberthCorrection(steps[j], centres, j, precs[j]);
+        aberthCorrection(steps[j], centres, near, j, precs[j]);
         moveCentre(centres[j], steps[j], precs[j]);
+        setNearDouble(near, centres[j], j);
       } else {
         newton.push_back(j);
       }
