@@ -11,6 +11,17 @@ namespace polyroots {
 
 void evaluateNewton(NewtonValues& values, const fmpz_poly_t f,
                     const fmpz_poly_t fp, const acb_t z, slong prec) {
+  if (arb_is_zero(acb_imagref(z))) {
+    // Integer coefficients at a real point: real values, in a third of the
+    // work.
+    arb_fmpz_poly_evaluate_arb(acb_realref(values.value), f, acb_realref(z),
+                               prec);
+    arb_zero(acb_imagref(values.value));
+    arb_fmpz_poly_evaluate_arb(acb_realref(values.slope), fp, acb_realref(z),
+                               prec);
+    arb_zero(acb_imagref(values.slope));
+    return;
+  }
   arb_fmpz_poly_evaluate_acb(values.value, f, z, prec);
   arb_fmpz_poly_evaluate_acb(values.slope, fp, z, prec);
 }
@@ -106,6 +117,7 @@ std::vector<bool> meetingDisks(const BallVector& centres,
     for (std::size_t l = k + 1;
          l < n && arf_cmp(spans[order[l]].low, spans[a].high) <= 0; ++l) {
       const std::size_t b = order[l];
+      if (meets[a] && meets[b]) continue;
       if (disksMeet(centres[a], radii[a], centres[b], radii[b])) {
         meets[a] = meets[b] = true;
       }

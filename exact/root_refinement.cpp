@@ -272,6 +272,41 @@ void moveCentre(acb_t z, const acb_t step, slong prec) {
   mag_zero(arb_radref(acb_imagref(z)));
 }
 
+// Where the n disks meet none other, each holds exactly one root of f.
+// Where then the disk D' about the real part of centre j, of radius r_j +
+// |Im z_j|, which holds disk j, meets no such disk of another centre, the
+// root in it is real: it is the one root in D', which holds its conjugate
+// too, as f is real. The centre then moves to its real part, no farther from
+// that root, which makes its further values real ones: a centre still on
+// its way takes the real part of its step too, which leads it to the real
+// part of where the step pointed, and a proven one takes the radius of D'
+// where that is still as small as asked.
+void moveToRealAxis(BallVector& centres, MagnitudeVector& radii,
+                    BallVector& steps, const std::vector<bool>& proven,
+                    slong bits) {
+  const std::size_t n = centres.size();
+  BallVector axis(n);
+  MagnitudeVector reach(n);
+  mag_t offset;
+  mag_init(offset);
+  for (std::size_t j = 0; j < n; ++j) {
+    arb_set(acb_realref(axis[j]), acb_realref(centres[j]));
+    arf_get_mag(offset, arb_midref(acb_imagref(centres[j])));
+    mag_add(reach[j], radii[j], offset);
+  }
+  mag_clear(offset);
+  const std::vector<bool> meets = meetingDisks(axis, reach);
+  for (std::size_t j = 0; j < n; ++j) {
+    if (meets[j] || arb_is_zero(acb_imagref(centres[j]))) continue;
+    if (proven[j]) {
+      if (!smallEnough(reach[j], axis[j], bits)) continue;
+      mag_set(radii[j], reach[j]);
+    }
+    arb_zero(acb_imagref(centres[j]));
+    arb_zero(acb_imagref(steps[j]));
+  }
+}
+
 // FLINT and Arb keep scratch memory (powers, constants) per thread. A worker
 // thread of the refinement frees its own when it ends: each of them takes
 // this on its first step.
@@ -338,6 +373,9 @@ bool refineRoots(const fmpz_poly_t f, BallVector& centres,
       small[j] = smallEnough(radii[j], centres[j], goal.relativeBits);
       proven[j] = !meets[j] && small[j];
       done = done && proven[j];
+    }
+    if (std::find(meets.begin(), meets.end(), true) == meets.end()) {
+      moveToRealAxis(centres, radii, steps, proven, goal.relativeBits);
     }
     if (done) return true;
 
