@@ -31,6 +31,10 @@ constexpr slong kTopBits = 1000;
 // close to f's roots as f's disks must be small, and f's refinement has
 // only to prove them.
 constexpr slong kPowerGuardBits = 8;
+// The bits to which the roots of g are refined first: starts far from their
+// roots take many steps, in which those that have converged would otherwise
+// be taken on to all the bits.
+constexpr slong kApartBits = 128;
 
 // The roots of q(y) = 2^t f(2^s y): s, and the doubles of q.
 struct ScaledDoubles {
@@ -231,7 +235,10 @@ DoubleAnswer doubleStart(const fmpz_poly_t f, const Options& options,
   MagnitudeVector radii(static_cast<std::size_t>(n / d));
   if (answer.start) {
     refined = refineRoots(g, answer.start->centres, radii,
-                          RefinementGoal{.relativeBits = bits});
+                          RefinementGoal{.relativeBits = kApartBits}) &&
+              refineRoots(g, answer.start->centres, radii,
+                          RefinementGoal{.relativeBits = bits,
+                                         .startBits = kApartBits});
   }
   fmpz_poly_clear(g);
   if (!refined) return centredStart(f, options);
