@@ -272,32 +272,48 @@ void moveCentre(acb_t z, const acb_t step, slong prec) {
   mag_zero(arb_radref(acb_imagref(z)));
 }
 
-// Where the n disks meet none other, each holds exactly one root of f.
-// Where then the disk D' about the real part of centre j, of radius r_j +
-// |Im z_j|, which holds disk j, meets no such disk of another centre, the
-// root in it is real: it is the one root in D', which holds its conjugate
-// too, as f is real. The centre then moves to its real part, no farther from
-// that root, which makes its further values real ones: a centre still on
-// its way takes the real part of its step too, which leads it to the real
-// part of where the step pointed, and a proven one takes the radius of D'
-// where that is still as small as asked.
+// Where the n disks meet none other, each holds exactly one root of f. A
+// disk j that reaches the real axis, off it, |Im z_j| <= r_j, lies in the
+// disk D' about the real part of its centre of radius r_j + |Im z_j|. Where
+// D' meets no other disk (nor the D' of another such disk), the root in it
+// is real: it is the one root in D', which holds its conjugate too, as f is
+// real. The centre then moves to its real part, no farther from that root,
+// which makes its further values real ones: a centre still on its way
+// takes the real part of its step too, which leads it to the real part of
+// where the step pointed, and a proven one takes the radius of D' where
+// that is still as small as asked. (A root off the axis has a disk that
+// reaches it only while the disk is still large.)
 void moveToRealAxis(BallVector& centres, MagnitudeVector& radii,
                     BallVector& steps, const std::vector<bool>& proven,
                     slong bits) {
   const std::size_t n = centres.size();
-  BallVector axis(n);
-  MagnitudeVector reach(n);
+  std::vector<bool> reaching(n, false);
   mag_t offset;
   mag_init(offset);
   for (std::size_t j = 0; j < n; ++j) {
-    arb_set(acb_realref(axis[j]), acb_realref(centres[j]));
     arf_get_mag(offset, arb_midref(acb_imagref(centres[j])));
-    mag_add(reach[j], radii[j], offset);
+    reaching[j] = !mag_is_zero(offset) && mag_cmp(offset, radii[j]) <= 0;
+  }
+  if (std::find(reaching.begin(), reaching.end(), true) == reaching.end()) {
+    mag_clear(offset);
+    return;
+  }
+  BallVector axis(n);
+  MagnitudeVector reach(n);
+  for (std::size_t j = 0; j < n; ++j) {
+    if (reaching[j]) {
+      arb_set(acb_realref(axis[j]), acb_realref(centres[j]));
+      arf_get_mag(offset, arb_midref(acb_imagref(centres[j])));
+      mag_add(reach[j], radii[j], offset);
+    } else {
+      acb_set(axis[j], centres[j]);
+      mag_set(reach[j], radii[j]);
+    }
   }
   mag_clear(offset);
   const std::vector<bool> meets = meetingDisks(axis, reach);
   for (std::size_t j = 0; j < n; ++j) {
-    if (meets[j] || arb_is_zero(acb_imagref(centres[j]))) continue;
+    if (!reaching[j] || meets[j]) continue;
     if (proven[j]) {
       if (!smallEnough(reach[j], axis[j], bits)) continue;
       mag_set(radii[j], reach[j]);
