@@ -461,11 +461,12 @@ bool refineRoots(const fmpz_poly_t f, BallVector& centres,
       moveCentre(centres[j], steps[j], precs[j]);
     }
 
-    // The next precision of each centre moved holds what its step is to
-    // reach: twice the bits in which the centre agreed with its step's
-    // root, up to what the proof needs, with the bits that the rounding of
-    // f(z) costs. Where f(z) is lost in its rounding, a step gains nothing
-    // more at this precision: where its disk is still too large, or as
+    // The next precision of each centre moved holds what its next step is
+    // to reach: twice the bits the moved centre holds (twice those in which
+    // it agreed with its step's root, as far as the rounding of f(z) let the
+    // step be right), up to what the proof needs, with the bits that the
+    // rounding of f(z) costs. Where f(z) is lost in its rounding, a step gains
+    // nothing more at this precision: where its disk is still too large, or as
     // small as asked but meeting another such, as in a cluster not yet
     // resolved, the precision rises by half. The centres whose disks are
     // isolated share the highest of their precisions, which proves most of
@@ -477,10 +478,11 @@ bool refineRoots(const fmpz_poly_t f, BallVector& centres,
     slong shared = 0;
     for (const std::size_t j : moving) {
       const slong agreed = agreement(steps[j], centres[j]);
+      const slong held = std::min(2 * agreed, precs[j] - lost[j]);
       const slong want =
           atRounding[j] && (!small[j] || crowded[j])
               ? precs[j] + std::max(kRaiseBits, precs[j] / 2)
-              : std::min(2 * agreed, goal.relativeBits + 2 * orderBits) +
+              : std::min(2 * held, goal.relativeBits + 2 * orderBits) +
                     lost[j] + kGuardBits;
       precs[j] = std::max(precs[j], want);
       if (isolated[j]) shared = std::max(shared, precs[j]);
