@@ -36,6 +36,15 @@ constexpr slong kResolvedBits = 8;
 // centres hold. (Each difference of two exact centres is rounded only
 // once, to these bits of itself.)
 constexpr slong kSumBits = 128;
+// The sum is taken in doubles where each part of every centre lies within
+// kDoubleRange and each difference of two centres has a part of at least
+// kLeastDifference, so that no square leaves the doubles' range; otherwise
+// in balls of kSumBits. A difference of doubles below kCancellation times
+// the centres' sizes is taken from the exact centres instead, as the
+// doubles' rounding would be more than 2^-33 of it.
+constexpr double kDoubleRange = 0x1p400;
+constexpr double kLeastDifference = 0x1p-450;
+constexpr double kCancellation = 0x1p-20;
 // The work of a round, in limbs of the evaluations' precisions times the
 // order, from which its evaluations are shared among the threads: less
 // costs less than starting the threads.
@@ -145,16 +154,7 @@ bool smallEnough(mag_srcptr radius, const acb_t z, slong bits) {
 }
 
 // The centres as the nearest doubles, for the sums of the Aberth-Ehrlich
-// corrections; usable where both parts lie within 2^kDoubleRange.
-constexpr double kDoubleRange = 0x1p400;
-// Differences of centres below 2^-kDoubleRange in both parts are left to
-// the balls: their squares would leave the doubles' range.
-constexpr double kLeastDifference = 0x1p-450;
-// Differences of doubles below 2^-20 of the centres' sizes come from the
-// exact centres instead: the doubles' rounding would otherwise be more than
-// 2^-33 of them.
-constexpr double kCancellation = 0x1p-20;
-
+// corrections.
 struct NearDoubles {
   explicit NearDoubles(std::size_t n) : re(n), im(n), usable(n, false) {}
   std::vector<double> re;
