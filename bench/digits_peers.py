@@ -4,6 +4,10 @@ Arb's arb_fmpz_poly_complex_roots, on the same polynomials, as whole
 processes, one run each, and prints a Markdown table.
 
     bench/digits_peers.py build/release/polyroots
+    bench/digits_peers.py --alone 21 build/release/polyroots
+
+With --alone R, polyroots alone runs R times on each polynomial and the
+table gives the median of its whole-process times, the peers not run.
 
 The Arb program (bench/arb_complex_roots.cpp) is compiled into a temporary
 directory first. Every coefficient is an integer, given to each program
@@ -89,7 +93,31 @@ def shown(seconds):
     return "> %d s" % TIMEOUT if seconds is None else "%.3f s" % seconds
 
 
+def median(values):
+    ordered = sorted(values)
+    middle = len(ordered) // 2
+    if len(ordered) % 2:
+        return ordered[middle]
+    return (ordered[middle - 1] + ordered[middle]) / 2
+
+
+def alone(polyroots, repeats):
+    print("load: %.2f %.2f %.2f, %d cores" % (os.getloadavg() +
+                                              (os.cpu_count(),)))
+    print("| case | polyroots --digits, median of %d |" % repeats)
+    print("|---|---|")
+    for name, c, digits in CASES:
+        command = [polyroots, "--digits", str(digits), "--"] + [str(x) for x in c]
+        runs = [timed(command) for _ in range(repeats)]
+        failed = None in runs
+        print("| %s | %s |" % (name, "> %d s" % TIMEOUT if failed else
+                                "%.1f ms" % (1000 * median(runs))), flush=True)
+
+
 def main():
+    if sys.argv[1] == "--alone":
+        alone(os.path.abspath(sys.argv[3]), int(sys.argv[2]))
+        return
     polyroots = os.path.abspath(sys.argv[1])
     with tempfile.TemporaryDirectory() as work:
         arb = os.path.join(work, "arb_complex_roots")

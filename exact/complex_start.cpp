@@ -160,14 +160,15 @@ DoubleAnswer complexStart(const GaussianView& f, const Options& options) {
   return {std::move(start), Solution{}};
 }
 
-DoubleAnswer startOf(const IntegerPolynomial& f, const Options& options) {
-  return doubleStart(f.get(), options);
+DoubleAnswer startOf(const IntegerPolynomial& f, const Options& options,
+                     slong relativeBits) {
+  return doubleStart(f.get(), options, relativeBits);
 }
 
-DoubleAnswer startOf(const GaussianIntegerPolynomial& f,
-                     const Options& options) {
+DoubleAnswer startOf(const GaussianIntegerPolynomial& f, const Options& options,
+                     slong relativeBits) {
   const GaussianView v = view(f);
-  return v.imag == nullptr ? doubleStart(v.real, options)
+  return v.imag == nullptr ? doubleStart(v.real, options, relativeBits)
                            : complexStart(v, options);
 }
 

@@ -21,9 +21,11 @@ namespace polyroots {
 DoubleAnswer complexStart(const GaussianView& f, const Options& options);
 
 // The starts of a factor: doubleStart's for an integer factor and for a
-// Gaussian one with real coefficients, complexStart's for any other.
-DoubleAnswer startOf(const IntegerPolynomial& f, const Options& options);
-DoubleAnswer startOf(const GaussianIntegerPolynomial& f,
-                     const Options& options);
+// Gaussian one with real coefficients, with relativeBits as it takes them,
+// complexStart's for any other.
+DoubleAnswer startOf(const IntegerPolynomial& f, const Options& options,
+                     slong relativeBits);
+DoubleAnswer startOf(const GaussianIntegerPolynomial& f, const Options& options,
+                     slong relativeBits);
 
 }  // namespace polyroots

@@ -34,6 +34,7 @@ struct FactorRoots {
   BallVector centres;
   MagnitudeVector radii;
   slong relativeBits;
+  slong startBits;  // those the centres hold, about
 };
 
 DigitsSolution failure(Status status, Reason reason, std::string message) {
@@ -93,7 +94,7 @@ DigitsSolution digitsOf(const Polynomial& p, int digits, const Options& options,
   // The lowest multiplicity first: for a polynomial without multiple roots
   // the one factor.
   for (auto found = squareFree.rbegin(); found != squareFree.rend(); ++found) {
-    DoubleAnswer answer = startOf(found->factor, options);
+    DoubleAnswer answer = startOf(found->factor, options, bits);
     if (!answer.start) {
       return failure(answer.rejected.status, answer.rejected.reason,
                      std::move(answer.rejected.message));
@@ -104,7 +105,8 @@ DigitsSolution digitsOf(const Polynomial& p, int digits, const Options& options,
                        .multiplicity = static_cast<int>(found->multiplicity),
                        .centres = std::move(answer.start->centres),
                        .radii = MagnitudeVector(n),
-                       .relativeBits = bits});
+                       .relativeBits = bits,
+                       .startBits = answer.start->bits});
   }
   std::vector<bool> refine(factors.size(), true);
   for (int attempt = 0;; ++attempt) {
@@ -113,12 +115,14 @@ DigitsSolution digitsOf(const Polynomial& p, int digits, const Options& options,
       FactorRoots& roots = factors[i];
       const RefinementGoal goal{
           .relativeBits = roots.relativeBits,
+          .startBits = roots.startBits,
           .threads = refinementThreads(options, orderOf(roots.factor))};
       if (!refineRoots(roots.factor, roots.centres, roots.radii, goal)) {
         return failure(Status::noFactorFound, Reason::none,
                        "The roots could not be told apart to " +
                            std::to_string(digits) + " digits.");
       }
+      roots.startBits = roots.relativeBits;
     }
     refine = factorsMeeting(factors);
     if (std::find(refine.begin(), refine.end(), true) == refine.end()) break;

@@ -7,6 +7,7 @@
 #include <flint/fmpz_poly.h>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <complex>
 #include <limits>
@@ -25,9 +26,15 @@ namespace {
 constexpr slong kPlainBits = 1000;
 // Scaled coefficients are centred about 2^0, the largest below 2^kTopBits.
 constexpr slong kTopBits = 1000;
-// The bits to which the roots of g are refined where f(x) = g(x^d): their
-// d-th roots then start f's refinement a few Newton steps from the end.
-constexpr slong kPowerBits = 128;
+// The bits beyond those asked to which the roots of g are refined where
+// f(x) = g(x^d), with those of f's order: their d-th roots are then as
+// close to f's roots as f's disks must be small, and f's refinement has
+// only to prove them.
+constexpr slong kPowerGuardBits = 8;
+// The bits to which the roots of g are refined first: starts far from their
+// roots take many steps, in which those that have converged would otherwise
+// be taken on to all the bits.
+constexpr slong kApartBits = 128;
 
 // The roots of q(y) = 2^t f(2^s y): s, and the doubles of q.
 struct ScaledDoubles {
@@ -206,14 +213,18 @@ slong powerStep(const fmpz_poly_t f) {
 
 }  // namespace
 
-DoubleAnswer doubleStart(const fmpz_poly_t f, const Options& options) {
+DoubleAnswer doubleStart(const fmpz_poly_t f, const Options& options,
+                         slong relativeBits) {
   // Bairstow's engine answers f itself, so that an order it rejects stays
   // rejected.
   const slong d = options.engine == Engine::bairstow ? 1 : powerStep(f);
   if (d == 1) return centredStart(f, options);
-  // f(x) = g(x^d): the roots of g, of order n / d, refined to kPowerBits,
-  // and their d-th roots; g is square-free where f is.
+  // f(x) = g(x^d): the roots of g, of order n / d, refined to bits, and
+  // their d-th roots; g is square-free where f is.
   const slong n = fmpz_poly_degree(f);
+  const slong bits = relativeBits +
+                     static_cast<slong>(std::bit_width(static_cast<ulong>(n))) +
+                     kPowerGuardBits;
   fmpz_poly_t g;
   fmpz_poly_init(g);
   for (slong k = 0; k <= n / d; ++k) {
@@ -224,21 +235,24 @@ DoubleAnswer doubleStart(const fmpz_poly_t f, const Options& options) {
   MagnitudeVector radii(static_cast<std::size_t>(n / d));
   if (answer.start) {
     refined = refineRoots(g, answer.start->centres, radii,
-                          RefinementGoal{.relativeBits = kPowerBits});
+                          RefinementGoal{.relativeBits = kApartBits}) &&
+              refineRoots(g, answer.start->centres, radii,
+                          RefinementGoal{.relativeBits = bits,
+                                         .startBits = kApartBits});
   }
   fmpz_poly_clear(g);
   if (!refined) return centredStart(f, options);
   DoubleStart start{BallVector(static_cast<std::size_t>(n)),
-                    answer.start->engine};
+                    answer.start->engine, bits};
   acb_t turn;
   acb_init(turn);
-  acb_unit_root(turn, static_cast<ulong>(d), kPowerBits + 64);
+  acb_unit_root(turn, static_cast<ulong>(d), bits + 64);
   for (std::size_t j = 0; j < answer.start->centres.size(); ++j) {
     acb_ptr first = start.centres[j * static_cast<std::size_t>(d)];
     acb_root_ui(first, answer.start->centres[j], static_cast<ulong>(d),
-                kPowerBits + 64);
+                bits + 64);
     for (slong i = 1; i < d; ++i) {
-      acb_mul(first + i, first + i - 1, turn, kPowerBits + 64);
+      acb_mul(first + i, first + i - 1, turn, bits + 64);
     }
     for (slong i = 0; i < d; ++i) acb_get_mid(first + i, first + i);
   }

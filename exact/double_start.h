@@ -14,11 +14,13 @@
 
 namespace polyroots {
 
-// The starts, one per root, as exact points, and the engine that found
-// them.
+// The starts, one per root, as exact points, the engine that found them,
+// and the bits, about, in which they agree with the roots: 0 for a double
+// answer.
 struct DoubleStart {
   BallVector centres;
   Engine engine = Engine::aberth;
+  slong bits = 0;
 };
 
 // The roots of f, of order n >= 1 with a constant coefficient that is not
@@ -33,12 +35,14 @@ struct DoubleStart {
 // it than from their mean m, the answer is that of f(y + s), s the integer
 // nearest m, plus s (f itself where the engine finds none there). Where
 // f(x) = g(x^d), d >= 2, other than for Bairstow's engine, the starts are
-// the d-th roots of g's roots refined to 128 bits (f's own where that
-// refinement fails).
+// the d-th roots of g's roots refined until they hold relativeBits and
+// those of f's order and a few more, so that the disks of f around them
+// need only be proven (f's own where that refinement fails).
 struct DoubleAnswer {
   std::optional<DoubleStart> start;
   Solution rejected;
 };
-DoubleAnswer doubleStart(const fmpz_poly_t f, const Options& options);
+DoubleAnswer doubleStart(const fmpz_poly_t f, const Options& options,
+                         slong relativeBits);
 
 }  // namespace polyroots

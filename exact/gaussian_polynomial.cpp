@@ -49,6 +49,20 @@ long orderOf(const GaussianView& f) {
 }
 
 void evaluate(acb_t value, const GaussianView& f, const acb_t z, slong prec) {
+  if (arb_is_zero(acb_imagref(z))) {
+    // At a real point each part is a real value, in a third of the work.
+    arb_t x;
+    arb_init(x);
+    arb_set(x, acb_realref(z));
+    arb_fmpz_poly_evaluate_arb(acb_realref(value), f.real, x, prec);
+    if (f.imag == nullptr) {
+      arb_zero(acb_imagref(value));
+    } else {
+      arb_fmpz_poly_evaluate_arb(acb_imagref(value), f.imag, x, prec);
+    }
+    arb_clear(x);
+    return;
+  }
   arb_fmpz_poly_evaluate_acb(value, f.real, z, prec);
   if (f.imag == nullptr) return;
   acb_t imag;

@@ -105,6 +105,7 @@ std::vector<bool> meetingDisks(const BallVector& centres,
     for (std::size_t l = k + 1;
          l < n && arf_cmp(spans[order[l]].low, spans[a].high) <= 0; ++l) {
       const std::size_t b = order[l];
+      if (meets[a] && meets[b]) continue;
       if (disksMeet(centres[a], radii[a], centres[b], radii[b])) {
         meets[a] = meets[b] = true;
       }

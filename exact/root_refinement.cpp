@@ -36,6 +36,15 @@ constexpr slong kResolvedBits = 8;
 // centres hold. (Each difference of two exact centres is rounded only
 // once, to these bits of itself.)
 constexpr slong kSumBits = 128;
+// The sum is taken in doubles where each part of every centre lies within
+// kDoubleRange and each difference of two centres has a part of at least
+// kLeastDifference, so that no square leaves the doubles' range; otherwise
+// in balls of kSumBits. A difference of doubles below kCancellation times
+// the centres' sizes is taken from the exact centres instead, as the
+// doubles' rounding would be more than 2^-33 of it.
+constexpr double kDoubleRange = 0x1p400;
+constexpr double kLeastDifference = 0x1p-450;
+constexpr double kCancellation = 0x1p-20;
 // The work of a round, in limbs of the evaluations' precisions times the
 // order, from which its evaluations are shared among the threads: less
 // costs less than starting the threads.
@@ -132,21 +141,80 @@ bool smallEnough(mag_srcptr radius, const acb_t z, slong bits) {
   return small;
 }
 
+// The centres as the nearest doubles, for the sums of the Aberth-Ehrlich
+// corrections.
+struct NearDoubles {
+  explicit NearDoubles(std::size_t n) : re(n), im(n), usable(n, false) {}
+  std::vector<double> re;
+  std::vector<double> im;
+  std::vector<bool> usable;
+};
+
+void setNearDouble(NearDoubles& near, const acb_t z, std::size_t j) {
+  near.re[j] = arf_get_d(arb_midref(acb_realref(z)), ARF_RND_NEAR);
+  near.im[j] = arf_get_d(arb_midref(acb_imagref(z)), ARF_RND_NEAR);
+  near.usable[j] = std::abs(near.re[j]) <= kDoubleRange &&
+                   std::abs(near.im[j]) <= kDoubleRange;
+}
+
+// The exact difference a - b, rounded once to a double.
+double differenceOf(const arf_t a, const arf_t b) {
+  arf_t difference;
+  arf_init(difference);
+  arf_sub(difference, a, b, 53, ARF_RND_NEAR);
+  const double d = arf_get_d(difference, ARF_RND_NEAR);
+  arf_clear(difference);
+  return d;
+}
+
+// The sum over k != j of 1 / (z_j - z_k) in doubles, each difference
+// correct to 2^-33 of itself, which is as good for the step as the balls;
+// false where a centre or a difference lies beyond the doubles' range.
+bool doubleSum(acb_t sum, const BallVector& centres, const NearDoubles& near,
+               std::size_t j) {
+  if (!near.usable[j]) return false;
+  double re = 0;
+  double im = 0;
+  for (std::size_t k = 0; k < centres.size(); ++k) {
+    if (k == j) continue;
+    if (!near.usable[k]) return false;
+    double a = near.re[j] - near.re[k];
+    double b = near.im[j] - near.im[k];
+    const double size = std::abs(near.re[j]) + std::abs(near.im[j]) +
+                        std::abs(near.re[k]) + std::abs(near.im[k]);
+    if (std::abs(a) + std::abs(b) < kCancellation * size) {
+      a = differenceOf(arb_midref(acb_realref(centres[j])),
+                       arb_midref(acb_realref(centres[k])));
+      b = differenceOf(arb_midref(acb_imagref(centres[j])),
+                       arb_midref(acb_imagref(centres[k])));
+    }
+    if (std::max(std::abs(a), std::abs(b)) < kLeastDifference) return false;
+    const double square = a * a + b * b;
+    re += a / square;
+    im -= b / square;
+  }
+  acb_set_d_d(sum, re, im);
+  return true;
+}
+
 // The Aberth-Ehrlich correction of centre j from its Newton step N:
 // N / (1 - N sum over k != j of 1 / (z_j - z_k)), in place of the step.
 // Where two centres coincide the sum has no value: centre j then moves by a
 // small amount of its own, in a direction of its own, to part them.
-void aberthCorrection(acb_t step, const BallVector& centres, std::size_t j,
-                      slong prec) {
+void aberthCorrection(acb_t step, const BallVector& centres,
+                      const NearDoubles& near, std::size_t j, slong prec) {
   acb_t sum;
   acb_t term;
   acb_init(sum);
   acb_init(term);
-  for (std::size_t k = 0; k < centres.size(); ++k) {
-    if (k == j) continue;
-    acb_sub(term, centres[j], centres[k], kSumBits);
-    acb_inv(term, term, kSumBits);
-    acb_add(sum, sum, term, kSumBits);
+  if (!doubleSum(sum, centres, near, j)) {
+    acb_zero(sum);
+    for (std::size_t k = 0; k < centres.size(); ++k) {
+      if (k == j) continue;
+      acb_sub(term, centres[j], centres[k], kSumBits);
+      acb_inv(term, term, kSumBits);
+      acb_add(sum, sum, term, kSumBits);
+    }
   }
   acb_mul(term, step, sum, prec);
   acb_sub_ui(term, term, 1, prec);
@@ -192,6 +260,57 @@ void moveCentre(acb_t z, const acb_t step, slong prec) {
   mag_zero(arb_radref(acb_imagref(z)));
 }
 
+// Where the n disks meet none other, each holds exactly one root of f. A
+// disk j that reaches the real axis, off it, |Im z_j| <= r_j, lies in the
+// disk D' about the real part of its centre of radius r_j + |Im z_j|. Where
+// D' meets no other disk (nor the D' of another such disk), the root in it
+// is real: it is the one root in D', which holds its conjugate too, as f is
+// real. The centre then moves to its real part, no farther from that root,
+// which makes its further values real ones: a centre still on its way
+// takes the real part of its step too, which leads it to the real part of
+// where the step pointed, and a proven one takes the radius of D' where
+// that is still as small as asked. (A root off the axis has a disk that
+// reaches it only while the disk is still large.)
+void moveToRealAxis(BallVector& centres, MagnitudeVector& radii,
+                    BallVector& steps, const std::vector<bool>& proven,
+                    slong bits) {
+  const std::size_t n = centres.size();
+  std::vector<bool> reaching(n, false);
+  mag_t offset;
+  mag_init(offset);
+  for (std::size_t j = 0; j < n; ++j) {
+    arf_get_mag(offset, arb_midref(acb_imagref(centres[j])));
+    reaching[j] = !mag_is_zero(offset) && mag_cmp(offset, radii[j]) <= 0;
+  }
+  if (std::find(reaching.begin(), reaching.end(), true) == reaching.end()) {
+    mag_clear(offset);
+    return;
+  }
+  BallVector axis(n);
+  MagnitudeVector reach(n);
+  for (std::size_t j = 0; j < n; ++j) {
+    if (reaching[j]) {
+      arb_set(acb_realref(axis[j]), acb_realref(centres[j]));
+      arf_get_mag(offset, arb_midref(acb_imagref(centres[j])));
+      mag_add(reach[j], radii[j], offset);
+    } else {
+      acb_set(axis[j], centres[j]);
+      mag_set(reach[j], radii[j]);
+    }
+  }
+  mag_clear(offset);
+  const std::vector<bool> meets = meetingDisks(axis, reach);
+  for (std::size_t j = 0; j < n; ++j) {
+    if (!reaching[j] || meets[j]) continue;
+    if (proven[j]) {
+      if (!smallEnough(reach[j], axis[j], bits)) continue;
+      mag_set(radii[j], reach[j]);
+    }
+    arb_zero(acb_imagref(centres[j]));
+    arb_zero(acb_imagref(steps[j]));
+  }
+}
+
 // FLINT and Arb keep scratch memory (powers, constants) per thread. A worker
 // thread of the refinement frees its own when it ends: each of them takes
 // this on its first step.
@@ -234,9 +353,21 @@ bool refineRoots(const GaussianView& f, BallVector& centres,
       const std::size_t j = evaluated[k];
       NewtonValues values;
       evaluateNewton(values, f, view(derivative), centres[j], precs[j]);
-      newtonRadius(radii[j], values, static_cast<slong>(n));
       lost[j] = lostBits(values, centres[j], precs[j]);
       atRounding[j] = unresolved(values);
+      if (round == 0 && goal.startBits > 0 && atRounding[j]) {
+        // The first precision shows only how many bits the rounding costs:
+        // the values are taken again with as many as a step from starts of
+        // that many bits needs.
+        precs[j] = std::max(
+            precs[j],
+            std::min(2 * goal.startBits, goal.relativeBits + 2 * orderBits) +
+                lost[j] + kGuardBits);
+        evaluateNewton(values, f, view(derivative), centres[j], precs[j]);
+        lost[j] = lostBits(values, centres[j], precs[j]);
+        atRounding[j] = unresolved(values);
+      }
+      newtonRadius(radii[j], values, static_cast<slong>(n));
       acb_div(steps[j], values.value, values.slope, precs[j]);
     });
     const std::vector<bool> meets = meetingDisks(centres, radii);
@@ -246,6 +377,11 @@ bool refineRoots(const GaussianView& f, BallVector& centres,
       small[j] = smallEnough(radii[j], centres[j], goal.relativeBits);
       proven[j] = !meets[j] && small[j];
       done = done && proven[j];
+    }
+    // Only a real f holds the conjugate of each root.
+    if (f.imag == nullptr &&
+        std::find(meets.begin(), meets.end(), true) == meets.end()) {
+      moveToRealAxis(centres, radii, steps, proven, goal.relativeBits);
     }
     if (done) return true;
 
@@ -296,14 +432,17 @@ bool refineRoots(const GaussianView& f, BallVector& centres,
     // conjugate for ever); the others by Newton steps.
     std::vector<std::size_t> moving;
     std::vector<std::size_t> newton;
+    NearDoubles near(n);
+    for (std::size_t j = 0; j < n; ++j) setNearDouble(near, centres[j], j);
     for (const std::size_t j : evaluated) {
       if (proven[j] || waiting[j]) continue;
       moving.push_back(j);
       if (clustered[j]) continue;
       if (meets[j] || !acb_is_finite(steps[j])) {
         if (!acb_is_finite(steps[j])) acb_zero(steps[j]);
-        aberthCorrection(steps[j], centres, j, precs[j]);
+        aberthCorrection(steps[j], centres, near, j, precs[j]);
         moveCentre(centres[j], steps[j], precs[j]);
+        setNearDouble(near, centres[j], j);
       } else {
         newton.push_back(j);
       }
@@ -312,11 +451,12 @@ bool refineRoots(const GaussianView& f, BallVector& centres,
       moveCentre(centres[j], steps[j], precs[j]);
     }
 
-    // The next precision of each centre moved holds what its step is to
-    // reach: twice the bits in which the centre agreed with its step's
-    // root, up to what the proof needs, with the bits that the rounding of
-    // f(z) costs. Where f(z) is lost in its rounding, a step gains nothing
-    // more at this precision: where its disk is still too large, or as
+    // The next precision of each centre moved holds what its next step is
+    // to reach: twice the bits the moved centre holds (twice those in which
+    // it agreed with its step's root, as far as the rounding of f(z) let the
+    // step be right), up to what the proof needs, with the bits that the
+    // rounding of f(z) costs. Where f(z) is lost in its rounding, a step gains
+    // nothing more at this precision: where its disk is still too large, or as
     // small as asked but meeting another such, as in a cluster not yet
     // resolved, the precision rises by half. The centres whose disks are
     // isolated share the highest of their precisions, which proves most of
@@ -328,10 +468,11 @@ bool refineRoots(const GaussianView& f, BallVector& centres,
     slong shared = 0;
     for (const std::size_t j : moving) {
       const slong agreed = agreement(steps[j], centres[j]);
+      const slong held = std::min(2 * agreed, precs[j] - lost[j]);
       const slong want =
           atRounding[j] && (!small[j] || crowded[j])
               ? precs[j] + std::max(kRaiseBits, precs[j] / 2)
-              : std::min(2 * agreed, goal.relativeBits + 2 * orderBits) +
+              : std::min(2 * held, goal.relativeBits + 2 * orderBits) +
                     lost[j] + kGuardBits;
       precs[j] = std::max(precs[j], want);
       if (isolated[j]) shared = std::max(shared, precs[j]);

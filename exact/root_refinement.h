@@ -15,6 +15,11 @@ struct RefinementGoal {
   // Each radius at most 2^-relativeBits times the least magnitude in its
   // disk.
   slong relativeBits = 64;
+  // The bits, about, in which the starts agree with their roots; 0 where
+  // they are a double answer's. Where these are many, the first round takes
+  // the values again at the precision a step from them needs, wherever its
+  // first precision proves too low to show them.
+  slong startBits = 0;
   // The threads that share the evaluations; 1 computes on the caller's
   // alone.
   int threads = 1;

@@ -15,6 +15,17 @@
 namespace polyroots {
 namespace {
 
+// The coefficients of p as words, highest order first.
+std::vector<std::string> wordsOf(const fmpz_poly_t p) {
+  std::vector<std::string> words;
+  for (slong k = fmpz_poly_degree(p); k >= 0; --k) {
+    char* text = fmpz_get_str(nullptr, 10, p->coeffs + k);
+    words.push_back(text);
+    flint_free(text);
+  }
+  return words;
+}
+
 // The coefficients, highest order first, of the product of the factors,
 // each given highest order first.
 std::vector<std::string> product(
@@ -32,18 +43,19 @@ std::vector<std::string> product(
     }
     fmpz_poly_mul(p, p, factor);
   }
-  std::vector<std::string> words;
-  for (slong k = fmpz_poly_degree(p); k >= 0; --k) {
-    fmpz_t c;
-    fmpz_init(c);
-    fmpz_poly_get_coeff_fmpz(c, p, k);
-    char* text = fmpz_get_str(nullptr, 10, c);
-    words.push_back(text);
-    flint_free(text);
-    fmpz_clear(c);
-  }
+  std::vector<std::string> words = wordsOf(p);
   fmpz_poly_clear(factor);
   fmpz_poly_clear(p);
+  return words;
+}
+
+// The Chebyshev polynomial T_n, highest order first.
+std::vector<std::string> chebyshev(ulong n) {
+  fmpz_poly_t t;
+  fmpz_poly_init(t);
+  fmpz_poly_chebyshev_t(t, n);
+  std::vector<std::string> words = wordsOf(t);
+  fmpz_poly_clear(t);
   return words;
 }
 
@@ -165,6 +177,22 @@ TEST(Digits, ReferenceRootsLieInTheirDisks) {
       {"x^5 - 3x + 1 to 1000 digits", {"1", "0", "0", "0", "-3", "1"}, 1000},
       {"(2x - 1)(x - 10)(x + 3) to 30 digits",
        product({{2, -1}, {1, -10}, {1, 3}}), 30},
+      // A polynomial in x^2 whose double starts lie far off for most of its
+      // roots, all real.
+      {"Chebyshev T_40 to 60 digits", chebyshev(40), 60},
+      // The pair 1 +- 10^-9 i lies closer to the real axis than to the
+      // other roots, but not on it.
+      {"(10^18 (x - 1)^2 + 1)(x^2 - 2) to 50 digits",
+       product(
+           {{1000000000000000000, -2000000000000000000, 1000000000000000001},
+            {1, 0, -2}}),
+       50},
+      // (x - 10^400)^2 - 10^700: two roots 2 10^-50 of themselves apart,
+      // far beyond the range of a double.
+      {"Two close roots near 10^400",
+       {"1", "-2" + std::string(400, '0'),
+        std::string(100, '9') + std::string(700, '0')},
+       30},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
