@@ -292,10 +292,7 @@ Value expanded(std::span<const ExpressionNode> nodes) {
   return std::move(values.back());
 }
 
-}  // namespace
-
-namespace {
-
+// The expansion, or why there is none, as a reading of either kind.
 template <typename Reading>
 Reading expansionReading(std::span<const ExpressionNode> nodes) {
   Reading reading;
