@@ -71,26 +71,18 @@ WordsSolution countedByModule(const CountRequest& request) {
   return result;
 }
 
-// Complex coefficients refused by --count, --classify or --real, which
-// tell real roots and count roots by the conjugate pairs of real
-// coefficients; or an expression with the imaginary unit refused by the
-// option of the exact component that was asked for, as its exact expansion
-// is real.
-Solution complexRefused(const WordRules& rules, bool expression = false) {
-  const char* option = rules.count          ? "--count"
-                       : rules.classify     ? "--classify"
-                       : rules.real         ? "--real"
-                       : rules.multiplicity ? "--multiplicity"
-                       : rules.digits > 0   ? "--digits"
-                                            : "--exact";
+// Complex coefficients, of the words or of an expression's expansion,
+// refused by --count, --classify or --real, which tell real roots and count
+// roots by the conjugate pairs of real coefficients.
+Solution complexRefused(const WordRules& rules) {
+  const char* option = rules.count      ? "--count"
+                       : rules.classify ? "--classify"
+                                        : "--real";
   Solution rejected;  // Status::invalidInput
   rejected.reason = Reason::notReal;
-  rejected.message =
-      expression ? std::string("Expressions with the imaginary unit take no ") +
-                       option + ": the exact component expands real ones only."
-                 : std::string("Complex coefficients take no ") + option +
-                       ": the exact component counts and classifies the "
-                       "roots of real ones only.";
+  rejected.message = std::string("Complex coefficients take no ") + option +
+                     ": the exact component counts and classifies the "
+                     "roots of real ones only.";
   return rejected;
 }
 
@@ -122,8 +114,9 @@ ExactOptions exactOptionsOf(const Options& options, const WordRules& rules) {
           .realOnly = rules.real};
 }
 
-// The expression expanded exactly and solved or counted by the exact
-// component, which refuses the imaginary unit without naming the option
+// The expression expanded exactly, over Q(i) where it has the imaginary
+// unit, and solved or counted by the exact component, which refuses complex
+// coefficients to a count or a classification without naming the option
 // that asked for it.
 WordsSolution exactExpression(std::string_view text, const Options& options,
                               const WordRules& rules) {
@@ -139,7 +132,7 @@ WordsSolution exactExpression(std::string_view text, const Options& options,
                                     .options = exactOptionsOf(options, rules),
                                     .expression = text});
   if (result.solution.reason == Reason::notReal) {
-    result.solution = complexRefused(rules, true);
+    result.solution = complexRefused(rules);
   }
   return result;
 }

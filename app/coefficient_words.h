@@ -48,13 +48,14 @@ struct WordsSolution {
 // ask: by default as solveWords does; with expression alone as
 // solveExpression does with the words joined by spaces, and with expression
 // and another rule by the exact component on the expression expanded
-// exactly (an expression with the imaginary unit refused); otherwise by the
+// exactly, over Q(i) where it has the imaginary unit; otherwise by the
 // exact component, on the words as written (exact or digits) or on the
 // doubles, real or complex, that solveWords reads from them, each taken
 // exactly, with the radii proven on those exact coefficients. With count,
 // the roots in the region are counted instead, by the exact component on
 // the words as written (exact) or on their doubles. Count, classify and
-// real refuse complex coefficients (a word with the imaginary unit).
+// real refuse complex coefficients (a word with the imaginary unit, or an
+// expression whose expansion has an imaginary part).
 WordsSolution solveWordsByRules(const std::vector<std::string_view>& words,
                                 const Options& options, const WordRules& rules);
 

@@ -81,8 +81,9 @@ parentheses and numbers, as in '(x-1)^3 (x+2)' or 'x^20 + 1e-300'; it is
 expanded in doubles, exactly where integers below 2^53 suffice, and a
 syntax error names its position. With --exact, --digits, --multiplicity,
 --count, --classify or --real it is expanded exactly, in rational
-arithmetic, every number as written (0.1 is 1/10, 1/3 a rational), and
-must be real.
+arithmetic, every number as written (0.1 is 1/10, 1/3 a rational), or in
+Gaussian rationals where it has the imaginary unit, which --count,
+--classify and --real refuse as complex coefficients.
 
 With --key the first field of a batch line is its key, which each of its
 records carries in place of the line number (text starts each root line with

@@ -13,6 +13,7 @@
 #include "exact/boundary_roots.h"
 #include "exact/exact_polynomial.h"
 #include "exact/exact_polynomial_solve.h"
+#include "exact/gaussian_polynomial.h"
 #include "exact/integer_polynomial.h"
 #include "exact/real_classification.h"
 #include "exact/root_sides.h"
@@ -143,6 +144,17 @@ RootCount countExactPolynomialRoots(const ExactPolynomial& p, Region region) {
       static_cast<std::size_t>(std::max(p.order(), 0L)) + 1;
   if (auto rejected = rejection(count, false)) return *std::move(rejected);
   return countPolynomial(p, region);
+}
+
+RootCount countExactPolynomialRoots(const GaussianRationalPolynomial& p,
+                                    Region region) {
+  if (p.isReal()) return countExactPolynomialRoots(p.real, region);
+  const std::size_t count =
+      static_cast<std::size_t>(std::max(p.order(), 0L)) + 1;
+  if (auto rejected = rejection(count, false)) return *std::move(rejected);
+  return rejected(Status::invalidInput, Reason::notReal,
+                  "Complex coefficients have no roots counted in a region: "
+                  "the count takes the conjugate pairs of real ones.");
 }
 
 RootCount countRoots(std::span<const double> coefficients, Region region) {

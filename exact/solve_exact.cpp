@@ -325,6 +325,17 @@ ExactSolution solveExactPolynomial(const ExactPolynomial& p,
   return solvePolynomial(p, options);
 }
 
+ExactSolution solveExactPolynomial(const GaussianRationalPolynomial& p,
+                                   const ExactOptions& options) {
+  if (p.isReal()) return solveExactPolynomial(p.real, options);
+  const std::size_t count =
+      static_cast<std::size_t>(std::max(p.order(), 0L)) + 1;
+  if (auto rejected = rejection(count, false, options.options)) {
+    return *std::move(rejected);
+  }
+  return solveComplexPolynomial(p, options);
+}
+
 ExactSolution solveExact(std::span<const double> coefficients,
                          const ExactOptions& options) {
   if (coefficients.size() >= 2) {

@@ -1,7 +1,8 @@
 // Complex coefficients taken exactly: the words read as Gaussian rationals,
 // and polynomials built exactly from known Gaussian rational roots solved to
 // 50 digits and as the double answer, every known root inside its proven
-// disk, as often as its multiplicity, and the multiplicities exact.
+// disk, as often as its multiplicity, and the multiplicities exact; the same
+// polynomials written as expressions, expanded over Q(i).
 #include <arf.h>
 #include <flint/fmpq.h>
 #include <flint/fmpq_poly.h>
@@ -13,6 +14,7 @@
 #include <utility>
 #include <vector>
 
+#include "exact/exact_expansion.h"
 #include "exact/gaussian_polynomial.h"
 #include "polyroots/exact.h"
 
@@ -205,10 +207,47 @@ const KnownCase kKnown[] = {
       {"-5/2", "3/4", 1}}},
 };
 
+// Each known root in as many disks of s as its multiplicity, or with
+// distinct in one disk with its multiplicity; every radius at most
+// 10^-digits of its root's magnitude.
+void expectEachRootInItsDisks(const ExactSolution& s,
+                              const std::vector<GaussianRoot>& roots,
+                              bool distinct, int digits) {
+  ASSERT_EQ(s.status, Status::solved) << s.message;
+  const std::vector<ExactDisk> disks = disksOf(s);
+  std::size_t total = 0;
+  for (const GaussianRoot& root : roots) {
+    ExactDisk z;
+    setPoint(z, root);
+    std::size_t holding = 0;
+    for (std::size_t j = 0; j < disks.size(); ++j) {
+      if (!inDisk(disks[j], z)) continue;
+      ++holding;
+      if (distinct) {
+        EXPECT_EQ(s.multiplicities[j], root.multiplicity);
+      }
+      EXPECT_TRUE(smallAgainst(disks[j], z, digits)) << s.radiusTexts[j];
+    }
+    const std::size_t expected =
+        distinct ? 1 : static_cast<std::size_t>(root.multiplicity);
+    EXPECT_EQ(holding, expected) << root.re << " + i " << root.im;
+    total += expected;
+  }
+  EXPECT_EQ(s.roots.size(), total);
+}
+
+// The product of (x - (re) - (im) i)^m written as an expression.
+std::string expressionFrom(const std::vector<GaussianRoot>& roots) {
+  std::string expression;
+  for (const GaussianRoot& root : roots) {
+    expression += std::string("(x - (") + root.re + ") - (" + root.im +
+                  ") i)^" + std::to_string(root.multiplicity) + " ";
+  }
+  return expression;
+}
+
 class KnownGaussianRoots : public testing::TestWithParam<KnownCase> {};
 
-// Each known root in as many disks as its multiplicity, or in one disk with
-// its multiplicity; every radius at most 10^-50 of its root's magnitude.
 TEST_P(KnownGaussianRoots, LieInTheirDisksToFiftyDigits) {
   const KnownCase& c = GetParam();
   const std::vector<std::string> words = wordsFrom(c.roots);
@@ -217,29 +256,27 @@ TEST_P(KnownGaussianRoots, LieInTheirDisksToFiftyDigits) {
     ExactOptions options;
     options.digits = 50;
     options.multiplicity = distinct;
-    const ExactSolution s = solveExact(words, options);
-    ASSERT_EQ(s.status, Status::solved) << s.message;
-    const std::vector<ExactDisk> disks = disksOf(s);
-    std::size_t total = 0;
-    for (const GaussianRoot& root : c.roots) {
-      ExactDisk z;
-      setPoint(z, root);
-      std::size_t holding = 0;
-      for (std::size_t j = 0; j < disks.size(); ++j) {
-        if (!inDisk(disks[j], z)) continue;
-        ++holding;
-        if (distinct) {
-          EXPECT_EQ(s.multiplicities[j], root.multiplicity);
-        }
-        EXPECT_TRUE(smallAgainst(disks[j], z, 50)) << s.radiusTexts[j];
-      }
-      const std::size_t expected =
-          distinct ? 1 : static_cast<std::size_t>(root.multiplicity);
-      EXPECT_EQ(holding, expected) << root.re << " + i " << root.im;
-      total += expected;
-    }
-    EXPECT_EQ(s.roots.size(), total);
+    expectEachRootInItsDisks(solveExact(words, options), c.roots, distinct, 50);
   }
+}
+
+// The expression of the roots' factors expands over Q(i) to exactly the
+// coefficients multiplied out one root at a time.
+TEST_P(KnownGaussianRoots, AsAnExpressionExpandToTheirProduct) {
+  const KnownCase& c = GetParam();
+  const std::string expression = expressionFrom(c.roots);
+  const ParsedExpression parsed = parseExpression(expression);
+  ASSERT_EQ(parsed.error, "") << expression;
+  const GaussianReading expanded = expandExactlyOverGaussians(parsed.nodes);
+  ASSERT_EQ(expanded.reason, Reason::none) << expanded.message;
+  const GaussianReading byRoots =
+      readExactComplexPolynomial(wordsFrom(c.roots));
+  EXPECT_TRUE(fmpq_poly_equal(expanded.polynomial.real.get(),
+                              byRoots.polynomial.real.get()))
+      << expression;
+  EXPECT_TRUE(fmpq_poly_equal(expanded.polynomial.imag.get(),
+                              byRoots.polynomial.imag.get()))
+      << expression;
 }
 
 // The double answer with disks proven on the exact coefficients: each known
@@ -268,6 +305,26 @@ INSTANTIATE_TEST_SUITE_P(Exactly, KnownGaussianRoots, testing::ValuesIn(kKnown),
                          [](const testing::TestParamInfo<KnownCase>& info) {
                            return std::string(info.param.name);
                          });
+
+// A double root and a triple one, solved from the expression's text.
+TEST(ComplexExpression, DoubleAndTripleRootsLieInTheirDisksToThirtyDigits) {
+  const std::vector<GaussianRoot> roots = {{"1/3", "2", 2}, {"0", "-1/7", 3}};
+  for (const bool distinct : {false, true}) {
+    SCOPED_TRACE(distinct ? "with multiplicity" : "every root");
+    ExactOptions options;
+    options.digits = 30;
+    options.multiplicity = distinct;
+    const ExactSolution s =
+        solveExactExpression("(x - (1/3+2i))^2 (x + 1/7i)^3", options);
+    expectEachRootInItsDisks(s, roots, distinct, 30);
+    if (!distinct) {
+      // Each disk meets no other: its group is the root's multiplicity.
+      for (std::size_t j = 0; j < s.clusters.size(); ++j) {
+        EXPECT_EQ(s.clusters[j], std::abs(s.roots[j].imag()) > 1 ? 2 : 3);
+      }
+    }
+  }
+}
 
 TEST(ComplexExact, ClassificationIsRefused) {
   ExactOptions options;

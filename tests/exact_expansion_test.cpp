@@ -1,11 +1,12 @@
 // Expressions expanded exactly, against their coefficients expanded by hand
 // and read as exact words; and solved and counted from their text as those
-// words are.
+// words are, those with the imaginary unit over Q(i).
 #include "exact/exact_expansion.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "polyroots/exact.h"
@@ -17,6 +18,19 @@ ExactReading expand(const std::string& expression) {
   const ParsedExpression parsed = parseExpression(expression);
   EXPECT_EQ(parsed.error, "") << expression;
   return expandExactly(parsed.nodes);
+}
+
+// Why an expression does not expand, over Q(i) where it has the imaginary
+// unit.
+std::pair<Reason, std::string> refusal(const std::string& expression) {
+  const ParsedExpression parsed = parseExpression(expression);
+  EXPECT_EQ(parsed.error, "") << expression;
+  if (!parsed.complex) {
+    const ExactReading reading = expandExactly(parsed.nodes);
+    return {reading.reason, reading.message};
+  }
+  const GaussianReading reading = expandExactlyOverGaussians(parsed.nodes);
+  return {reading.reason, reading.message};
 }
 
 TEST(ExactExpansion, GivesTheRationalCoefficientsMultipliedOutByHand) {
@@ -60,11 +74,19 @@ TEST(ExactExpansion, RefusesWhatDoesNotExpandNamingThePosition) {
       {"(1e999999 x)^300 + 1", Reason::invalidExpression,
        "Expression too large to expand exactly at position 13: its "
        "coefficients would take more than 32 MB."},
+      // The same limits over Q(i), each part counted.
+      {"x - 2/0i", Reason::notANumber,
+       "Invalid expression at position 5: division by zero: \"2/0\"."},
+      {"x + 1e2000000i", Reason::infinite,
+       "Number out of range at position 5: \"1e2000000\"."},
+      {"(x + i)^100000", Reason::invalidExpression,
+       "Expression too large to expand exactly at position 8: its "
+       "coefficients would take more than 32 MB."},
   };
   for (const auto& c : kCases) {
-    const ExactReading expanded = expand(c.expression);
-    EXPECT_EQ(expanded.reason, c.reason) << c.expression;
-    EXPECT_EQ(expanded.message, c.message) << c.expression;
+    EXPECT_EQ(refusal(c.expression),
+              std::pair(c.reason, std::string(c.message)))
+        << c.expression;
   }
 }
 
@@ -125,6 +147,13 @@ TEST(ExactExpressionSolve, CountsTheRootsOfTheExpansion) {
   ASSERT_EQ(count.status, Status::solved) << count.message;
   EXPECT_EQ(count.count, 3);
   EXPECT_EQ(count.boundary, 2);
+  // The imaginary parts cancel: x^2 + 1, real, is counted.
+  const RootCount cancelled = countExpressionRoots("(x-i)(x+i)", Region::upper);
+  ASSERT_EQ(cancelled.status, Status::solved) << cancelled.message;
+  EXPECT_EQ(cancelled.count, 1);
+  const RootCount complex = countExpressionRoots("(x-i)^2", Region::upper);
+  EXPECT_EQ(complex.status, Status::invalidInput);
+  EXPECT_EQ(complex.reason, Reason::notReal);
 }
 
 TEST(ExactExpressionSolve, SolveAndCountRejectWhatDoesNotExpand) {
@@ -138,10 +167,8 @@ TEST(ExactExpressionSolve, SolveAndCountRejectWhatDoesNotExpand) {
        "found \"*\"."},
       {"x - 2/0", Reason::notANumber,
        "Invalid expression at position 5: division by zero: \"2/0\"."},
-      {"x^2 + 2i", Reason::notReal,
-       "Expressions with the imaginary unit take no exact solve: the exact "
-       "component expands real ones only."},
       {"x - x + 1/3", Reason::wrongOrder, "Invalid order: n = 0"},
+      {"(x + 2i)^2 - x^2 - 4i x", Reason::wrongOrder, "Invalid order: n = 0"},
   };
   for (const auto& c : kCases) {
     const ExactSolution solution = solveExactExpression(c.expression, {});

@@ -286,17 +286,33 @@ const Case kCases[] = {
      "a (x-1/3)^3\nb x + i\nc x - 1/0\n",
      "{\"key\":\"a\",\"status\":\"solved\",\"engine\":\"bairstow\","
      "\"roots\":[[0.3333333333333333,0]],\"multiplicities\":[3]}\n"
-     "{\"key\":\"b\",\"status\":\"error\",\"message\":\"Expressions with "
-     "the imaginary unit take no --multiplicity: the exact component expands "
-     "real ones only.\"}\n"
+     "{\"key\":\"b\",\"status\":\"solved\",\"engine\":\"aberth\","
+     "\"roots\":[[-0.0,-1]],\"multiplicities\":[1]}\n"
      "{\"key\":\"c\",\"status\":\"error\",\"message\":\"Invalid expression "
      "at position 5: division by zero: \\\"1/0\\\".\"}\n",
      "", 1},
-    {"ExpressionWithTheImaginaryUnitNotExact", "-e --exact \"x^2 + 2i\"", "",
-     "",
-     "Error! Expressions with the imaginary unit take no --exact: the exact "
-     "component expands real ones only.\n",
+    // Over Q(i): 1/3 + 2i twice and -1/7 i, each to 32 digits.
+    {"ComplexExpressionToDigits",
+     "-e --digits 30 \"(x - 1/3 - 2i)^2 (x + 1/7i)\"", "",
+     "+0.0000000000000000000000000000000e+00 "
+     "-1.4285714285714285714285714285714e-01I\n"
+     "+3.3333333333333333333333333333333e-01 "
+     "+2.0000000000000000000000000000000e+00I\n"
+     "+3.3333333333333333333333333333333e-01 "
+     "+2.0000000000000000000000000000000e+00I\n",
+     "", 0},
+    {"ComplexExpressionNotCounted", "-e --count left \"(x - 2i)^2\"", "", "",
+     "Error! Complex coefficients take no --count: the exact component counts "
+     "and classifies the roots of real ones only.\n",
      1},
+    {"ComplexExpressionNotClassified", "-e --classify \"x^2 + 2i\"", "", "",
+     "Error! Complex coefficients take no --classify: the exact component "
+     "counts and classifies the roots of real ones only.\n",
+     1},
+    // The imaginary parts cancel: x^2 + 1 is real.
+    {"ExpressionWhoseImaginaryPartsCancelCounted",
+     "-e --count upper \"(x - i)(x + i)\"", "", "upper: 1\nboundary: 0\n", "",
+     0},
     {"ExpressionOfOrderZeroNotCounted", "-e --count real \"x - x + 1\"", "", "",
      "Error! Invalid order: n = 0\n", 1},
 };
@@ -337,5 +353,36 @@ INSTANTIATE_TEST_SUITE_P(Runs, ExactProgram, testing::ValuesIn(kCases),
                          [](const testing::TestParamInfo<Case>& info) {
                            return std::string(info.param.name);
                          });
+
+#ifdef POLYROOTS_TEST_HAS_EXACT
+// A complex expression expanded exactly prints, whole, what its coefficients
+// multiplied out by hand print as exact complex words.
+TEST(ExactProgramComplexExpression, PrintsWhatItsExactWordsPrint) {
+  const std::string expression = " -e \"(x - 1/3 - 2i)^2 (x + 1/7i)\"";
+  const std::string words = " 1 -2/3-27/7i -209/63+26/21i -4/21-5/9i";
+  const struct {
+    const char* expressionOptions;
+    const char* wordOptions;
+  } kRuns[] = {
+      {"--digits 30", "--digits 30"},
+      {"--multiplicity", "--multiplicity --exact"},
+      {"--exact --bounds", "--exact --bounds"},
+      {"--digits 20 --multiplicity --format json",
+       "--digits 20 --multiplicity --format json"},
+  };
+  for (const auto& run : kRuns) {
+    SCOPED_TRACE(run.expressionOptions);
+    const ProgramRun fromExpression =
+        runProgram("", run.expressionOptions + expression);
+    const ProgramRun fromWords = runProgram("", run.wordOptions + words);
+    EXPECT_EQ(fromExpression.status, 0);
+    EXPECT_EQ(fromExpression.errors, "");
+    EXPECT_NE(fromExpression.output, "");
+    EXPECT_EQ(fromExpression.output, fromWords.output);
+    EXPECT_EQ(fromExpression.errors, fromWords.errors);
+    EXPECT_EQ(fromExpression.status, fromWords.status);
+  }
+}
+#endif
 
 }  // namespace

@@ -2,10 +2,10 @@
 // exactly as written (integers of any length, decimals such as 0.1 = 1/10 of
 // any exponent, rationals p/q, and complex numbers of such parts, as
 // 1/3+2/7i), exactly as the doubles given or multiplied out exactly from an
-// expression in x, each root with a radius proven on those exact
-// coefficients, and on request each distinct root once with its
-// multiplicity, from the square-free factorization over the rationals (over
-// Q(i) for complex coefficients).
+// expression in x (over Q(i) where it has the imaginary unit), each root
+// with a radius proven on those exact coefficients, and on request each
+// distinct root once with its multiplicity, from the square-free
+// factorization over the rationals (over Q(i) for complex coefficients).
 //
 //   #include <polyroots/exact.h>
 //
@@ -126,13 +126,18 @@ struct ExactSolution {
 // written, as the words are, so that "(x - 1/3)^3" has the coefficients 1,
 // -1, 1/3 and -1/27 and "x^20 + 1e-400" the constant term 10^-400; leading
 // terms that cancel are dropped. An expression that is no polynomial in x,
-// or whose coefficients would take more than some 32 MB, gives
+// or whose coefficients would take more than some 32 MB (both parts of
+// complex ones together), gives
 // Status::invalidInput with Reason::invalidExpression and the one-line
 // message that the command line prints, naming the position, from 1, as in
 // Invalid expression at position 4: expected a number, x or "(", found "*".
 // A zero denominator gives Reason::notANumber, an exponent beyond a million
-// Reason::infinite, the imaginary unit Reason::notReal (the expansion is in
-// rationals), and an order below 1 the rejection of the words.
+// Reason::infinite, and an order below 1 the rejection of the words. An
+// expression with the imaginary unit is multiplied out in Gaussian
+// rationals, "(x - 1/3 - 2i)^2 (x + 1/7i)" to the coefficients 1,
+// -2/3-27/7i, -209/63+26/21i and -4/21-5/9i, and solved as those complex
+// words are: real where its imaginary parts cancel, else classify and
+// realOnly give Reason::notReal.
 [[nodiscard]] ExactSolution solveExactExpression(std::string_view expression,
                                                  const ExactOptions& options);
 
@@ -177,7 +182,8 @@ struct RootCount {
                                    Region region);
 
 // The same for the polynomial that an expression writes, expanded exactly
-// and rejected as solveExactExpression expands and rejects it.
+// and rejected as solveExactExpression expands and rejects it; one whose
+// expansion is complex gives Reason::notReal.
 [[nodiscard]] RootCount countExpressionRoots(std::string_view expression,
                                              Region region);
 

@@ -262,8 +262,9 @@ def solve(
         root exactly 0 at the end. A str is an expression in x, as expand
         reads it, expanded in doubles; with exact, multiplicity or digits it
         is multiplied out exactly by the exact component, every number as
-        written, so that 1/3 stays 1/3 and 1e-400 is not 0 (real numbers
-        only). Complex coefficients (a complex array, or Python complex
+        written, so that 1/3 stays 1/3 and 1e-400 is not 0, over the
+        Gaussian rationals where it has the imaginary unit, as in
+        "(x-i)^2". Complex coefficients (a complex array, or Python complex
         numbers in the sequence, or str words such as "1/3+2/7i") are solved
         by the Aberth-Ehrlich engine, with radii proven on them and no
         conjugate pairs; engine="bairstow" refuses them. With multiplicity,
@@ -341,8 +342,7 @@ def solve(
     ValueError
         When p is not a valid polynomial, with the solver's message, or an
         option has no such value; when exact, multiplicity or digits is
-        asked of a polyroots without the exact component, or of complex
-        coefficients or an expression with the imaginary unit.
+        asked of a polyroots without the exact component.
     ImportError
         When digits is asked for and mpmath is not installed.
     ConvergenceError

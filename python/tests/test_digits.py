@@ -165,15 +165,6 @@ def test_digits_that_are_no_count_of_digits_are_refused(digits):
         polyroots.solve([1, -2], digits=digits)
 
 
-def test_digits_refuses_an_expression_it_cannot_take_exactly():
-    message = (
-        "Expressions with the imaginary unit take no exact solve: the exact "
-        "component expands real ones only."
-    )
-    with pytest.raises(ValueError, match="^" + message + "$"):
-        polyroots.solve("x - 0.1i", digits=10)
-
-
 def test_mpmath_is_imported_only_for_digits(monkeypatch):
     script = (
         "import sys, polyroots; polyroots.solve(['1', '-2']); "

@@ -78,11 +78,7 @@ def test_a_term_far_below_the_doubles_keeps_every_root_off_zero():
     "expression, message",
     [
         ("x + * 2", 'Invalid expression at position 5: expected a number, x or "(", found "*".'),
-        (
-            "x^2 + 2i",
-            "Expressions with the imaginary unit take no exact solve: the exact "
-            "component expands real ones only.",
-        ),
+        ("x - 2/0", 'Invalid expression at position 5: division by zero: "2/0".'),
     ],
 )
 @pytest.mark.parametrize(
@@ -99,6 +95,25 @@ def test_what_does_not_expand_exactly_raises_the_libraries_message(call, express
     with pytest.raises(ValueError) as raised:
         call(expression)
     assert str(raised.value) == message
+
+
+def test_an_expression_with_the_imaginary_unit_expands_over_gaussian_rationals():
+    # (x - i)^2: the root i twice, exactly.
+    s = polyroots.solve("(x-i)^2", digits=20)
+    assert len(s.roots) == 2
+    for z, r in zip(s.roots, s.radii):
+        assert abs(exactly(z.real)) <= exactly(r)
+        assert abs(exactly(z.imag) - 1) <= exactly(r)
+        assert exactly(r) <= Fraction(1, 10**20)
+    distinct = polyroots.solve("(x-i)^2", multiplicity=True)
+    assert list(distinct.multiplicities) == [2] and list(distinct.roots) == [1j]
+    assert_same_exact_solution(
+        polyroots.solve("(x-i)^2", exact=True), polyroots.solve(["1", "-2i", "-1"], exact=True)
+    )
+    with pytest.raises(ValueError, match="^Complex coefficients have no roots counted"):
+        polyroots.count_roots("(x-i)^2", "upper")
+    with pytest.raises(ValueError, match="^Complex coefficients have no real roots told apart"):
+        polyroots.classify("(x-i)^2")
 
 
 def test_the_program_gives_the_same_roots_to_fifty_digits(program):
