@@ -188,10 +188,20 @@ class Parser {
     const std::size_t position = at_ + 1;
     if (!take('^')) return base;
     const std::size_t start = at_;
+    // The exponent exactly, as a constant's power holds it all (i^1000000
+    // is 1, i^1000001 is i); only an order is capped.
     long long exponent = 0;
+    bool tooLarge = false;
     while (at_ < text_.size() && isDigit(text_[at_])) {
-      exponent = capped(exponent * 10 + (text_[at_] - '0'));
+      tooLarge = tooLarge || exponent > (kMaxExpressionExponent - 9) / 10;
+      if (!tooLarge) exponent = exponent * 10 + (text_[at_] - '0');
       ++at_;
+    }
+    if (tooLarge) {
+      const std::string digits(text_.substr(start, at_ - start));
+      at_ = start;
+      fail("a power is at most " + std::to_string(kMaxExpressionExponent) +
+           ", found \"" + digits + "\"");
     }
     if (at_ == start || next('.') || next('e') || next('E')) {
       // What stands there, shown up to the next blank or operator.
@@ -212,7 +222,9 @@ class Parser {
     }
     skipBlanks();
     const long long order =
-        order_[base] == 0 ? 0 : capped(order_[base] * exponent);
+        order_[base] == 0 ? 0
+                          : capped(order_[base] *
+                                   std::min(exponent, kMaxExpressionOrder + 1));
     return add({.kind = ExpressionNode::Kind::power,
                 .word = {},
                 .position = position,

@@ -30,6 +30,11 @@ namespace polyroots {
 // run for hours.
 inline constexpr long long kMaxExpressionOrder = 100000;
 
+// The largest exponent of a power: a constant's power may go far beyond
+// the highest order (i^1000000 is 1), and every such exponent is held
+// exactly.
+inline constexpr long long kMaxExpressionExponent = 999999999999999999;
+
 // Parentheses, and signs in a row, nest at most this deep, so that the
 // parser's recursion stays far within any thread's stack.
 inline constexpr int kMaxExpressionDepth = 256;

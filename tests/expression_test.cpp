@@ -50,6 +50,10 @@ TEST(ExpandExpression, GivesComplexCoefficientsWithTheImaginaryUnit) {
       {"x^2 + 1+2i", {1, 0, {1, 2}}},
       {"(x - i)(x + j) - 1", {1, 0, 0}},
       {"2.5e-1i x - 3", {{0, 0.25}, -3}},
+      // A constant's power keeps its whole exponent, beyond the highest
+      // order.
+      {"i^1000000 x + 1", {1, 1}},
+      {"i^1000001 x + 1", {{0, 1}, 1}},
   };
   for (const auto& c : kCases) {
     const Expansion expansion = expandExpression(c.expression);
@@ -134,9 +138,12 @@ TEST(SolveExpression, RejectsWhatIsNoPolynomialInXWithItsPosition) {
       {"(x+1)^100001", Reason::invalidExpression,
        "Invalid expression: its order reaches more than 100000, the highest "
        "an expression may have."},
-      {"(x^1000)^1000000000000000000000", Reason::invalidExpression,
+      {"(x^1000)^1000000", Reason::invalidExpression,
        "Invalid expression: its order reaches more than 100000, the highest "
        "an expression may have."},
+      {"2^1000000000000000000 x", Reason::invalidExpression,
+       "Invalid expression at position 3: a power is at most "
+       "999999999999999999, found \"1000000000000000000\"."},
       {"1e400 x + 1", Reason::infinite,
        "Number out of range at position 1: \"1e400\"."},
       // The expansion's own results go to solve, which rejects them as it
