@@ -3,34 +3,20 @@
 // or GMP, and a copy of it finds the module where an install puts it, or
 // says in one line why it cannot load it.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
 
+#include "copied_program.h"
 #include "program_runner.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using polyroots::tests::neededLibraries;
 using polyroots::tests::ProgramRun;
 using polyroots::tests::runProgramAt;
-
-// The shared libraries that the program's dynamic section asks for.
-std::string neededLibraries(const std::string& program) {
-  std::string needed;
-  FILE* pipe = ::popen(("readelf -d -W '" + program + "'").c_str(), "r");
-  if (pipe == nullptr) return needed;
-  char line[4096];
-  while (std::fgets(line, sizeof line, pipe) != nullptr) {
-    const std::string text = line;
-    if (text.find("(NEEDED)") != std::string::npos) needed += text;
-  }
-  ::pclose(pipe);
-  return needed;
-}
 
 TEST(ExactModule, ProgramStartsWithoutTheExactLibraries) {
   const std::string needed = neededLibraries(POLYROOTS_PROGRAM);
@@ -41,32 +27,12 @@ TEST(ExactModule, ProgramStartsWithoutTheExactLibraries) {
 }
 
 #ifdef POLYROOTS_TEST_HAS_EXACT
-// A prefix of its own for each test, with the program copied into bin/.
-class CopiedProgram : public testing::Test {
+// The program copied into a prefix of its own, with the exact module.
+class CopiedProgram : public polyroots::tests::CopiedProgramTest {
  protected:
-  void SetUp() override {
-    prefix_ = fs::temp_directory_path() /
-              ("polyroots_module_" + std::to_string(::getpid()));
-    fs::remove_all(prefix_);
-    fs::create_directories(prefix_ / "bin");
-    fs::copy_file(POLYROOTS_PROGRAM, program());
-  }
-  void TearDown() override { fs::remove_all(prefix_); }
-
-  std::string program() const { return (prefix_ / "bin/polyroots").string(); }
-  fs::path installedModule() const {
-    return (prefix_ / "bin" / POLYROOTS_TEST_EXACT_MODULE_INSTALLED)
-        .lexically_normal();
-  }
-  fs::path moduleBeside() const {
-    return prefix_ / "bin" / fs::path(POLYROOTS_TEST_EXACT_MODULE).filename();
-  }
-  void place(const fs::path& from, const fs::path& to) const {
-    fs::create_directories(to.parent_path());
-    fs::copy_file(from, to);
-  }
-
-  fs::path prefix_;
+  CopiedProgram()
+      : CopiedProgramTest(POLYROOTS_TEST_EXACT_MODULE,
+                          POLYROOTS_TEST_EXACT_MODULE_INSTALLED) {}
 };
 
 TEST_F(CopiedProgram, FindsTheModuleWhereAnInstallPutsIt) {

@@ -4,19 +4,19 @@
 // want of a usable module fails in one line after the records, as any
 // picture that cannot be written does.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
 
+#include "copied_program.h"
 #include "program_runner.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using polyroots::tests::neededLibraries;
 using polyroots::tests::ProgramRun;
 using polyroots::tests::runProgramAt;
 
@@ -27,16 +27,7 @@ std::string contents(const fs::path& path) {
 }
 
 TEST(PictureModule, ProgramStartsWithoutCairo) {
-  std::string needed;
-  FILE* pipe = ::popen(
-      ("readelf -d -W '" + std::string(POLYROOTS_PROGRAM) + "'").c_str(), "r");
-  ASSERT_NE(pipe, nullptr);
-  char line[4096];
-  while (std::fgets(line, sizeof line, pipe) != nullptr) {
-    const std::string text = line;
-    if (text.find("(NEEDED)") != std::string::npos) needed += text;
-  }
-  ::pclose(pipe);
+  const std::string needed = neededLibraries(POLYROOTS_PROGRAM);
   ASSERT_NE(needed.find("libc.so"), std::string::npos) << needed;
   for (const char* library :
        {"cairo", "pixman", "png", "X11", "xcb", "fontconfig", "freetype"}) {
@@ -44,33 +35,13 @@ TEST(PictureModule, ProgramStartsWithoutCairo) {
   }
 }
 
-// A prefix of its own for each test, with the program copied into bin/.
-class CopiedProgramPictures : public testing::Test {
+// The program copied into a prefix of its own, with the picture module.
+class CopiedProgramPictures : public polyroots::tests::CopiedProgramTest {
  protected:
-  void SetUp() override {
-    prefix_ = fs::temp_directory_path() /
-              ("polyroots_picture_module_" + std::to_string(::getpid()));
-    fs::remove_all(prefix_);
-    fs::create_directories(prefix_ / "bin");
-    fs::copy_file(POLYROOTS_PROGRAM, program());
-  }
-  void TearDown() override { fs::remove_all(prefix_); }
-
-  std::string program() const { return (prefix_ / "bin/polyroots").string(); }
+  CopiedProgramPictures()
+      : CopiedProgramTest(POLYROOTS_TEST_PICTURE_MODULE,
+                          POLYROOTS_TEST_PICTURE_MODULE_INSTALLED) {}
   std::string picture() const { return (prefix_ / "roots.svg").string(); }
-  fs::path installedModule() const {
-    return (prefix_ / "bin" / POLYROOTS_TEST_PICTURE_MODULE_INSTALLED)
-        .lexically_normal();
-  }
-  fs::path moduleBeside() const {
-    return prefix_ / "bin" / fs::path(POLYROOTS_TEST_PICTURE_MODULE).filename();
-  }
-  void place(const fs::path& from, const fs::path& to) const {
-    fs::create_directories(to.parent_path());
-    fs::copy_file(from, to, fs::copy_options::overwrite_existing);
-  }
-
-  fs::path prefix_;
 };
 
 // The installed module draws what the built program draws, bit for bit.
