@@ -221,9 +221,11 @@ void aberthCorrection(acb_t step, const BallVector& centres,
   acb_neg(term, term);
   acb_div(step, step, term, prec);
   if (!acb_is_finite(step)) {
-    // A turn of j radians and a length of 2^-(prec / 2) of the centre.
-    arb_set_si(acb_realref(term), static_cast<slong>(j) + 1);
-    acb_exp_pi_i(step, term, prec);
+    // A turn of j + 1 radians, off the real axis for every j, and a length
+    // of 2^-(prec / 2) of the centre.
+    acb_zero(term);
+    arb_set_si(acb_imagref(term), static_cast<slong>(j) + 1);
+    acb_exp(step, term, prec);
     acb_get_mag(arb_radref(acb_realref(sum)), centres[j]);
     arf_set_mag(arb_midref(acb_realref(sum)), arb_radref(acb_realref(sum)));
     arb_mul_2exp_si(acb_realref(sum), acb_realref(sum), -prec / 2);

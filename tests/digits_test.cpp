@@ -100,7 +100,12 @@ void expectReferenceRootsInside(const std::vector<std::string>& words,
       acb_set_arb_arb(printed, re, im);
       acb_sub(distance, reference + i, printed, prec);
       acb_abs(size, distance, prec);
-      if (arb_le(size, radius)) {
+      // A root printed exactly, with radius 0, is the one inside the
+      // reference's ball.
+      const bool inside = arb_is_zero(radius)
+                              ? acb_contains(reference + i, printed) != 0
+                              : arb_le(size, radius) != 0;
+      if (inside) {
         found = used[j] = true;
         // radius <= 10^-digits (|printed| - radius)
         acb_abs(bound, printed, prec);
@@ -186,6 +191,13 @@ TEST(Digits, ReferenceRootsLieInTheirDisks) {
        product(
            {{1000000000000000000, -2000000000000000000, 1000000000000000001},
             {1, 0, -2}}),
+       50},
+      // The double answer holds the pair 1 +- 10^-9 i as the double root 1,
+      // twice the same real centre, which must part off the real axis.
+      {"(10^18 (x - 1)^2 + 1)(x + 2) to 50 digits",
+       product(
+           {{1000000000000000000, -2000000000000000000, 1000000000000000001},
+            {1, 2}}),
        50},
       // (x - 10^400)^2 - 10^700: two roots 2 10^-50 of themselves apart,
       // far beyond the range of a double.
