@@ -94,7 +94,9 @@ std::vector<std::vector<std::size_t>> tightClusters(
     if (candidates[j]) chosen.push_back(j);
   }
   std::vector<std::vector<std::size_t>> clusters;
-  if (2 * chosen.size() > centres.size()) return clusters;
+  if (2 * chosen.size() > centres.size() && chosen.size() > kMaxClusterOrder) {
+    return clusters;
+  }
   std::vector<DiskView> disks;
   for (const std::size_t j : chosen) disks.push_back({centres[j], radii[j]});
   const std::vector<int> groups = groupsOfDisks(disks);

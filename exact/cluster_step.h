@@ -16,8 +16,11 @@ namespace polyroots {
 // The clusters among the candidate disks: each group of k disks, 2 <= k <=
 // kMaxClusterOrder, that meet one another and no other candidate, and that
 // lie within a width w of their mean where every other centre lies beyond
-// kClusterSpacing w of it. Empty where more than half the disks are
-// candidates: the roots are then not yet told apart at all.
+// kClusterSpacing w of it. Empty where more than half the disks, and more
+// than kMaxClusterOrder, are candidates: the roots are then not yet told
+// apart at all. (Fewer may all be one cluster, as a pair of close roots of a
+// quadratic, which Aberth-Ehrlich steps from about its middle part only a
+// few bits a step.)
 constexpr std::size_t kMaxClusterOrder = 16;
 constexpr double kClusterSpacing = 4;
 std::vector<std::vector<std::size_t>> tightClusters(

@@ -216,10 +216,18 @@ void aberthCorrection(acb_t step, const BallVector& centres,
       acb_add(sum, sum, term, kSumBits);
     }
   }
-  acb_mul(term, step, sum, prec);
-  acb_sub_ui(term, term, 1, prec);
-  acb_neg(term, term);
-  acb_div(step, step, term, prec);
+  if (acb_is_finite(step)) {
+    acb_mul(term, step, sum, prec);
+    acb_sub_ui(term, term, 1, prec);
+    acb_neg(term, term);
+    acb_div(step, step, term, prec);
+  } else {
+    // Where f' vanishes at the centre the Newton step has no value: the
+    // correction's limit as that step grows, -1 / sum, which takes the
+    // centre away from such a point between the roots.
+    acb_inv(step, sum, prec);
+    acb_neg(step, step);
+  }
   if (!acb_is_finite(step)) {
     // A turn of j + 1 radians, off the real axis for every j, and a length
     // of 2^-(prec / 2) of the centre.
@@ -441,7 +449,6 @@ bool refineRoots(const GaussianView& f, BallVector& centres,
       moving.push_back(j);
       if (clustered[j]) continue;
       if (meets[j] || !acb_is_finite(steps[j])) {
-        if (!acb_is_finite(steps[j])) acb_zero(steps[j]);
         aberthCorrection(steps[j], centres, near, j, precs[j]);
         moveCentre(centres[j], steps[j], precs[j]);
         setNearDouble(near, centres[j], j);

@@ -128,10 +128,25 @@ TEST(ClusterStep, TightClustersAreTheCloseGroupsAmongFewCandidates) {
   EXPECT_TRUE(tightClusters(centres, radii,
                             {false, false, true, true, false, false, false})
                   .empty());
-  // More than half the disks among the candidates: no clusters yet.
-  EXPECT_TRUE(tightClusters(centres, radii,
-                            {true, true, true, true, false, false, false})
-                  .empty());
+  // More than half the disks among the candidates, but few of them: the
+  // close pair is still a cluster.
+  EXPECT_EQ(tightClusters(centres, radii,
+                          {true, true, true, true, false, false, false}),
+            (std::vector<std::vector<std::size_t>>{{0, 1}}));
+
+  // More than half the disks among the candidates, and more than a cluster
+  // may hold: no clusters yet. Pairs of centres 2^-60 apart at 0, 1, 2, ...
+  const std::size_t pairs = kMaxClusterOrder / 2 + 1;
+  BallVector many(2 * pairs + 1);
+  MagnitudeVector manyRadii(2 * pairs + 1);
+  for (std::size_t j = 0; j < 2 * pairs + 1; ++j) {
+    acb_set_d(many[j],
+              static_cast<double>(j / 2) + (j % 2 == 1 ? 0x1p-60 : 0.0));
+    mag_set_ui_2exp_si(manyRadii[j], 1, -59);
+  }
+  std::vector<bool> most(2 * pairs + 1, true);
+  most.back() = false;
+  EXPECT_TRUE(tightClusters(many, manyRadii, most).empty());
 }
 
 }  // namespace

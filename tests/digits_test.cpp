@@ -199,6 +199,13 @@ TEST(Digits, ReferenceRootsLieInTheirDisks) {
            {{1000000000000000000, -2000000000000000000, 1000000000000000001},
             {1, 2}}),
        50},
+      // The pair -1/2 +- 10^-10 i, twice -1/2 in the double answer: the
+      // one centre stands where f' vanishes, and the two are the whole
+      // polynomial's one cluster.
+      {"4 10^20 x^2 + 4 10^20 x + 10^20 + 4 to 30 digits",
+       {"400000000000000000000", "400000000000000000000",
+        "100000000000000000004"},
+       30},
       // (x - 10^400)^2 - 10^700: two roots 2 10^-50 of themselves apart,
       // far beyond the range of a double.
       {"Two close roots near 10^400",
