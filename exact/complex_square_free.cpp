@@ -1,5 +1,6 @@
 // Yun's square-free factorization over Q(i), on pairs of FLINT's fmpq_poly
-// (p = A + iB), with a modular test that settles the square-free case.
+// (p = A + iB), with a modular test that settles the square-free case and
+// Euclid's gcd for the rare gcd the modular one leaves open.
 #include "exact/complex_square_free.h"
 
 #include <flint/fmpq.h>
@@ -9,7 +10,10 @@
 #include <flint/ulong_extras.h>
 
 #include <algorithm>
+#include <optional>
 #include <utility>
+
+#include "exact/gaussian_gcd.h"
 
 namespace polyroots {
 
@@ -117,18 +121,22 @@ Gaussian gcd(const Gaussian& p, const Gaussian& q) {
   }
 }
 
-// A prime 1 mod 4 near 2^62, in whose field -1 has a square root r.
-struct GaussianPrime {
-  ulong prime = 0;
-  ulong rootOfMinusOne = 0;
-};
-
-GaussianPrime gaussianPrime() {
-  GaussianPrime chosen;
-  chosen.prime = n_nextprime(UWORD(1) << 62, 1);
-  while (chosen.prime % 4 != 1) chosen.prime = n_nextprime(chosen.prime, 1);
-  chosen.rootOfMinusOne = n_sqrtmod(chosen.prime - 1, chosen.prime);
-  return chosen;
+// The monic gcd g of p, nonzero, and q, with p / g and q / g: p made monic
+// where q is 0, else the modular gcd, else, where that leaves it open,
+// Euclid's.
+GaussianGcd gcdAndQuotients(const Gaussian& p, const Gaussian& q) {
+  if (isZero(q)) {
+    GaussianGcd split{copyOf(p), {}, {}};
+    makeMonic(split.common);
+    fmpq_poly_one(split.first.real.get());
+    return split;
+  }
+  if (std::optional<GaussianGcd> split = modularGcd(p, q))
+    return *std::move(split);
+  Gaussian g = gcd(p, q);
+  Gaussian first = quotientOf(p, g);
+  Gaussian second = quotientOf(q, g);
+  return {std::move(g), std::move(first), std::move(second)};
 }
 
 // True where f and f' are proven coprime over Q(i): their images under
@@ -137,7 +145,7 @@ GaussianPrime gaussianPrime() {
 // denominators divide a power of that coefficient, so its image is defined,
 // monic of the same order, and divides both images.
 bool coprimeModuloPrime(const GaussianIntegerPolynomial& f) {
-  const GaussianPrime chosen = gaussianPrime();
+  const GaussianPrime chosen = gaussianPrimeAfter(UWORD(1) << 62);
   const ulong p = chosen.prime;
   const GaussianView v = view(f);
   const long n = orderOf(v);
@@ -183,17 +191,17 @@ std::vector<GaussianSquareFreeFactor> squareFreeFactors(
   }
   // Yun: with a = gcd(p, p'), b = p / a and d = p' / a - b', each step's
   // gcd(b, d) is the product of the factors of the step's multiplicity.
-  const Gaussian slope = derivative(p);
-  const Gaussian a = gcd(p, slope);
-  Gaussian b = quotientOf(p, a);
-  Gaussian d = quotientOf(slope, a);
+  GaussianGcd split = gcdAndQuotients(p, derivative(p));
+  Gaussian b = std::move(split.first);
+  Gaussian d = std::move(split.second);
   subtract(d, derivative(b));
   for (long multiplicity = 1; b.order() > 0; ++multiplicity) {
-    const Gaussian g = gcd(b, d);
-    b = quotientOf(b, g);
-    d = quotientOf(d, g);
+    split = gcdAndQuotients(b, d);
+    b = std::move(split.first);
+    d = std::move(split.second);
     subtract(d, derivative(b));
-    if (g.order() > 0) factors.push_back({primitiveMultiple(g), multiplicity});
+    if (split.common.order() > 0)
+      factors.push_back({primitiveMultiple(split.common), multiplicity});
   }
   std::reverse(factors.begin(), factors.end());
   return factors;

@@ -22,9 +22,10 @@ struct GaussianSquareFreeFactor {
 // multiplicity m_i. The factors come by multiplicity, the highest first. A
 // factor with real coefficients has an imaginary part of 0.
 //
-// Yun's algorithm, its gcds by Euclid's with monic remainders over Q(i);
-// where p and p' are coprime modulo a prime, as they are for nearly every p
-// without a multiple root, p is its one factor at once.
+// Yun's algorithm, its gcds modular (exact/gaussian_gcd.h), by Euclid's with
+// monic remainders over Q(i) where that leaves one open; where p and p' are
+// coprime modulo a prime, as they are for nearly every p without a multiple
+// root, p is its one factor at once.
 std::vector<GaussianSquareFreeFactor> squareFreeFactors(
     const GaussianRationalPolynomial& p);
 

@@ -10,11 +10,14 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "exact/complex_square_free.h"
 #include "exact/exact_expansion.h"
+#include "exact/gaussian_gcd.h"
 #include "exact/gaussian_polynomial.h"
 #include "polyroots/exact.h"
 
@@ -68,13 +71,13 @@ TEST(ComplexWords, ReadEachPartExactly) {
 
 // A root re + i im, each part an exact word, and its multiplicity.
 struct GaussianRoot {
-  const char* re;
-  const char* im;
+  std::string re;
+  std::string im;
   int multiplicity;
 };
 
-// The product of (x - root)^m, expanded exactly, as complex words.
-std::vector<std::string> wordsFrom(const std::vector<GaussianRoot>& roots) {
+// The product of (x - root)^m, expanded exactly.
+GaussianRationalPolynomial productOf(const std::vector<GaussianRoot>& roots) {
   GaussianRationalPolynomial p;
   fmpq_poly_one(p.real.get());
   ExactNumber a;
@@ -99,6 +102,14 @@ std::vector<std::string> wordsFrom(const std::vector<GaussianRoot>& roots) {
       p = std::move(next);
     }
   }
+  return p;
+}
+
+// The product of (x - root)^m as complex words.
+std::vector<std::string> wordsFrom(const std::vector<GaussianRoot>& roots) {
+  const GaussianRationalPolynomial p = productOf(roots);
+  ExactNumber a;
+  ExactNumber b;
   std::vector<std::string> words;
   for (long k = p.order(); k >= 0; --k) {
     fmpq_poly_get_coeff_fmpq(a.get(), p.real.get(), k);
@@ -240,8 +251,8 @@ void expectEachRootInItsDisks(const ExactSolution& s,
 std::string expressionFrom(const std::vector<GaussianRoot>& roots) {
   std::string expression;
   for (const GaussianRoot& root : roots) {
-    expression += std::string("(x - (") + root.re + ") - (" + root.im +
-                  ") i)^" + std::to_string(root.multiplicity) + " ";
+    expression += "(x - (" + root.re + ") - (" + root.im + ") i)^" +
+                  std::to_string(root.multiplicity) + " ";
   }
   return expression;
 }
@@ -323,6 +334,95 @@ TEST(ComplexExpression, DoubleAndTripleRootsLieInTheirDisksToThirtyDigits) {
         EXPECT_EQ(s.clusters[j], std::abs(s.roots[j].imag()) > 1 ? 2 : 3);
       }
     }
+  }
+}
+
+// Order 98: 48 roots on a grid, of multiplicities 1, 2 and 3 in turn, and
+// two simple roots 10^-30 apart.
+std::vector<GaussianRoot> manyMultipleRoots() {
+  std::vector<GaussianRoot> roots;
+  for (int k = 0; k < 48; ++k) {
+    roots.push_back({std::to_string(k % 8 - 4) + "/3",
+                     std::to_string(k / 8 - 3) + "/2", 1 + k % 3});
+  }
+  roots.push_back({"1/5", "1/7", 1});
+  roots.push_back({"0.200000000000000000000000000001", "1/7", 1});
+  return roots;
+}
+
+// The roots of the given multiplicity, each once, or every root once.
+std::vector<GaussianRoot> simpleRootsOf(const std::vector<GaussianRoot>& roots,
+                                        int multiplicity = 0) {
+  std::vector<GaussianRoot> chosen;
+  for (const GaussianRoot& root : roots) {
+    if (multiplicity == 0 || root.multiplicity == multiplicity) {
+      chosen.push_back({root.re, root.im, 1});
+    }
+  }
+  return chosen;
+}
+
+bool equal(const GaussianRationalPolynomial& p,
+           const GaussianRationalPolynomial& q) {
+  return fmpq_poly_equal(p.real.get(), q.real.get()) &&
+         fmpq_poly_equal(p.imag.get(), q.imag.get());
+}
+
+// p q over Q(i).
+GaussianRationalPolynomial productOf(const GaussianRationalPolynomial& p,
+                                     const GaussianRationalPolynomial& q) {
+  GaussianRationalPolynomial product;
+  ExactPolynomial term;
+  fmpq_poly_mul(product.real.get(), p.real.get(), q.real.get());
+  fmpq_poly_mul(term.get(), p.imag.get(), q.imag.get());
+  fmpq_poly_sub(product.real.get(), product.real.get(), term.get());
+  fmpq_poly_mul(product.imag.get(), p.real.get(), q.imag.get());
+  fmpq_poly_mul(term.get(), p.imag.get(), q.real.get());
+  fmpq_poly_add(product.imag.get(), product.imag.get(), term.get());
+  return product;
+}
+
+// gcd(p, p') of a product of known factors is the product with each
+// multiplicity one less, p / gcd the product of the distinct roots' factors.
+TEST(GaussianGcd, OfAProductAndItsDerivativeByPrimes) {
+  const std::vector<GaussianRoot> roots = manyMultipleRoots();
+  const GaussianRationalPolynomial p = productOf(roots);
+  GaussianRationalPolynomial slope;
+  fmpq_poly_derivative(slope.real.get(), p.real.get());
+  fmpq_poly_derivative(slope.imag.get(), p.imag.get());
+  const std::optional<GaussianGcd> split = modularGcd(p, slope);
+  ASSERT_TRUE(split.has_value());
+  std::vector<GaussianRoot> lowered;
+  for (const GaussianRoot& root : roots) {
+    lowered.push_back({root.re, root.im, root.multiplicity - 1});
+  }
+  EXPECT_TRUE(equal(split->common, productOf(lowered)));
+  const GaussianRationalPolynomial radical = productOf(simpleRootsOf(roots));
+  EXPECT_TRUE(equal(split->first, radical));
+  EXPECT_TRUE(equal(productOf(split->second, split->common), slope));
+  // The division that proves a candidate fails where it should.
+  EXPECT_TRUE(exactQuotient(radical, productOf({{"1/5", "1/7", 1}})));
+  EXPECT_FALSE(exactQuotient(radical, productOf({{"1/5", "1/7", 2}})));
+  EXPECT_FALSE(exactQuotient(radical, productOf({{"1/5", "-1/7", 1}})));
+}
+
+// The square-free factors of the same product: of each multiplicity, the
+// product of exactly the roots of that multiplicity.
+TEST(GaussianGcd, SquareFreeFactorsOfManyMultipleRoots) {
+  const std::vector<GaussianRoot> roots = manyMultipleRoots();
+  const std::vector<GaussianSquareFreeFactor> factors =
+      squareFreeFactors(productOf(roots));
+  ASSERT_EQ(factors.size(), 3U);
+  for (int j = 0; j < 3; ++j) {
+    const long multiplicity = 3 - j;
+    SCOPED_TRACE(multiplicity);
+    EXPECT_EQ(factors[j].multiplicity, multiplicity);
+    const GaussianIntegerPolynomial expected = primitiveMultiple(
+        productOf(simpleRootsOf(roots, static_cast<int>(multiplicity))));
+    EXPECT_TRUE(
+        fmpz_poly_equal(factors[j].factor.real.get(), expected.real.get()));
+    EXPECT_TRUE(
+        fmpz_poly_equal(factors[j].factor.imag.get(), expected.imag.get()));
   }
 }
 
