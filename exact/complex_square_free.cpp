@@ -21,13 +21,6 @@ namespace {
 
 using Gaussian = GaussianRationalPolynomial;
 
-Gaussian copyOf(const Gaussian& p) {
-  Gaussian copy;
-  fmpq_poly_set(copy.real.get(), p.real.get());
-  fmpq_poly_set(copy.imag.get(), p.imag.get());
-  return copy;
-}
-
 bool isZero(const Gaussian& p) { return p.order() < 0; }
 
 // Coefficient k, both parts.

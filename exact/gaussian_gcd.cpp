@@ -21,15 +21,6 @@ namespace {
 
 using Gaussian = GaussianRationalPolynomial;
 
-// Owns an fmpz_t, 0 at first.
-struct Integer {
-  Integer() { fmpz_init(value); }
-  Integer(const Integer&) = delete;
-  Integer& operator=(const Integer&) = delete;
-  ~Integer() { fmpz_clear(value); }
-  fmpz_t value;
-};
-
 // Owns an nmod_poly_t, 0 at first, modulo a prime.
 struct Image {
   explicit Image(ulong prime) { nmod_poly_init(value, prime); }
@@ -38,33 +29,6 @@ struct Image {
   ~Image() { nmod_poly_clear(value); }
   nmod_poly_t value;
 };
-
-// The numerator of p scaled to the denominator scale, a multiple of p's.
-void scaledNumerator(IntegerPolynomial& f, const ExactPolynomial& p,
-                     const fmpz_t scale) {
-  Integer factor;
-  fmpz_divexact(factor.value, scale, fmpq_poly_denref(p.get()));
-  fmpq_poly_get_numerator(f.get(), p.get());
-  fmpz_poly_scalar_mul_fmpz(f.get(), f.get(), factor.value);
-}
-
-// scale p with Gaussian integer coefficients, scale the least common
-// denominator of both parts.
-GaussianIntegerPolynomial integerMultiple(const Gaussian& p, fmpz_t scale) {
-  fmpz_lcm(scale, fmpq_poly_denref(p.real.get()),
-           fmpq_poly_denref(p.imag.get()));
-  GaussianIntegerPolynomial f;
-  scaledNumerator(f.real, p.real, scale);
-  scaledNumerator(f.imag, p.imag, scale);
-  return f;
-}
-
-Gaussian copyOf(const Gaussian& p) {
-  Gaussian copy;
-  fmpq_poly_set(copy.real.get(), p.real.get());
-  fmpq_poly_set(copy.imag.get(), p.imag.get());
-  return copy;
-}
 
 // The images f(s) and f(-s) of f modulo the prime of both.
 void imagesOf(Image& plus, Image& minus, const GaussianIntegerPolynomial& f,

@@ -23,15 +23,6 @@ bool zeroCoefficient(const ExactPolynomial& p, long k) {
          fmpz_is_zero(fmpq_poly_numref(p.get()) + k);
 }
 
-// Owns an fmpz_t, 0 at first.
-struct Integer {
-  Integer() { fmpz_init(value); }
-  Integer(const Integer&) = delete;
-  Integer& operator=(const Integer&) = delete;
-  ~Integer() { fmpz_clear(value); }
-  fmpz_t value;
-};
-
 // The numerator of p times the integer scale / den(p).
 void scaledNumerator(IntegerPolynomial& f, const ExactPolynomial& p,
                      const fmpz_t scale) {
@@ -113,14 +104,27 @@ GaussianRationalPolynomial shiftedRight(const GaussianRationalPolynomial& p,
   return rest;
 }
 
+GaussianRationalPolynomial copyOf(const GaussianRationalPolynomial& p) {
+  GaussianRationalPolynomial copy;
+  fmpq_poly_set(copy.real.get(), p.real.get());
+  fmpq_poly_set(copy.imag.get(), p.imag.get());
+  return copy;
+}
+
+GaussianIntegerPolynomial integerMultiple(const GaussianRationalPolynomial& p,
+                                          fmpz_t scale) {
+  fmpz_lcm(scale, fmpq_poly_denref(p.real.get()),
+           fmpq_poly_denref(p.imag.get()));
+  GaussianIntegerPolynomial f;
+  scaledNumerator(f.real, p.real, scale);
+  scaledNumerator(f.imag, p.imag, scale);
+  return f;
+}
+
 GaussianIntegerPolynomial primitiveMultiple(
     const GaussianRationalPolynomial& p) {
   Integer scale;
-  fmpz_lcm(scale.value, fmpq_poly_denref(p.real.get()),
-           fmpq_poly_denref(p.imag.get()));
-  GaussianIntegerPolynomial f;
-  scaledNumerator(f.real, p.real, scale.value);
-  scaledNumerator(f.imag, p.imag, scale.value);
+  GaussianIntegerPolynomial f = integerMultiple(p, scale.value);
   Integer content;
   Integer imagContent;
   fmpz_poly_content(content.value, f.real.get());

@@ -70,6 +70,14 @@ ExactPolynomial shiftedRight(const ExactPolynomial& p, long m);
 GaussianRationalPolynomial shiftedRight(const GaussianRationalPolynomial& p,
                                         long m);
 
+// A copy of p.
+GaussianRationalPolynomial copyOf(const GaussianRationalPolynomial& p);
+
+// scale p with Gaussian integer coefficients, scale the least common
+// denominator of both parts.
+GaussianIntegerPolynomial integerMultiple(const GaussianRationalPolynomial& p,
+                                          fmpz_t scale);
+
 // The Gaussian integer polynomial c p with c > 0 rational and the integer
 // coefficients of both parts without a common factor: the same roots as p,
 // the same multiplicities.

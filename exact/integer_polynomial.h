@@ -1,6 +1,6 @@
-// Polynomials with integer coefficients, on FLINT's fmpz_poly: the owner of
-// one, and the primitive integer polynomial with the roots of an exact
-// rational one.
+// Integers and polynomials with integer coefficients, on FLINT's fmpz and
+// fmpz_poly: the owner of each, and the primitive integer polynomial with
+// the roots of an exact rational one.
 #pragma once
 
 #include <fmpz_poly.h>
@@ -8,6 +8,15 @@
 #include "exact/exact_polynomial.h"
 
 namespace polyroots {
+
+// Owns an fmpz_t, 0 at first.
+struct Integer {
+  Integer() { fmpz_init(value); }
+  Integer(const Integer&) = delete;
+  Integer& operator=(const Integer&) = delete;
+  ~Integer() { fmpz_clear(value); }
+  fmpz_t value;
+};
 
 // Owns an fmpz_poly_t, the zero polynomial at first; coefficient k is that
 // of x^k.
