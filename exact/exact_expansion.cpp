@@ -319,8 +319,8 @@ GaussianReading expandExactlyOverGaussians(
 namespace {
 
 // The polynomial of an expression parsed and expanded exactly, or why not:
-// a real expression in rationals, its imaginary part 0, and one with the
-// imaginary unit over Q(i).
+// a real expression in rationals, with no imaginary coefficients, and one
+// with the imaginary unit over Q(i).
 GaussianReading readExpression(std::string_view expression) {
   const ParsedExpression parsed = parseExpression(expression);
   if (!parsed.error.empty()) {
