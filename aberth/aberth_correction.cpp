@@ -9,35 +9,25 @@
 #include <cstdint>
 #include <limits>
 
+#include "aberth/correction_terms.h"
 #include "base/shared_work.h"
 
 namespace polyroots {
 
 namespace {
 
-// A complex number in double or in Extended, with the few operations of the
-// steps written out: std::complex's product checks every result for
-// infinities, a call each time.
-template <typename Real>
-struct Pair {
-  Real re;
-  Real im;
-};
+using aberth_terms::absolute;
+using aberth_terms::Correction;
+using aberth_terms::correctionTerms;
+using aberth_terms::doubleNoise;
+using aberth_terms::extendedNoise;
+using aberth_terms::larger;
+using aberth_terms::Pair;
+using aberth_terms::Terms;
+using aberth_terms::times;
 
-template <typename Real>
-Pair<Real> times(const Pair<Real>& a, const Pair<Real>& b) {
-  return {a.re * b.re - a.im * b.im, a.re * b.im + a.im * b.re};
-}
-
-double absolute(double x) { return std::abs(x); }
-Extended absolute(const Extended& x) { return magnitude(x); }
 double nearestDouble(double x) { return x; }
 double nearestDouble(const Extended& x) { return toDouble(x); }
-
-template <typename Real>
-Real larger(const Real& a, const Real& b) {
-  return a < b ? b : a;
-}
 
 // Where both parts of a lie below kPlainQuotient and those of b within
 // 1/kPlainQuotient to kPlainQuotient, a / b takes no scaling in double.
@@ -85,12 +75,6 @@ bool hornerInZ(std::complex<double> z, std::size_t n) {
 // noise S, S = sum |a_k| |x|^k at the point x of evaluation: the rounding
 // error of Horner's rule in Real.
 template <typename Real>
-struct Correction {
-  Pair<Real> value;
-  bool quiet = false;
-};
-
-template <typename Real>
 Correction<Real> correction(std::span<const double> coefficients,
                             std::complex<double> z, const Pair<Real>& s,
                             double noise) {
@@ -120,31 +104,8 @@ Correction<Real> correction(std::span<const double> coefficients,
   if (!(pSize > Real(noise * sum))) {
     return {{}, true};
   }
-  // p / (p' - p s), or z r / (n r - w r' - z r s) on the reversed side.
-  Pair<Real> numerator = p;
-  Pair<Real> denominator;
-  if (!reversed) {
-    const Pair<Real> ps = times(p, s);
-    denominator = {d.re - ps.re, d.im - ps.im};
-  } else {
-    numerator = times(point, p);
-    const Pair<Real> xd = times(x, d);
-    const Pair<Real> zps = times(numerator, s);
-    const Real order = static_cast<double>(n);
-    denominator = {order * p.re - xd.re - zps.re,
-                   order * p.im - xd.im - zps.im};
-  }
-  return {quotient(numerator, denominator)};
-}
-
-// Values in double whose rounding errors are within 4 (n + 1) 2^-53 S are
-// taken as noise, and in Extended those within the bound of the scale-safe
-// evaluation, (8n + 2) 2^-64 S.
-double doubleNoise(std::size_t n) {
-  return 4.0 * static_cast<double>(n + 1) * 0x1p-53;
-}
-double extendedNoise(std::size_t n) {
-  return (8.0 * static_cast<double>(n) + 2.0) * 0x1p-64;
+  const Terms<Real> terms = correctionTerms(p, d, s, point, x, n, reversed);
+  return {quotient(terms.numerator, terms.denominator)};
 }
 
 constexpr double kDoubleLimitLow = 0x1p-500;

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "aberth/aberth_correction.h"
+#include "aberth/correction_terms.h"
 #include "aberth/starting_points.h"
 #include "base/extended.h"
 #include "base/extended_complex.h"
@@ -32,28 +33,18 @@ int threadCount(const AberthOptions& options, int n) {
   return boundedThreads(static_cast<int>(usableCores()));
 }
 
-// A complex number in double or Extended, with the operations the step
-// takes written out.
-template <typename Real>
-struct Pair {
-  Real re;
-  Real im;
-};
+using aberth_terms::absolute;
+using aberth_terms::Correction;
+using aberth_terms::correctionTerms;
+using aberth_terms::doubleNoise;
+using aberth_terms::extendedNoise;
+using aberth_terms::larger;
+using aberth_terms::Pair;
+using aberth_terms::Terms;
+using aberth_terms::times;
 
-template <typename Real>
-Pair<Real> times(const Pair<Real>& a, const Pair<Real>& b) {
-  return {a.re * b.re - a.im * b.im, a.re * b.im + a.im * b.re};
-}
-
-double absolute(double x) { return std::abs(x); }
-Extended absolute(const Extended& x) { return magnitude(x); }
 double squareRootOf(double x) { return std::sqrt(x); }
 Extended squareRootOf(const Extended& x) { return squareRoot(x); }
-
-template <typename Real>
-Real larger(const Real& a, const Real& b) {
-  return a < b ? b : a;
-}
 
 // a / b scaled by the larger part of b; not finite where b is 0.
 template <typename Real>
@@ -71,11 +62,6 @@ Pair<Real> quotient(const Pair<Real>& a, const Pair<Real>& b) {
 // lies in the unit disk, so no partial sum exceeds the sum of the
 // coefficients' moduli. Quiet, without a correction, where |p| lies within
 // noise S, S = sum |a_k| |w|^k: the rounding error of Horner's rule in Real.
-template <typename Real>
-struct Correction {
-  Pair<Real> value;
-  bool quiet = false;
-};
 
 // The coefficients, and |Re a_k| + |Im a_k| for each, which S takes in
 // place of |a_k|: at most sqrt(2) times it, rounded once.
@@ -114,29 +100,8 @@ Correction<Real> correction(const Coefficients& polynomial,
   if (!(larger(absolute(p.re), absolute(p.im)) > Real(noise) * sum)) {
     return {{}, true};
   }
-  Pair<Real> numerator = p;
-  Pair<Real> denominator;
-  if (!reversed) {
-    const Pair<Real> ps = times(p, s);
-    denominator = {d.re - ps.re, d.im - ps.im};
-  } else {
-    numerator = times(point, p);
-    const Pair<Real> xd = times(x, d);
-    const Pair<Real> zps = times(numerator, s);
-    const Real order = static_cast<double>(n);
-    denominator = {order * p.re - xd.re - zps.re,
-                   order * p.im - xd.im - zps.im};
-  }
-  return {quotient(numerator, denominator)};
-}
-
-// The noise levels of the real engine, which the same bounds give here:
-// Horner's rule with complex coefficients rounds at most once more a step.
-double doubleNoise(std::size_t n) {
-  return 4.0 * static_cast<double>(n + 1) * 0x1p-53;
-}
-double extendedNoise(std::size_t n) {
-  return (8.0 * static_cast<double>(n) + 2.0) * 0x1p-64;
+  const Terms<Real> terms = correctionTerms(p, d, s, point, x, n, reversed);
+  return {quotient(terms.numerator, terms.denominator)};
 }
 
 // The step in double; false where it is to be taken in Extended instead.
