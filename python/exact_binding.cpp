@@ -82,6 +82,25 @@ constexpr const char* kExactSolutionDoc =
 
 }  // namespace
 
+void raiseWithoutExact() {
+  throw py::value_error(
+      "this polyroots was built without the exact component (FLINT and Arb)");
+}
+
+ExactSolution solvedExactly(const ExactInput& input,
+                            const ExactOptions& options) {
+#ifdef POLYROOTS_PYTHON_HAS_EXACT
+  py::gil_scoped_release release;
+  const auto* text = std::get_if<std::string>(&input);
+  return text != nullptr ? solveExactExpression(*text, options)
+                         : solveExact(std::get<0>(input), options);
+#else
+  static_cast<void>(input);
+  static_cast<void>(options);
+  raiseWithoutExact();
+#endif
+}
+
 void registerExactBinding(py::module_& module) {
 #ifdef POLYROOTS_PYTHON_HAS_EXACT
   module.attr("has_exact") = true;
@@ -156,20 +175,7 @@ void registerExactBinding(py::module_& module) {
         options.options.sort = sortNamed(sort);
         options.multiplicity = multiplicity;
         options.digits = digits;
-        ExactSolution solution;
-#ifdef POLYROOTS_PYTHON_HAS_EXACT
-        {
-          py::gil_scoped_release release;
-          const auto* text = std::get_if<std::string>(&input);
-          solution = text != nullptr ? solveExactExpression(*text, options)
-                                     : solveExact(std::get<0>(input), options);
-        }
-#else
-        static_cast<void>(input);
-        throw py::value_error(
-            "this polyroots was built without the exact component (FLINT and "
-            "Arb)");
-#endif
+        const ExactSolution solution = solvedExactly(input, options);
         if (solution.status == Status::invalidInput) {
           throw py::value_error(solution.message);
         }

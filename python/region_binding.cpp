@@ -32,13 +32,6 @@ Region regionNamed(const std::string& name) {
       name + "'");
 }
 
-#ifndef POLYROOTS_PYTHON_HAS_EXACT
-[[noreturn]] void withoutExact() {
-  throw py::value_error(
-      "this polyroots was built without the exact component (FLINT and Arb)");
-}
-#endif
-
 }  // namespace
 
 void registerRegionBinding(py::module_& module) {
@@ -52,18 +45,7 @@ void registerRegionBinding(py::module_& module) {
         options.multiplicity = multiplicity;
         options.classify = !realOnly;
         options.realOnly = realOnly;
-        ExactSolution solution;
-#ifdef POLYROOTS_PYTHON_HAS_EXACT
-        {
-          py::gil_scoped_release release;
-          const auto* text = std::get_if<std::string>(&input);
-          solution = text != nullptr ? solveExactExpression(*text, options)
-                                     : solveExact(std::get<0>(input), options);
-        }
-#else
-        static_cast<void>(input);
-        withoutExact();
-#endif
+        const ExactSolution solution = solvedExactly(input, options);
         if (solution.status == Status::invalidInput) {
           throw py::value_error(solution.message);
         }
@@ -86,7 +68,7 @@ void registerRegionBinding(py::module_& module) {
 #else
         static_cast<void>(input);
         static_cast<void>(counted);
-        withoutExact();
+        raiseWithoutExact();
 #endif
         if (count.status == Status::invalidInput) {
           throw py::value_error(count.message);
