@@ -14,6 +14,7 @@
 #include "exact/exact_polynomial.h"
 #include "exact/exact_polynomial_solve.h"
 #include "exact/gaussian_polynomial.h"
+#include "exact/input_rejection.h"
 #include "exact/integer_polynomial.h"
 #include "exact/real_classification.h"
 #include "exact/root_sides.h"
@@ -23,14 +24,6 @@
 namespace polyroots {
 
 namespace {
-
-RootCount rejected(Status status, Reason reason, std::string message) {
-  RootCount count;
-  count.status = status;
-  count.reason = reason;
-  count.message = std::move(message);
-  return count;
-}
 
 // The roots of f, square-free, in the region and on its boundary; nothing
 // when a root could not be placed.
@@ -95,9 +88,10 @@ RootCount countPolynomial(const ExactPolynomial& p, Region region) {
     const std::optional<FactorCount> count =
         factorCount(factor.factor.get(), region);
     if (!count) {
-      return rejected(Status::noFactorFound, Reason::none,
-                      "Not decided: a root lies too close to the boundary "
-                      "of the region to be placed.");
+      return rejected<RootCount>(
+          Status::noFactorFound, Reason::none,
+          "Not decided: a root lies too close to the boundary "
+          "of the region to be placed.");
     }
     total.count += factor.multiplicity * count->count;
     total.boundary += factor.multiplicity * count->boundary;
@@ -107,16 +101,9 @@ RootCount countPolynomial(const ExactPolynomial& p, Region region) {
 }
 
 std::optional<RootCount> rejection(std::size_t count, bool highestIsZero) {
-  if (count < 2) {
-    return rejected(Status::invalidInput, Reason::wrongOrder,
-                    "Invalid order: n = " +
-                        std::to_string(static_cast<long long>(count) - 1));
-  }
-  if (highestIsZero) {
-    return rejected(Status::invalidInput, Reason::zeroHighestCoefficient,
-                    "Highest coefficient cannot be 0.");
-  }
-  return std::nullopt;
+  std::optional<Rejection> why = orderRejection(count, highestIsZero);
+  if (!why) return std::nullopt;
+  return rejected<RootCount>(*std::move(why));
 }
 
 }  // namespace
@@ -128,8 +115,8 @@ RootCount countRoots(std::span<const std::string> coefficientWords,
   }
   ExactReading reading = readExactPolynomial(coefficientWords);
   if (reading.reason != Reason::none) {
-    return rejected(Status::invalidInput, reading.reason,
-                    std::move(reading.message));
+    return rejected<RootCount>(Status::invalidInput, reading.reason,
+                               std::move(reading.message));
   }
   const bool highestIsZero = reading.polynomial.order() !=
                              static_cast<long>(coefficientWords.size()) - 1;
@@ -152,23 +139,15 @@ RootCount countExactPolynomialRoots(const GaussianRationalPolynomial& p,
   const std::size_t count =
       static_cast<std::size_t>(std::max(p.order(), 0L)) + 1;
   if (auto rejected = rejection(count, false)) return *std::move(rejected);
-  return rejected(Status::invalidInput, Reason::notReal,
-                  "Complex coefficients have no roots counted in a region: "
-                  "the count takes the conjugate pairs of real ones.");
+  return rejected<RootCount>(
+      Status::invalidInput, Reason::notReal,
+      "Complex coefficients have no roots counted in a region: "
+      "the count takes the conjugate pairs of real ones.");
 }
 
 RootCount countRoots(std::span<const double> coefficients, Region region) {
-  if (coefficients.size() >= 2) {
-    for (const double c : coefficients) {
-      if (std::isnan(c)) {
-        return rejected(Status::invalidInput, Reason::notANumber,
-                        "Invalid input: not a number.");
-      }
-      if (std::isinf(c)) {
-        return rejected(Status::invalidInput, Reason::infinite,
-                        "Number out of range.");
-      }
-    }
+  if (std::optional<Rejection> why = valueRejection(coefficients)) {
+    return rejected<RootCount>(*std::move(why));
   }
   const bool highestIsZero = !coefficients.empty() && coefficients[0] == 0.0;
   if (auto rejected = rejection(coefficients.size(), highestIsZero)) {

@@ -21,6 +21,7 @@
 #include "exact/exact_polynomial.h"
 #include "exact/exact_polynomial_solve.h"
 #include "exact/gaussian_polynomial.h"
+#include "exact/input_rejection.h"
 #include "exact/integer_polynomial.h"
 #include "exact/real_roots.h"
 #include "exact/reported_disks.h"
@@ -31,14 +32,6 @@
 namespace polyroots {
 
 namespace {
-
-ExactSolution rejected(Status status, Reason reason, std::string message) {
-  ExactSolution solution;
-  solution.status = status;
-  solution.reason = reason;
-  solution.message = std::move(message);
-  return solution;
-}
 
 // The double answer for one polynomial: the roots of q(y) = 2^t p(2^s y) in
 // doubles, those of p being 2^s times them.
@@ -91,7 +84,7 @@ ExactSolution everyRoot(const Polynomial& p, const Options& options) {
   const DoubleAnswer answer = doubleAnswer(p, options);
   const Solution& found = answer.solution;
   if (found.status != Status::solved) {
-    return rejected(found.status, found.reason, found.message);
+    return rejected<ExactSolution>(found.status, found.reason, found.message);
   }
   ExactSolution solution;
   solution.status = Status::solved;
@@ -183,7 +176,7 @@ ExactSolution distinctRoots(const Polynomial& p, const Options& options) {
         doubleAnswer(rationalCopy(factor.factor), options);
     const Solution& found = answer.solution;
     if (found.status != Status::solved) {
-      return rejected(found.status, found.reason, found.message);
+      return rejected<ExactSolution>(found.status, found.reason, found.message);
     }
     const long order = orderOf(view(factor.factor));
     if (order > largestOrder) {
@@ -214,7 +207,8 @@ ExactSolution rootsToDigits(const Polynomial& p, const ExactOptions& options) {
   DigitsSolution found =
       solveToDigits(p, options.digits, options.options, options.multiplicity);
   if (found.status != Status::solved) {
-    return rejected(found.status, found.reason, std::move(found.message));
+    return rejected<ExactSolution>(found.status, found.reason,
+                                   std::move(found.message));
   }
   ExactSolution solution;
   solution.status = Status::solved;
@@ -263,9 +257,10 @@ ExactSolution solvePolynomial(const ExactPolynomial& p,
 ExactSolution solveComplexPolynomial(const GaussianRationalPolynomial& p,
                                      const ExactOptions& options) {
   if (options.classify || options.realOnly) {
-    return rejected(Status::invalidInput, Reason::notReal,
-                    "Complex coefficients have no real roots told apart: "
-                    "that takes the conjugate pairs of real ones.");
+    return rejected<ExactSolution>(
+        Status::invalidInput, Reason::notReal,
+        "Complex coefficients have no real roots told apart: "
+        "that takes the conjugate pairs of real ones.");
   }
   if (options.digits > 0) return rootsToDigits(p, options);
   return options.multiplicity ? distinctRoots(p, options.options)
@@ -276,19 +271,16 @@ ExactSolution solveComplexPolynomial(const GaussianRationalPolynomial& p,
 // with the messages of the double solve; nothing when they can.
 std::optional<ExactSolution> rejection(std::size_t count, bool highestIsZero,
                                        const Options& options) {
+  if (std::optional<Rejection> why = orderRejection(count, highestIsZero)) {
+    return rejected<ExactSolution>(*std::move(why));
+  }
   const long long n = static_cast<long long>(count) - 1;
-  const std::string order = "Invalid order: n = " + std::to_string(n);
-  if (n < 1) {
-    return rejected(Status::invalidInput, Reason::wrongOrder, order);
-  }
-  if (highestIsZero) {
-    return rejected(Status::invalidInput, Reason::zeroHighestCoefficient,
-                    "Highest coefficient cannot be 0.");
-  }
   if (options.engine == Engine::bairstow && n > kMaxOrder) {
-    return rejected(Status::invalidInput, Reason::wrongOrder,
-                    order + " (Bairstow's engine solves orders 1 to " +
-                        std::to_string(kMaxOrder) + ")");
+    return rejected<ExactSolution>(
+        Status::invalidInput, Reason::wrongOrder,
+        "Invalid order: n = " + std::to_string(n) +
+            " (Bairstow's engine solves orders 1 to " +
+            std::to_string(kMaxOrder) + ")");
   }
   return std::nullopt;
 }
@@ -301,8 +293,8 @@ ExactSolution solveExact(std::span<const std::string> coefficientWords,
   // that is no number is named as such.
   GaussianReading reading = readExactComplexPolynomial(coefficientWords);
   if (reading.reason != Reason::none) {
-    return rejected(Status::invalidInput, reading.reason,
-                    std::move(reading.message));
+    return rejected<ExactSolution>(Status::invalidInput, reading.reason,
+                                   std::move(reading.message));
   }
   const std::size_t count = coefficientWords.size();
   const bool highestIsZero =
@@ -338,17 +330,8 @@ ExactSolution solveExactPolynomial(const GaussianRationalPolynomial& p,
 
 ExactSolution solveExact(std::span<const double> coefficients,
                          const ExactOptions& options) {
-  if (coefficients.size() >= 2) {
-    for (const double c : coefficients) {
-      if (std::isnan(c)) {
-        return rejected(Status::invalidInput, Reason::notANumber,
-                        "Invalid input: not a number.");
-      }
-      if (std::isinf(c)) {
-        return rejected(Status::invalidInput, Reason::infinite,
-                        "Number out of range.");
-      }
-    }
+  if (std::optional<Rejection> why = valueRejection(coefficients)) {
+    return rejected<ExactSolution>(*std::move(why));
   }
   const bool highestIsZero = !coefficients.empty() && coefficients[0] == 0.0;
   if (auto rejected =
@@ -360,17 +343,8 @@ ExactSolution solveExact(std::span<const double> coefficients,
 
 ExactSolution solveExact(std::span<const std::complex<double>> coefficients,
                          const ExactOptions& options) {
-  if (coefficients.size() >= 2) {
-    for (const std::complex<double> c : coefficients) {
-      if (std::isnan(c.real()) || std::isnan(c.imag())) {
-        return rejected(Status::invalidInput, Reason::notANumber,
-                        "Invalid input: not a number.");
-      }
-      if (std::isinf(c.real()) || std::isinf(c.imag())) {
-        return rejected(Status::invalidInput, Reason::infinite,
-                        "Number out of range.");
-      }
-    }
+  if (std::optional<Rejection> why = valueRejection(coefficients)) {
+    return rejected<ExactSolution>(*std::move(why));
   }
   const bool highestIsZero =
       !coefficients.empty() && coefficients[0] == std::complex<double>(0.0);
