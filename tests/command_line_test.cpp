@@ -17,16 +17,7 @@ namespace {
 using polyroots::tests::ProgramRun;
 using polyroots::tests::runProgram;
 
-struct Case {
-  const char* name;
-  const char* arguments;
-  const char* input;
-  const char* output;
-  const char* errors;
-  int status;
-};
-
-void PrintTo(const Case& c, std::ostream* out) { *out << c.name; }
+using Case = polyroots::tests::ProgramCase;
 
 #define ROOT(re, im) re " " im "I\n"
 #define ROOTS_123                                          \

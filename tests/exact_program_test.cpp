@@ -12,16 +12,7 @@ namespace {
 using polyroots::tests::ProgramRun;
 using polyroots::tests::runProgram;
 
-struct Case {
-  const char* name;
-  const char* arguments;
-  const char* input;
-  const char* output;
-  const char* errors;
-  int status;
-};
-
-void PrintTo(const Case& c, std::ostream* out) { *out << c.name; }
+using Case = polyroots::tests::ProgramCase;
 
 #define WARNING_2_53_PLUS_1                                             \
   "polyroots: \"-9007199254740993\" holds more than a double can; its " \

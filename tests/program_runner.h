@@ -2,6 +2,7 @@
 // and keeps everything it printed and its exit status.
 #pragma once
 
+#include <ostream>
 #include <string>
 
 namespace polyroots::tests {
@@ -11,6 +12,19 @@ struct ProgramRun {
   std::string errors;  // standard error
   int status;          // exit status, or -1 when it did not exit normally
 };
+
+// One run of a table of them: its name, the arguments and standard input,
+// and the whole output, errors and exit status expected.
+struct ProgramCase {
+  const char* name;
+  const char* arguments;
+  const char* input;
+  const char* output;
+  const char* errors;
+  int status;
+};
+
+inline void PrintTo(const ProgramCase& c, std::ostream* out) { *out << c.name; }
 
 // The program with arguments (shell words, appended as they are) and the
 // given standard input. Standard output goes to a file that is read back,
